@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds the game, its generated assets, the tests and the benchmarks in build/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+"./scripts/setup.sh"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)"

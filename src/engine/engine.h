@@ -1,0 +1,133 @@
+#pragma once
+// The engine: owns every platform service and runs the fixed frame of 1/60 s. Each step:
+// 1. deliver queued input (touch phases, application events);
+// 2. advance the clock and fire due timers;
+// 3. advance transitions, then call their completions; advance the scene fade;
+// 4. step the physics world and deliver its contacts;
+// 5. deliver finished network requests;
+// (6. rendering is the runner's: window mode renders each frame, headless on demand).
+// While the application is suspended the clock stands still.
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "assets.h"
+#include "audio.h"
+#include "device.h"
+#include "display.h"
+#include "geometry.h"
+#include "http.h"
+#include "input.h"
+#include "physics.h"
+#include "renderer.h"
+#include "scene.h"
+#include "storage.h"
+#include "timers.h"
+#include "trace.h"
+#include "transitions.h"
+#include "util.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+struct EngineOptions {
+    bool headless = true;
+    std::filesystem::path assetDir = Assets::defaultDirectory();
+    std::filesystem::path documentsDir;  // empty: Storage::defaultDocumentsDir()
+    std::filesystem::path tempDir;       // empty: Storage::defaultTempDir()
+    std::uint64_t seed = 0;              // 0: from the wall clock
+    std::optional<std::filesystem::path> tracePath;
+    float scale = 1;                     // headless output pixels per content unit
+    SDL_Window* window = nullptr;        // window mode: the window to render into
+};
+
+inline constexpr double kStepMs = 1000.0 / 60.0;
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    bool headless() const { return options_.headless; }
+    const EngineOptions& options() const { return options_; }
+
+    Timers& timers() { return timers_; }
+    Transitions& transitions() { return transitions_; }
+    Group& stage() { return *stage_; }
+    Input& input() { return *input_; }
+    SceneManager& scenes() { return *scenes_; }
+    Physics& physics() { return *physics_; }
+    Audio& audio() { return *audio_; }
+    Storage& storage() { return *storage_; }
+    Http& http() { return *http_; }
+    Device& device() { return *device_; }
+    Alerts& alerts() { return *alerts_; }
+    Trace& trace() { return trace_; }
+    Random& random() { return random_; }
+    Renderer& renderer() { return *renderer_; }
+    Assets& assets() { return *assets_; }
+
+    // Display factories: the object is inserted at the front of `parent`, centred at (x, y).
+    // newImage throws AssetError when the asset is missing.
+    ImagePtr newImage(Group& parent, const std::string& file, float width, float height, float x = 0, float y = 0);
+    // An image from any file (a download): nullptr when it does not decode.
+    ImagePtr newImageFromFile(Group& parent, const std::filesystem::path& file, float width, float height, float x,
+                              float y);
+    TextPtr newText(Group& parent, const std::string& text, float x, float y, const std::string& font, float size,
+                    Color color = {0, 0, 0, 1});
+    RectPtr newRect(Group& parent, float x, float y, float width, float height, Color fill);
+    GroupPtr newGroup(Group& parent);
+
+    double nowMs() const { return timers_.nowMs(); }
+    std::uint64_t stepCount() const { return steps_; }
+
+    // Queued, delivered at the start of the next step.
+    void postTouch(TouchPhase phase, float x, float y);
+    void postAppEvent(AppEvent event);
+    void setAppEventListener(std::function<void(AppEvent)> listener) { appListener_ = std::move(listener); }
+    bool suspended() const { return suspended_; }
+
+    void step();  // one fixed frame
+
+    // The state dump of the automation interface. The game adds its own sections
+    // ("session") through the provider.
+    void setStateProvider(std::function<void(nlohmann::json&)> provider) { stateProvider_ = std::move(provider); }
+    nlohmann::json dumpState();
+
+    void render();  // draws the stage to the renderer's output
+
+private:
+    EngineOptions options_;
+    Trace trace_;
+    Timers timers_;
+    Transitions transitions_;
+    Random random_;
+    std::unique_ptr<Assets> assets_;
+    std::unique_ptr<Renderer> renderer_;
+    GroupPtr stage_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Storage> storage_;
+    std::unique_ptr<Http> http_;
+    std::unique_ptr<Device> device_;
+    std::unique_ptr<Alerts> alerts_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::function<void(AppEvent)> appListener_;
+    std::function<void(nlohmann::json&)> stateProvider_;
+    struct QueuedInput;
+    std::deque<std::function<void()>> queued_;
+    std::uint64_t steps_ = 0;
+    bool suspended_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// HTTP over libcurl with TLS verification on. A blocking GET with a time limit, and
+// asynchronous requests (GET, POST, download to a file) whose completions are delivered
+// on the game's own loop by `deliverFinished` (frame step 5). In headless mode every
+// request that is in flight is waited for (up to its own time limit) before delivery, so
+// a script replays the same way every time. Every request is traced as "http".
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Trace;
+
+struct HttpResponse {
+    bool ok = false;      // transfer finished with a 2xx status (and, for downloads, the file written)
+    long status = 0;
+    std::string body;     // empty for downloads
+    std::string error;    // why it failed, for diagnostics only
+};
+using HttpCallback = std::function<void(const HttpResponse&)>;
+using RequestId = std::uint64_t;
+
+struct HttpLimits {
+    int timeoutMs = 10000;
+    std::size_t maxBytes = 4 * 1024 * 1024;  // larger replies fail
+};
+
+class Http {
+public:
+    Http(bool headless, Trace& trace);
+    ~Http();
+
+    // The body of a 2xx reply, or nothing (any failure, or the time limit).
+    std::optional<std::string> getBlocking(const std::string& url, int timeoutMs);
+
+    RequestId get(const std::string& url, HttpCallback done, HttpLimits limits = {});
+    RequestId post(const std::string& url, std::string body, std::string contentType, HttpCallback done,
+                   HttpLimits limits = {});
+    // Writes to a temporary file beside `dest` and renames it over `dest` on success only.
+    RequestId download(const std::string& url, std::filesystem::path dest, HttpCallback done, HttpLimits limits = {});
+    void cancel(RequestId id);  // its completion is never delivered
+
+    void deliverFinished();     // runs completions on the calling (game) thread
+    std::size_t inFlight() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Only absolute http:// and https:// addresses pass.
+bool isWebUrl(const std::string& url);
+std::string urlEncode(const std::string& text);
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// Draws the display tree with SDL's renderer: the window's renderer in window mode, a
+// software renderer on a surface headless (for `shot`). Content units are stretched to
+// the output on each axis; "@2x" images are used when the output has two or more pixels
+// per unit on the smaller axis. Textures and fonts are cached by file.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "display.h"
+#include "geometry.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Window;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class Assets;
+
+class Renderer {
+public:
+    // Headless: a software renderer on an off-screen surface of outputWidth x outputHeight.
+    Renderer(Assets& assets, int outputWidth, int outputHeight);
+    // Window mode: the window's own renderer.
+    Renderer(Assets& assets, SDL_Window* window);
+    ~Renderer();
+
+    void resize(int outputWidth, int outputHeight);  // window resized
+    float pixelsPerUnitX() const;
+    float pixelsPerUnitY() const;
+    bool dense() const;  // "@2x" images in use
+
+    void renderFrame(const Group& stage);  // clears, draws the stage, presents
+    bool savePng(const std::filesystem::path& path);  // the last frame
+
+    // Primitives used by the display objects, in content units.
+    void drawImage(const std::string& file, float cx, float cy, float w, float h, float angleDeg, float alpha);
+    void drawText(const std::string& text, const std::string& font, float size, Color color, float cx, float cy,
+                  float xScale, float yScale, float angleDeg, float alpha);
+    void fillRect(float cx, float cy, float w, float h, Color fill, Color stroke, float strokeWidth,
+                  float cornerRadius, float alpha);
+    Vec2 measureText(const std::string& text, const std::string& font, float size);
+
+    // Whether an image file decodes (for downloaded images).
+    bool canLoadImage(const std::string& file);
+    // The font file that a font name resolves to (through fontconfig, DejaVu Sans Bold
+    // when nothing matches).
+    static std::string resolveFont(const std::string& name);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

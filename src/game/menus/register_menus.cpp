@@ -1,0 +1,7 @@
+#include "game/shell/scene_catalogue.h"
+
+namespace game {
+
+void registerMenuScenes(GameContext&) {}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+// The one context through which game code reaches the engine, the session values, the
+// link settings and the game's own service clients. Owned by the application; scenes
+// get a reference when they are built. No hidden globals.
+#include <memory>
+
+#include "engine/engine.h"
+#include "game/shell/link_settings.h"
+#include "game/shell/session_state.h"
+
+namespace game {
+
+class LevelRecords;      // storage/level_records.h
+class AdvertClient;      // promotion/advert_client.h
+class SocialClient;      // promotion/social_client.h
+
+struct GameContext {
+    engine::Engine& engine;
+    SessionState session;
+    LinkSettings links;
+    std::shared_ptr<LevelRecords> records;    // the connection `anim` keeps to "data.db"
+    std::shared_ptr<AdvertClient> adverts;
+    std::shared_ptr<SocialClient> social;
+    // Where user secrets live (the social network's access token): the user's own settings
+    // file, outside the repository. Empty: none.
+    std::filesystem::path userSecretsFile;
+
+    explicit GameContext(engine::Engine& e) : engine(e) {}
+};
+
+}  // namespace game

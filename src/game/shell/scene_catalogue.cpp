@@ -1,0 +1,11 @@
+#include "game/shell/scene_catalogue.h"
+
+namespace game {
+
+void registerAllScenes(GameContext& ctx) {
+    registerMenuScenes(ctx);
+    registerLevelScenes(ctx);
+    registerHintScenes(ctx);
+}
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#pragma once
+// Registers every scene of the game under its name with the scene manager.
+#include "game/shell/game_context.h"
+
+namespace game {
+
+void registerAllScenes(GameContext& ctx);
+
+// Each subsystem registers its own scenes.
+void registerMenuScenes(GameContext& ctx);   // balance_menu, balance_levelSelection, balance_help
+void registerLevelScenes(GameContext& ctx);  // balance_level1 .. balance_level15
+void registerHintScenes(GameContext& ctx);   // level1Hint, level2Hint, level5Hint, level12Hint
+
+}  // namespace game
