@@ -4,6 +4,7 @@ namespace game {
 
 void registerAllScenes(GameContext& ctx) {
     registerMenuScenes(ctx);
+    registerHelpScene(ctx);
     registerLevelScenes(ctx);
     registerHintScenes(ctx);
 }

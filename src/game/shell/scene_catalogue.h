@@ -7,7 +7,8 @@ namespace game {
 void registerAllScenes(GameContext& ctx);
 
 // Each subsystem registers its own scenes.
-void registerMenuScenes(GameContext& ctx);   // balance_menu, balance_levelSelection, balance_help
+void registerMenuScenes(GameContext& ctx);   // balance_menu, balance_levelSelection
+void registerHelpScene(GameContext& ctx);    // balance_help
 void registerLevelScenes(GameContext& ctx);  // balance_level1 .. balance_level15
 void registerHintScenes(GameContext& ctx);   // level1Hint, level2Hint, level5Hint, level12Hint
 

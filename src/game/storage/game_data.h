@@ -1,6 +1,7 @@
 #pragma once
 // The two game-data files in the documents directory, "gameData.txt" and "levelInfo.txt",
 // each one JSON value read and written whole.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,3 +17,28 @@ std::optional<nlohmann::json> readGameData(GameContext& ctx, const std::string& 
 bool writeGameData(GameContext& ctx, const std::string& fileName, const nlohmann::json& value);
 
 }  // namespace game::anim
+
+namespace game {
+
+inline constexpr const char* kGameDataFile = "gameData.txt";
+inline constexpr const char* kLevelInfoFile = "levelInfo.txt";
+inline constexpr const char* kLevelRecordsFile = "data.db";
+
+// The first menu build of a run: an existing "gameData.txt" gives soundMute and
+// musicMute and has gamePlayed raised by 1; without one, the first-run files are written.
+void prepareGameDataForRun(GameContext& ctx);
+
+// Menu build: while tableCreate is 1, creates and seeds the level records and stores 0.
+void ensureLevelRecordsTable(GameContext& ctx);
+
+// Re-reads "gameData.txt", applies `change` to the record and writes it back whole, so
+// no member set by another writer is lost. False when it could not be written.
+bool updateGameData(GameContext& ctx, const std::function<void(nlohmann::json& record)>& change);
+
+// A won level: raises the progress record to currentLevel when it is not above it.
+void recordLevelProgress(GameContext& ctx);
+
+// The number of open levels for the level selection (progress + 1, at most 15).
+int unlockedLevelCount(GameContext& ctx);
+
+}  // namespace game

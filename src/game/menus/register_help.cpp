@@ -1,0 +1,7 @@
+#include "game/shell/scene_catalogue.h"
+
+namespace game {
+
+void registerHelpScene(GameContext&) {}
+
+}  // namespace game
