@@ -48,6 +48,7 @@ struct SessionState {
     std::optional<std::string> spotadUrl;
     bool soundsLoaded = false;
     SoundHandles sounds;
+    bool appEventHandlerInstalled = false;  // the menu installs the one handler once per run
 };
 
 }  // namespace game

@@ -1,5 +1,10 @@
 #include "game/shell/sound.h"
 
+#include <array>
+
+#include "game/promotion/promotion.h"
+#include "game/storage/game_data.h"
+
 namespace game::anim {
 
 std::optional<int> playSound(GameContext& ctx, engine::SoundId sound, int loops, std::optional<int> channel) {
@@ -10,3 +15,107 @@ std::optional<int> playSound(GameContext& ctx, engine::SoundId sound, int loops,
 }
 
 }  // namespace game::anim
+
+namespace game {
+namespace {
+
+struct SoundFile {
+    engine::SoundId SoundHandles::*handle;
+    const char* file;
+};
+
+constexpr std::array<SoundFile, 10> kSoundFiles{{
+    {&SoundHandles::bgBackgroundSound, "background.mp3"},
+    {&SoundHandles::bgTapSound, "button_click.mp3"},
+    {&SoundHandles::collisionSound, "Box_hit.mp3"},
+    {&SoundHandles::levelCompleteSound, "Level_Complete.mp3"},
+    {&SoundHandles::levelFailedSound, "level_failed.mp3"},
+    {&SoundHandles::highScoreSound, "EDhigh-scores.mp3"},
+    {&SoundHandles::starSound, "star_sound.mp3"},
+    {&SoundHandles::timerSound, "tic_tic_time_alert.mp3"},
+    {&SoundHandles::explosionSound, "explosion.mp3"},
+    {&SoundHandles::shapeRemoveSound, "shape_removed.mp3"},
+}};
+
+constexpr int kReservedChannels = 2;  // 1: music, 2: count-down tick
+
+void storeSetting(GameContext& ctx, const char* member, int value) {
+    updateGameData(ctx, [&](nlohmann::json& record) { record[member] = value; });
+}
+
+}  // namespace
+
+void ensureSoundsLoaded(GameContext& ctx) {
+    if (ctx.session.soundsLoaded) return;
+    auto& audio = ctx.engine.audio();
+    audio.reserveChannels(kReservedChannels);
+    for (const auto& entry : kSoundFiles) {
+        // A sound that cannot be loaded stays silent; the game plays on without it.
+        try {
+            ctx.session.sounds.*entry.handle = audio.loadSound(entry.file);
+        } catch (const engine::AssetError&) {
+            ctx.session.sounds.*entry.handle = engine::kNoSound;
+        }
+    }
+    ctx.session.soundsLoaded = true;
+}
+
+bool isMusicOn(const SessionState& session) { return session.musicMute == 0 || session.musicMute == 2; }
+bool isSoundOn(const SessionState& session) { return session.soundMute == 0; }
+
+namespace {
+
+void startMusic(GameContext& ctx) {
+    ctx.engine.audio().play(ctx.session.sounds.bgBackgroundSound, -1, anim::kMusicChannel);
+    ctx.session.backgroundMusicChannel = anim::kMusicChannel;
+}
+
+}  // namespace
+
+void startMusicIfOn(GameContext& ctx) {
+    if (isMusicOn(ctx.session) && !ctx.session.backgroundMusicChannel) startMusic(ctx);
+}
+
+void switchMusic(GameContext& ctx) {
+    anim::playSound(ctx, ctx.session.sounds.bgTapSound, 0);
+    if (isMusicOn(ctx.session)) {
+        ctx.session.musicMute = 1;
+        ctx.engine.audio().stop(anim::kMusicChannel);
+        ctx.session.backgroundMusicChannel.reset();
+    } else {
+        ctx.session.musicMute = 2;
+        startMusic(ctx);
+    }
+    storeSetting(ctx, "musicMute", ctx.session.musicMute);
+}
+
+void switchSound(GameContext& ctx) {
+    // The click comes before the change: switching effects off clicks, switching them on is silent.
+    anim::playSound(ctx, ctx.session.sounds.bgTapSound, 0);
+    ctx.session.soundMute = ctx.session.soundMute == 0 ? 1 : 0;
+    storeSetting(ctx, "soundMute", ctx.session.soundMute);
+}
+
+void handleAppEvent(GameContext& ctx, engine::AppEvent event) {
+    auto& audio = ctx.engine.audio();
+    switch (event) {
+        case engine::AppEvent::exit:
+            audio.stop(engine::kAllChannels);
+            break;
+        case engine::AppEvent::suspend:
+            audio.pause(engine::kAllChannels);
+            break;
+        case engine::AppEvent::resume:
+            audio.resume(engine::kAllChannels);
+            commonFunctions::checkInternet(ctx);
+            break;
+    }
+}
+
+void installAppEventHandler(GameContext& ctx) {
+    if (ctx.session.appEventHandlerInstalled) return;
+    ctx.engine.setAppEventListener([&ctx](engine::AppEvent event) { handleAppEvent(ctx, event); });
+    ctx.session.appEventHandlerInstalled = true;
+}
+
+}  // namespace game
