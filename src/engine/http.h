@@ -41,6 +41,10 @@ public:
     RequestId get(const std::string& url, HttpCallback done, HttpLimits limits = {});
     RequestId post(const std::string& url, std::string body, std::string contentType, HttpCallback done,
                    HttpLimits limits = {});
+    // The same with extra request header lines ("Authorization: Bearer ..."); header values
+    // are credentials and are never traced.
+    RequestId post(const std::string& url, std::string body, std::string contentType,
+                   std::vector<std::string> headers, HttpCallback done, HttpLimits limits = {});
     // Writes to a temporary file beside `dest` and renames it over `dest` on success only.
     RequestId download(const std::string& url, std::filesystem::path dest, HttpCallback done, HttpLimits limits = {});
     void cancel(RequestId id);  // its completion is never delivered
