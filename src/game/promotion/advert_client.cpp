@@ -1,0 +1,12 @@
+#include "game/promotion/advert_client.h"
+
+#include "game/shell/game_context.h"
+
+namespace game {
+
+AdvertClient& advertClient(GameContext& ctx) {
+    if (!ctx.adverts) ctx.adverts = std::make_shared<SubstituteAdvertClient>();
+    return *ctx.adverts;
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+// The connection alert and the network-gated device services built on it.
+#include "engine/engine.h"
+#include "game/promotion/promotion.h"
+#include "game/promotion/store_rating.h"
+#include "game/storage/game_data.h"
+
+namespace game {
+
+void showConnectionAlert(GameContext& ctx) {
+    ctx.engine.alerts().show("Connection Error!!", "There is a problem connecting to the internet.", {"OK"});
+}
+
+void composeMail(GameContext& ctx, const std::string& subject, const std::string& htmlBody) {
+    if (ctx.session.internet != 1) {
+        showConnectionAlert(ctx);
+        return;
+    }
+    ctx.engine.device().composeMail(subject, htmlBody, true);
+}
+
+void openPublisherPage(GameContext& ctx) {
+    if (ctx.session.internet != 1) {
+        showConnectionAlert(ctx);
+        return;
+    }
+    ctx.engine.device().openUrl(ctx.links.publisherPageUrl);
+}
+
+void rateGameInStore(GameContext& ctx) {
+    if (ctx.session.internet != 1) {
+        showConnectionAlert(ctx);
+        return;
+    }
+    recordRatingAndOpenStore(ctx);
+}
+
+void recordRatingAndOpenStore(GameContext& ctx) {
+    // Re-read and written whole, so a member another screen stored meanwhile stays.
+    updateGameData(ctx, [](nlohmann::json& record) {
+        if (record.is_object()) record["rateUs"] = 1;
+    });
+    ctx.engine.device().setStorePageTemplate(ctx.links.storeRatingPageTemplate);
+    ctx.engine.device().openStore(ctx.links.storePackageName, {"google"});
+}
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#include "game/promotion/promotion_layer.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kLayerName = "promotionLayer";
+
+}  // namespace
+
+engine::Group& promotionLayer(GameContext& ctx) {
+    engine::Group& stage = ctx.engine.stage();
+    const auto& children = stage.children();
+    for (const auto& child : children) {
+        if (child->name == kLayerName) {
+            if (auto layer = std::dynamic_pointer_cast<engine::Group>(child)) return *layer;
+        }
+    }
+    auto layer = engine::Group::create();
+    layer->name = kLayerName;
+    engine::Group* scenesView = &ctx.engine.scenes().view();
+    auto it = std::find_if(children.begin(), children.end(),
+                           [scenesView](const engine::DisplayObjectPtr& child) { return child.get() == scenesView; });
+    if (it == children.end()) {
+        stage.insert(layer);
+    } else {
+        stage.insertAt(static_cast<std::size_t>(it - children.begin()) + 1, layer);
+    }
+    return *layer;
+}
+
+}  // namespace game

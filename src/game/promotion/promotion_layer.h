@@ -1,0 +1,11 @@
+#pragma once
+// The stage's layer for what the promotion shows outside every scene (the spot image,
+// the rating prompt): just above the scenes, below the engine's alerts.
+#include "engine/display.h"
+#include "game/shell/game_context.h"
+
+namespace game {
+
+engine::Group& promotionLayer(GameContext& ctx);
+
+}  // namespace game

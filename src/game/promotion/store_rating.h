@@ -1,0 +1,11 @@
+#pragma once
+// The player's choice to rate, shared by the menu's Rate us and the rating prompt's Yes.
+#include "game/shell/game_context.h"
+
+namespace game {
+
+// Stores `rateUs` 1 in "gameData.txt" and opens the store's rating page ("google").
+// The caller has already checked the connection.
+void recordRatingAndOpenStore(GameContext& ctx);
+
+}  // namespace game
