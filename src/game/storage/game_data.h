@@ -41,4 +41,9 @@ void recordLevelProgress(GameContext& ctx);
 // The number of open levels for the level selection (progress + 1, at most 15).
 int unlockedLevelCount(GameContext& ctx);
 
+// Readers of a record tolerate members of the wrong type: a whole number (2 or 2.0) in the
+// range of int, else nothing / the fallback.
+std::optional<int> wholeNumber(const nlohmann::json& value);
+int gameDataInt(const nlohmann::json& record, const char* member, int fallback);
+
 }  // namespace game

@@ -2,12 +2,15 @@
 // The level records: "data.db" in the documents directory, table levelInformation1.
 // Every statement is prepared with bound values; a failing statement changes nothing.
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
 struct sqlite3;
 
 namespace game {
+
+inline constexpr int kSeededLevelRows = 20;
 
 class LevelRecords {
 public:
@@ -20,19 +23,31 @@ public:
 
     bool isOpen() const;
 
-    // Creates the table when missing and seeds the twenty rows when it is empty.
-    void createAndSeed();
+    // Creates the table when missing and gives every level number 1 to 20 its row when it
+    // has none (on a fresh table: the twenty rows in order). One transaction, so a crash
+    // never leaves a half-seeded table. False when the database could not be written.
+    bool createAndSeed();
+    // True when the table exists and holds a row for every level number 1 to 20.
+    bool isSeeded();
 
     int starsOfLevel(int levelNo);                  // totalStar, any game mode; 0 when no row
     int timeOfLevel(int levelNo, int gameMode);     // levelTime; 0 when no row
+    // levelTime takes the seconds; levelBestTime keeps the lowest time of any win (0: none).
     void recordWinTime(int levelNo, int gameMode, int secondsTaken);
     int bestScore(int levelNo, int gameMode);       // levelBestScore; 0 when no row
+    // levelScore takes the score; levelBestScore and totalStar only ever grow.
     void recordScoreAndStars(int levelNo, int gameMode, int score, int stars);
     long long totalScore();                         // sum of levelBestScore over all rows
     // The highest level number with a levelTime above 0 (0 when none).
     int highestWonLevel(int gameMode);
 
 private:
+    class Statement;
+    // The row of (levelNo, gameMode) is made when a win finds it missing, so the win is kept.
+    void ensureRow(int levelNo, int gameMode);
+    std::optional<long long> queryNumber(const char* sql, std::initializer_list<long long> values);
+    bool execute(const char* sql, std::initializer_list<long long> values);
+
     sqlite3* db_ = nullptr;
 };
 

@@ -1,0 +1,165 @@
+#include "game/storage/level_records.h"
+
+#include <algorithm>
+
+#include <sqlite3.h>
+
+namespace game {
+
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS levelInformation1 ("
+    "id INTEGER PRIMARY KEY, levelNo INTEGER, gameMode INTEGER, totalRetry INTEGER, "
+    "levelScore INTEGER, levelBestScore INTEGER, levelTime INTEGER, levelBestTime INTEGER, "
+    "lockedLevels INTEGER, totalStar smallint)";
+
+constexpr const char* kInsertMissingRow =
+    "INSERT INTO levelInformation1 (levelNo, gameMode, totalRetry, levelScore, levelBestScore, "
+    "levelTime, levelBestTime, lockedLevels, totalStar) "
+    "SELECT ?1, ?2, 0, 0, 0, 0, 0, 0, 0 "
+    "WHERE NOT EXISTS (SELECT 1 FROM levelInformation1 WHERE levelNo = ?1 AND gameMode = ?2)";
+
+constexpr const char* kCountSeededLevels =
+    "SELECT COUNT(DISTINCT levelNo) FROM levelInformation1 WHERE levelNo BETWEEN 1 AND ?1";
+
+constexpr const char* kStarsOfLevel =
+    "SELECT totalStar FROM levelInformation1 WHERE levelNo = ?1 ORDER BY id LIMIT 1";
+
+constexpr const char* kTimeOfLevel =
+    "SELECT levelTime FROM levelInformation1 WHERE levelNo = ?1 AND gameMode = ?2 ORDER BY id LIMIT 1";
+
+constexpr const char* kBestScore =
+    "SELECT levelBestScore FROM levelInformation1 WHERE levelNo = ?1 AND gameMode = ?2 ORDER BY id LIMIT 1";
+
+// The best time is the lowest time of any win; 0 (or nothing) means no win yet.
+constexpr const char* kRecordWinTime =
+    "UPDATE levelInformation1 SET levelTime = ?3, "
+    "levelBestTime = CASE WHEN ?3 > 0 AND (COALESCE(levelBestTime, 0) <= 0 OR ?3 < levelBestTime) "
+    "THEN ?3 ELSE levelBestTime END "
+    "WHERE levelNo = ?1 AND gameMode = ?2";
+
+// Every right-hand side sees the values from before the update. The best score is the
+// highest of the stored best, the stored latest score and the new score, so it never drops.
+constexpr const char* kRecordScoreAndStars =
+    "UPDATE levelInformation1 SET levelScore = ?3, "
+    "levelBestScore = MAX(COALESCE(levelBestScore, 0), COALESCE(levelScore, 0), ?3), "
+    "totalStar = CASE WHEN COALESCE(totalStar, 0) < ?4 THEN ?4 ELSE totalStar END "
+    "WHERE levelNo = ?1 AND gameMode = ?2";
+
+constexpr const char* kTotalScore = "SELECT COALESCE(SUM(levelBestScore), 0) FROM levelInformation1";
+
+constexpr const char* kHighestWonLevel =
+    "SELECT COALESCE(MAX(levelNo), 0) FROM levelInformation1 WHERE gameMode = ?1 AND levelTime > 0";
+
+constexpr int kBusyTimeoutMs = 2000;
+constexpr int kMaxStars = 3;
+
+}  // namespace
+
+// One prepared statement with its values bound by position (?1, ?2, ...).
+class LevelRecords::Statement {
+public:
+    Statement(sqlite3* db, const char* sql, std::initializer_list<long long> values) {
+        if (!db || sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt_);
+            stmt_ = nullptr;
+            return;
+        }
+        int index = 1;
+        for (long long value : values) {
+            if (sqlite3_bind_int64(stmt_, index++, value) != SQLITE_OK) {
+                sqlite3_finalize(stmt_);
+                stmt_ = nullptr;
+                return;
+            }
+        }
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    int step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+    // The first column of the current row; nothing when it is NULL.
+    std::optional<long long> firstColumn() const {
+        if (sqlite3_column_type(stmt_, 0) == SQLITE_NULL) return std::nullopt;
+        return sqlite3_column_int64(stmt_, 0);
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+LevelRecords::LevelRecords(const std::filesystem::path& databaseFile) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(databaseFile.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return;
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+}
+
+LevelRecords::~LevelRecords() { sqlite3_close(db_); }
+
+bool LevelRecords::isOpen() const { return db_ != nullptr; }
+
+bool LevelRecords::execute(const char* sql, std::initializer_list<long long> values) {
+    Statement statement(db_, sql, values);
+    return statement.step() == SQLITE_DONE;
+}
+
+std::optional<long long> LevelRecords::queryNumber(const char* sql, std::initializer_list<long long> values) {
+    Statement statement(db_, sql, values);
+    if (statement.step() != SQLITE_ROW) return std::nullopt;
+    return statement.firstColumn();
+}
+
+bool LevelRecords::createAndSeed() {
+    if (!execute("BEGIN IMMEDIATE", {})) return false;
+    bool ok = execute(kCreateTable, {});
+    for (int levelNo = 1; ok && levelNo <= kSeededLevelRows; ++levelNo) ok = execute(kInsertMissingRow, {levelNo, 1});
+    if (ok && execute("COMMIT", {})) return true;
+    execute("ROLLBACK", {});
+    return false;
+}
+
+bool LevelRecords::isSeeded() {
+    return queryNumber(kCountSeededLevels, {kSeededLevelRows}).value_or(0) == kSeededLevelRows;
+}
+
+int LevelRecords::starsOfLevel(int levelNo) {
+    const long long stars = queryNumber(kStarsOfLevel, {levelNo}).value_or(0);
+    return static_cast<int>(std::clamp<long long>(stars, 0, kMaxStars));
+}
+
+int LevelRecords::timeOfLevel(int levelNo, int gameMode) {
+    return static_cast<int>(queryNumber(kTimeOfLevel, {levelNo, gameMode}).value_or(0));
+}
+
+void LevelRecords::ensureRow(int levelNo, int gameMode) {
+    // Only where the table already exists: a missing table is the seeding's business.
+    execute(kInsertMissingRow, {levelNo, gameMode});
+}
+
+void LevelRecords::recordWinTime(int levelNo, int gameMode, int secondsTaken) {
+    ensureRow(levelNo, gameMode);
+    execute(kRecordWinTime, {levelNo, gameMode, secondsTaken});
+}
+
+int LevelRecords::bestScore(int levelNo, int gameMode) {
+    return static_cast<int>(queryNumber(kBestScore, {levelNo, gameMode}).value_or(0));
+}
+
+void LevelRecords::recordScoreAndStars(int levelNo, int gameMode, int score, int stars) {
+    ensureRow(levelNo, gameMode);
+    execute(kRecordScoreAndStars, {levelNo, gameMode, score, stars});
+}
+
+long long LevelRecords::totalScore() { return queryNumber(kTotalScore, {}).value_or(0); }
+
+int LevelRecords::highestWonLevel(int gameMode) {
+    return static_cast<int>(queryNumber(kHighestWonLevel, {gameMode}).value_or(0));
+}
+
+}  // namespace game

@@ -1,0 +1,160 @@
+#include "game/storage/saved_state.h"
+
+#include <system_error>
+
+#include "engine/storage.h"
+#include "game/storage/game_data.h"
+#include "game/storage/game_data_record.h"
+#include "game/storage/lenient_json.h"
+#include "game/storage/progress_record.h"
+
+namespace game {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kOnlyGameMode = 1;
+
+std::string encode(const json& value) {
+    // Invalid UTF-8 in a string is replaced rather than thrown on: a save never fails on it.
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+bool isPresent(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+}  // namespace
+
+SavedState::SavedState(fs::path documentsDir, std::shared_ptr<LevelRecords> records)
+    : documentsDir_(std::move(documentsDir)), records_(std::move(records)) {}
+
+fs::path SavedState::pathOf(const std::string& fileName) const { return documentsDir_ / fileName; }
+
+std::optional<json> SavedState::read(const std::string& fileName) const {
+    const auto text = engine::Storage::readFile(pathOf(fileName));
+    if (!text) return std::nullopt;
+    json value = json::parse(*text, nullptr, false);
+    if (value.is_discarded()) return std::nullopt;
+    return value;
+}
+
+bool SavedState::write(const std::string& fileName, const json& value) const {
+    return engine::Storage::writeFileAtomic(pathOf(fileName), encode(value));
+}
+
+LevelRecords& SavedState::records() {
+    if (!records_ || !records_->isOpen()) records_ = std::make_shared<LevelRecords>(pathOf(kLevelRecordsFile));
+    return *records_;
+}
+
+SavedState::LoadedFile SavedState::load(const std::string& fileName) const {
+    LoadedFile file;
+    file.text = engine::Storage::readFile(pathOf(fileName));
+    if (!file.text) {
+        // There but unreadable (no permission, a directory): damaged, never a first run
+        // that would write over it.
+        file.state = isPresent(pathOf(fileName)) ? FileState::damaged : FileState::absent;
+        return file;
+    }
+    LenientJson decoded = decodeLenient(*file.text);
+    file.state = decoded.complete ? FileState::intact : FileState::damaged;
+    file.value = std::move(decoded.value);
+    return file;
+}
+
+SavedState::GameDataLoad SavedState::loadGameData() const {
+    GameDataLoad loaded{load(kGameDataFile), {}};
+    RepairedRecord repaired = repairGameData(loaded.file.value);
+    if (repaired.changed && loaded.file.state == FileState::intact) loaded.file.state = FileState::damaged;
+    loaded.record = std::move(repaired.record);
+    return loaded;
+}
+
+SavedState::ProgressLoad SavedState::loadProgress() {
+    ProgressLoad loaded{load(kLevelInfoFile), {}, false};
+    // Only what cannot be read is rebuilt, from the wins the level records hold.
+    RepairedProgress repaired =
+        repairProgress(loaded.file.value, [this](int record) { return records().highestWonLevel(record); });
+    if (repaired.changed && loaded.file.state == FileState::intact) loaded.file.state = FileState::damaged;
+    loaded.needsWrite = repaired.changed || loaded.file.state != FileState::intact;
+    loaded.list = std::move(repaired.list);
+    return loaded;
+}
+
+void SavedState::keepDamagedCopy(const std::string& fileName, const LoadedFile& original) const {
+    const fs::path copy = pathOf(fileName + kDamagedSuffix);
+    if (original.text) {
+        engine::Storage::writeFileAtomic(copy, *original.text);
+        return;
+    }
+    // Unreadable, so it cannot be copied: moved aside whole instead.
+    std::error_code ec;
+    fs::rename(pathOf(fileName), copy, ec);
+}
+
+bool SavedState::store(const std::string& fileName, const json& value, const LoadedFile& original) const {
+    if (original.state == FileState::damaged) keepDamagedCopy(fileName, original);
+    return write(fileName, value);
+}
+
+void SavedState::prepareForRun(SessionState& session) {
+    GameDataLoad gameData = loadGameData();
+    if (gameData.file.state == FileState::absent) {
+        write(kGameDataFile, firstRunGameData());
+    } else {
+        json& record = gameData.record;
+        session.soundMute = gameDataInt(record, "soundMute", session.soundMute);
+        session.musicMute = gameDataInt(record, "musicMute", session.musicMute);
+        record["gamePlayed"] = gameDataInt(record, "gamePlayed", 0) + 1;
+        store(kGameDataFile, record, gameData.file);
+    }
+    // On the first run this writes the three records at 0 (the level records hold no win);
+    // later it rebuilds a progress file that has gone missing or been damaged.
+    ProgressLoad progress = loadProgress();
+    if (progress.needsWrite) store(kLevelInfoFile, progress.list, progress.file);
+}
+
+bool SavedState::ensureLevelRecordsTable() {
+    const bool tableStillToCreate = gameDataInt(loadGameData().record, "tableCreate", 1) != 0;
+    if (!tableStillToCreate && records().isSeeded()) return true;
+    if (!records().createAndSeed()) return false;
+    if (!tableStillToCreate) return true;
+    return updateGameData([](json& record) { record["tableCreate"] = 0; });
+}
+
+bool SavedState::updateGameData(const std::function<void(json& record)>& change) {
+    GameDataLoad gameData = loadGameData();
+    json record = gameData.file.state == FileState::absent ? firstRunGameData() : gameData.record;
+    try {
+        change(record);
+    } catch (const json::exception&) {
+        return false;  // a change that misread the record writes nothing
+    }
+    return store(kGameDataFile, record, gameData.file);
+}
+
+void SavedState::recordLevelProgress(const SessionState& session) {
+    const int wonLevel = session.currentLevel;
+    if (wonLevel < 1 || wonLevel > kHighestLevel) return;
+    ProgressLoad progress = loadProgress();
+    const int readRecord = session.mainLevel.value_or(kOnlyGameMode);
+    const int writtenRecord = session.gameMode.value_or(kOnlyGameMode);
+    bool changed = progress.needsWrite;
+    if (progressLevel(progress.list, readRecord) <= wonLevel && writtenRecord >= 1 &&
+        static_cast<std::size_t>(writtenRecord) <= progress.list.size()) {
+        progress.list[static_cast<std::size_t>(writtenRecord - 1)]["level"] = wonLevel;
+        changed = true;
+    }
+    if (changed) store(kLevelInfoFile, progress.list, progress.file);
+}
+
+int SavedState::unlockedLevelCount(const SessionState& session) {
+    const ProgressLoad progress = loadProgress();
+    return unlockedLevelsFor(progressLevel(progress.list, session.mainLevel.value_or(kOnlyGameMode)));
+}
+
+}  // namespace game
