@@ -1,0 +1,47 @@
+#include "game/hints/hint_scene.h"
+
+#include "engine/engine.h"
+#include "game/shell/sound.h"
+
+namespace game {
+
+const help::ImageButtonSpec kTapToContinueButton{"tapToContinue", "tap-to-continue.png", {147, 42}, {140, 42},
+                                                 160, 240 + 165};
+
+void HintScene::create() {
+    ensureSoundsLoaded(ctx_);
+    build();
+    help::addBannerStrip(ctx_, view());
+}
+
+engine::ButtonPtr HintScene::addLevelButton(engine::Group& parent, const help::ImageButtonSpec& spec) {
+    return help::addClickButton(ctx_, parent, spec, [this] { openLevel(); });
+}
+
+help::Sequencer& HintScene::addDemo(help::Timeline timeline, help::Actors actors) {
+    demos_.push_back(std::make_unique<help::Sequencer>(ctx_, scope(), std::move(timeline), std::move(actors)));
+    return *demos_.back();
+}
+
+void HintScene::openLevel() {
+    auto& scenes = ctx_.engine.scenes();
+    // A change of scene asked for during a fade would be dropped; keep playing instead.
+    if (scenes.isFading()) return;
+    ctx_.engine.input().setFocus(nullptr);
+    for (auto& demo : demos_) demo->stop();
+    scope().cancelTimersAndTransitions();
+    if (movingImage_) {
+        movingImage_->removeSelf();
+        movingImage_.reset();
+    }
+    scenes.gotoScene(levelScene_);
+}
+
+help::Actors addSmallStack(GameContext& ctx, engine::Group& parent) {
+    help::Actors actors;
+    actors["basePiece"] = ctx.engine.newImage(parent, "1.png", 56, 49, 160, 240 + 28);
+    actors["topPiece"] = ctx.engine.newImage(parent, "3rd.png", 34, 30, 160, 240 - 9);
+    return actors;
+}
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#pragma once
+// What the four hint scenes before levels 1, 2, 5 and 12 share: the paper background,
+// the lines of text, a looping demonstration with the hand, the banner strip, and one
+// button that opens the level after stopping everything the scene started.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/button.h"
+#include "engine/scene.h"
+#include "game/menus/help_page.h"
+#include "game/menus/help_timeline.h"
+#include "game/shell/game_context.h"
+
+namespace game {
+
+class HintScene : public engine::Scene {
+public:
+    HintScene(GameContext& ctx, std::string levelScene) : ctx_(ctx), levelScene_(std::move(levelScene)) {}
+    void create() final;
+
+protected:
+    GameContext& ctx_;
+
+    // Builds the scene's own content into view(); the banner strip goes over it afterwards.
+    virtual void build() = 0;
+
+    // The button that leaves for the level.
+    engine::ButtonPtr addLevelButton(engine::Group& parent, const help::ImageButtonSpec& spec);
+    // A sequencer over this scene's scope.
+    help::Sequencer& addDemo(help::Timeline timeline, help::Actors actors);
+    // The image that moves on its own, taken away when the level opens.
+    void setMovingImage(engine::DisplayObjectPtr image) { movingImage_ = std::move(image); }
+
+private:
+    std::string levelScene_;
+    std::vector<std::unique_ptr<help::Sequencer>> demos_;
+    engine::DisplayObjectPtr movingImage_;
+
+    void openLevel();
+};
+
+// "tap-to-continue.png" below the demonstration, the way out of three of the hints.
+extern const help::ImageButtonSpec kTapToContinueButton;
+
+// The little two-piece stack of the hints before levels 5 and 12: "1.png" with "3rd.png"
+// on it (actors "basePiece" and "topPiece").
+help::Actors addSmallStack(GameContext& ctx, engine::Group& parent);
+
+std::unique_ptr<engine::Scene> makeLevel1Hint(GameContext& ctx);
+std::unique_ptr<engine::Scene> makeLevel2Hint(GameContext& ctx);
+std::unique_ptr<engine::Scene> makeLevel5Hint(GameContext& ctx);
+std::unique_ptr<engine::Scene> makeLevel12Hint(GameContext& ctx);
+
+}  // namespace game

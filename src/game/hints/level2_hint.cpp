@@ -1,0 +1,31 @@
+// "level2Hint": two blue squares are stacked by the hand and removed, from the second
+// cycle on with the removal sound.
+#include "engine/engine.h"
+#include "game/hints/hint_scene.h"
+#include "game/menus/help_demos.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kDemoDelayMs = 10;
+
+class Level2Hint : public HintScene {
+public:
+    explicit Level2Hint(GameContext& ctx) : HintScene(ctx, "balance_level2") {}
+
+private:
+    void build() override {
+        engine::Group& page = view();
+        help::addBackground(ctx_, page);
+        help::addTextLines(ctx_, page, {"Two consecutive blue squares will be ", " removed automatically."}, 240 + 90);
+        addDemo(help::blueRemovalTimeline(), help::addBlueRemovalActors(ctx_, page)).start(kDemoDelayMs);
+        addLevelButton(page, kTapToContinueButton);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> makeLevel2Hint(GameContext& ctx) { return std::make_unique<Level2Hint>(ctx); }
+
+}  // namespace game

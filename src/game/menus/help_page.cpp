@@ -1,0 +1,58 @@
+#include "game/menus/help_page.h"
+
+#include "game/promotion/promotion.h"
+#include "game/shell/sound.h"
+
+namespace game::help {
+
+void addBackground(GameContext& ctx, engine::Group& page) {
+    ctx.engine.newImage(page, "help-back-ground.png", engine::kContentWidth, engine::kContentHeight, kPageCentreX,
+                        engine::kContentHeight / 2);
+}
+
+void addTextLines(GameContext& ctx, engine::Group& page, const std::vector<std::string>& lines, float firstY) {
+    float y = firstY;
+    for (const std::string& line : lines) {
+        engine::TextPtr text = ctx.engine.newText(page, line, kPageCentreX, y, ctx.session.font, kTextSize);
+        text->xScale = 0.5f;
+        text->yScale = 0.5f;
+        y += kLineSpacing;
+    }
+}
+
+engine::ButtonPtr addClickButton(GameContext& ctx, engine::Group& parent, const ImageButtonSpec& spec,
+                                 std::function<void()> onRelease) {
+    engine::ButtonSpec button;
+    button.defaultFile = spec.file;
+    button.defaultSize = spec.size;
+    button.pressedSize = spec.pressedSize;
+    button.id = spec.id;
+    button.onEvent = [&ctx, onRelease = std::move(onRelease)](engine::ButtonEvent& event) {
+        if (event.isPress()) {
+            anim::playSound(ctx, ctx.session.sounds.bgTapSound, 0);
+        } else if (event.target && event.target->isActive) {
+            onRelease();
+        }
+    };
+    return engine::Button::create(ctx.engine, parent, std::move(button), spec.x, spec.y);
+}
+
+void slideToPage(engine::Scope& scope, const engine::GroupPtr& strip, const engine::ButtonPtr& back, int toPage,
+                 int direction, std::function<void()> arrived) {
+    constexpr double kSlideMs = 1000;
+    constexpr double kBackFollowsMs = 100;
+    engine::TweenSpec slide;
+    slide.x = -kPageWidth * static_cast<float>(toPage - 1);
+    slide.timeMs = kSlideMs;
+    slide.onComplete = std::move(arrived);
+    scope.transition(strip, std::move(slide));
+    scope.timer(kBackFollowsMs, [back, direction](engine::TimerEvent&) {
+        back->x += kPageWidth * static_cast<float>(direction);
+    });
+}
+
+void addBannerStrip(GameContext& ctx, engine::Group& view) {
+    if (engine::GroupPtr banner = anim::bottomBanners(ctx, "android", 160, 455)) view.insert(banner);
+}
+
+}  // namespace game::help

@@ -1,0 +1,119 @@
+#include "game/menus/help_scene.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "game/menus/help_demos.h"
+#include "game/menus/help_page.h"
+#include "game/shell/sound.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kFirstDemoDelayMs = 50;
+constexpr double kThirdDemoDelayMs = 50;
+
+struct PageSpec {
+    std::vector<std::string> lines;
+    float firstLineY;
+    help::Actors (*addActors)(GameContext&, engine::Group&);
+    help::Timeline (*timeline)();
+};
+
+const std::vector<PageSpec>& pageSpecs() {
+    static const std::vector<PageSpec> specs{
+        {{"Drag the shape on floor and make the stack ", " with balance. Stack up to top red line. Shape ",
+          " can't move below the bottom red line."},
+         330, help::addDragAndStackActors, help::dragAndStackTimeline},
+        {{"Shape will drop automatically after 5 sec"}, 340, help::addAutoDropActors, help::autoDropTimeline},
+        {{"Two consecutive blue squares will be ", " removed automatically."}, 335, help::addBlueRemovalActors,
+         help::blueRemovalTimeline},
+    };
+    return specs;
+}
+
+struct PageButtonSpec {
+    help::ImageButtonSpec image;
+    int direction;  // +1 next, -1 previous
+};
+
+const std::vector<PageButtonSpec>& pageButtonSpecs() {
+    static const std::vector<PageButtonSpec> specs{
+        {{"helpNext1", "helpNext.png", {74, 34}, {70, 34}, 160, 407}, +1},
+        {{"helpPrev2", "prev.png", {74, 34}, {70, 34}, 430, 407}, -1},
+        {{"helpNext2", "helpNext.png", {74, 34}, {70, 34}, 530, 407}, +1},
+        {{"helpPrev3", "prev.png", {74, 34}, {70, 34}, 800, 407}, -1},
+    };
+    return specs;
+}
+
+const help::ImageButtonSpec kBackButton{"helpBack", "helpBack.png", {54, 46}, {50, 46}, 45, 40};
+
+}  // namespace
+
+void HelpScene::create() {
+    ensureSoundsLoaded(ctx_);
+    strip_ = ctx_.engine.newGroup(view());
+    buildPages();
+    buildButtons();
+    help::addBannerStrip(ctx_, view());
+    demos_[0]->start(kFirstDemoDelayMs);
+}
+
+void HelpScene::buildPages() {
+    const auto& specs = pageSpecs();
+    for (std::size_t index = 0; index < specs.size(); ++index) {
+        const PageSpec& spec = specs[index];
+        engine::GroupPtr page = ctx_.engine.newGroup(*strip_);
+        page->x = help::kPageWidth * static_cast<float>(index);
+        help::addBackground(ctx_, *page);
+        help::addTextLines(ctx_, *page, spec.lines, spec.firstLineY);
+        demos_[index] = std::make_unique<help::Sequencer>(ctx_, scope(), spec.timeline(), spec.addActors(ctx_, *page));
+    }
+}
+
+void HelpScene::buildButtons() {
+    for (const PageButtonSpec& spec : pageButtonSpecs()) {
+        int direction = spec.direction;
+        pageButtons_.push_back(help::addClickButton(ctx_, *strip_, spec.image, [this, direction] { turnPage(direction); }));
+    }
+    back_ = help::addClickButton(ctx_, *strip_, kBackButton, [this] { goBack(); });
+}
+
+void HelpScene::setButtonsActive(bool active) {
+    for (const engine::ButtonPtr& button : pageButtons_) button->isActive = active;
+    back_->isActive = active;
+}
+
+void HelpScene::turnPage(int direction) {
+    const int from = page_;
+    const int to = from + direction;
+    if (to < 1 || to > static_cast<int>(demos_.size())) return;
+    if (direction > 0) ctx_.engine.input().setFocus(nullptr);
+    page_ = to;
+    setButtonsActive(false);
+
+    help::slideToPage(scope(), strip_, back_, to, direction, [this] { setButtonsActive(true); });
+
+    if (direction > 0 && from == 1) demos_[1]->start();
+    if (direction > 0 && from == 2) demos_[2]->start(kThirdDemoDelayMs);
+}
+
+void HelpScene::goBack() {
+    auto& scenes = ctx_.engine.scenes();
+    // A change of scene asked for during a fade would be dropped; keep playing instead.
+    if (scenes.isFading()) return;
+    ctx_.engine.input().setFocus(nullptr);
+    for (auto& demo : demos_) demo->stop();
+    scope().cancelTimersAndTransitions();
+    if (ctx_.session.popUpFlag == 1) {
+        scenes.hidePopup();  // this scene is gone from here on
+    } else {
+        scenes.gotoScene("balance_menu");
+    }
+}
+
+}  // namespace game

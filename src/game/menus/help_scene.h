@@ -1,0 +1,37 @@
+#pragma once
+// "balance_help": three pages side by side in one strip that slides a page at a time,
+// each with its looping demonstration. Opened from the menu as a scene, or from the pause
+// overlay as a popup over the paused level (`popUpFlag` 1); Back goes the same way back.
+#include <array>
+#include <memory>
+
+#include "engine/button.h"
+#include "engine/scene.h"
+#include "game/menus/help_timeline.h"
+#include "game/shell/game_context.h"
+
+namespace game {
+
+class HelpScene : public engine::Scene {
+public:
+    explicit HelpScene(GameContext& ctx) : ctx_(ctx) {}
+    void create() override;
+
+    int page() const { return page_; }
+
+private:
+    GameContext& ctx_;
+    engine::GroupPtr strip_;
+    engine::ButtonPtr back_;
+    std::vector<engine::ButtonPtr> pageButtons_;
+    std::array<std::unique_ptr<help::Sequencer>, 3> demos_;
+    int page_ = 1;
+
+    void buildPages();
+    void buildButtons();
+    void turnPage(int direction);
+    void setButtonsActive(bool active);
+    void goBack();
+};
+
+}  // namespace game
