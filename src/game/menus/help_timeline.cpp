@@ -147,6 +147,9 @@ void Sequencer::run(const Step& step) {
         spec.x = step.x;
         spec.y = step.y;
         spec.timeMs = step.timeMs;
+        // Timers fire at their exact due time inside a step, while transitions count from
+        // the end of the last step: start the move at the moment this step is due.
+        spec.delayMs = std::max(0.0, ctx_.engine.nowMs() - ctx_.engine.transitions().nowMs());
         transitions_.push_back(scope_.transition(target, std::move(spec)));
         return;
     }
