@@ -1,0 +1,40 @@
+#include "recipes.h"
+
+namespace brimble::art {
+
+void drawImage(const Canvas& canvas, const assets::ImageSpec& spec) {
+    using assets::Recipe;
+    using Draw = void (*)(const Canvas&, const assets::ImageSpec&);
+    Draw draw = nullptr;
+    switch (spec.recipe) {
+        case Recipe::piece: draw = drawPiece; break;
+        case Recipe::helpPiece: draw = drawHelpPiece; break;
+        case Recipe::button: draw = drawButton; break;
+        case Recipe::iconButton: draw = drawIconButton; break;
+        case Recipe::toggle: draw = drawToggle; break;
+        case Recipe::label: draw = drawLabel; break;
+        case Recipe::heading: draw = drawHeading; break;
+        case Recipe::fieldBackground: draw = drawFieldBackground; break;
+        case Recipe::menuBackground: draw = drawMenuBackground; break;
+        case Recipe::helpBackground: draw = drawHelpBackground; break;
+        case Recipe::panel: draw = drawPanel; break;
+        case Recipe::tile: draw = drawTile; break;
+        case Recipe::lockedTile: draw = drawLockedTile; break;
+        case Recipe::star: draw = drawStar; break;
+        case Recipe::digit: draw = drawDigit; break;
+        case Recipe::baseSlab: draw = drawBaseSlab; break;
+        case Recipe::redLine: draw = drawRedLine; break;
+        case Recipe::hudPill: draw = drawHudPill; break;
+        case Recipe::hudClock: draw = drawHudClock; break;
+        case Recipe::nextBox: draw = drawNextBox; break;
+        case Recipe::hand: draw = drawHand; break;
+        case Recipe::bomb: draw = drawBomb; break;
+        case Recipe::explosion: draw = drawExplosion; break;
+        case Recipe::instruction: draw = drawInstruction; break;
+        case Recipe::ratingTitle: draw = drawRatingTitle; break;
+        case Recipe::banner: draw = drawBanner; break;
+    }
+    if (draw) draw(canvas, spec);
+}
+
+}  // namespace brimble::art
