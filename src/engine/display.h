@@ -62,6 +62,8 @@ protected:
     friend class Group;
     Group* parent_ = nullptr;
     bool removed_ = false;
+    // Sets the removed flag on this object and, for groups, on everything inside it.
+    virtual void markTreeRemoved(bool removed) { removed_ = removed; }
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
@@ -69,6 +71,9 @@ using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
 class Group : public DisplayObject {
 public:
     static std::shared_ptr<Group> create(Group* parent = nullptr);
+    // A root that counts as on screen (see isShown); the engine owns the one stage.
+    static std::shared_ptr<Group> createStage();
+    bool isStage() const { return stage_; }
 
     void insert(DisplayObjectPtr child);                 // at the front (drawn last)
     void insertAt(std::size_t index, DisplayObjectPtr child);
@@ -84,8 +89,12 @@ public:
     void describe(nlohmann::json& objects, const DrawContext& parent) const override;
     DrawContext childContext(const DrawContext& parent) const;
 
+protected:
+    void markTreeRemoved(bool removed) override;
+
 private:
     std::vector<DisplayObjectPtr> children_;
+    bool stage_ = false;
 };
 
 using GroupPtr = std::shared_ptr<Group>;

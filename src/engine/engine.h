@@ -63,6 +63,9 @@ public:
     Timers& timers() { return timers_; }
     Transitions& transitions() { return transitions_; }
     Group& stage() { return *stage_; }
+    // A layer of the stage kept in front of everything else (scenes, and objects the game
+    // puts on the stage itself): for the system alerts.
+    Group& alertLayer() { return *alertLayer_; }
     Input& input() { return *input_; }
     SceneManager& scenes() { return *scenes_; }
     Physics& physics() { return *physics_; }
@@ -127,7 +130,9 @@ private:
     struct QueuedInput;
     std::deque<std::function<void()>> queued_;
     std::uint64_t steps_ = 0;
+    std::uint64_t clockSteps_ = 0;  // steps the clock ran (not while suspended): time stays exact
     bool suspended_ = false;
+    GroupPtr alertLayer_;
 };
 
 }  // namespace engine

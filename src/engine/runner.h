@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Window;
+
 namespace engine {
 
 class Engine;
@@ -54,6 +56,6 @@ std::optional<ScriptError> runScript(Engine& engine, const std::vector<ScriptCom
 // Window mode: runs steps as wall time asks for (capped), renders once per frame, turns
 // mouse and touch into touch phases and window minimise/restore into suspend/resume,
 // until the window is closed (application exit). Returns the process exit code.
-int runWindowLoop(Engine& engine, struct SDL_Window* window);
+int runWindowLoop(Engine& engine, SDL_Window* window);
 
 }  // namespace engine

@@ -1,0 +1,50 @@
+#include "assets.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace engine {
+
+Assets::Assets(std::filesystem::path directory) : directory_(std::move(directory)) {}
+
+namespace {
+
+std::filesystem::path denseTwin(const std::filesystem::path& file) {
+    std::filesystem::path twin = file;
+    twin.replace_filename(file.stem().string() + "@2x" + file.extension().string());
+    return twin;
+}
+
+bool isFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+std::filesystem::path Assets::resolve(const std::string& name, bool dense) const {
+    std::filesystem::path file = std::filesystem::path(name);
+    if (!file.is_absolute()) file = directory_ / file;
+    if (dense) {
+        std::filesystem::path twin = denseTwin(file);
+        if (isFile(twin)) return twin;
+    }
+    if (isFile(file)) return file;
+    throw AssetError("missing asset \"" + name + "\" (asset directory " + directory_.string() + ")");
+}
+
+bool Assets::exists(const std::string& name) const {
+    std::filesystem::path file = std::filesystem::path(name);
+    if (!file.is_absolute()) file = directory_ / file;
+    return isFile(file);
+}
+
+std::filesystem::path Assets::defaultDirectory() {
+    if (const char* env = std::getenv("BRIMBLE_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "assets";
+    return exe.parent_path() / "assets";
+}
+
+}  // namespace engine

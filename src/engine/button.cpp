@@ -1,0 +1,90 @@
+#include "button.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine.h"
+
+namespace engine {
+
+std::shared_ptr<Button> Button::create(Engine& engine, Group& parent, ButtonSpec spec, float x, float y) {
+    auto button = std::make_shared<Button>();
+    button->engine_ = &engine;
+    button->x = x;
+    button->y = y;
+    button->name = spec.id;
+    if (spec.pressedFile.empty()) spec.pressedFile = spec.defaultFile;
+    if (spec.pressedSize.x <= 0 || spec.pressedSize.y <= 0) spec.pressedSize = spec.defaultSize;
+    // Both images are made before the button joins the tree, so a missing file leaves nothing behind.
+    button->defaultImage_ = engine.newImage(*button, spec.defaultFile, spec.defaultSize.x, spec.defaultSize.y);
+    button->pressedImage_ = engine.newImage(*button, spec.pressedFile, spec.pressedSize.x, spec.pressedSize.y);
+    button->pressedImage_->isVisible = false;
+    button->width = spec.defaultSize.x;
+    button->height = spec.defaultSize.y;
+    button->spec_ = std::move(spec);
+    Button* self = button.get();
+    button->onTouch = [self](const TouchEvent& event) { return self->handleTouch(event); };
+    parent.insert(button);
+    return button;
+}
+
+bool Button::isPressed() const { return pressed_; }
+
+bool Button::containsPoint(Vec2 point) const { return defaultImage_ && defaultImage_->containsPoint(point); }
+
+void Button::showPressed(bool pressed) {
+    defaultImage_->isVisible = !pressed;
+    pressedImage_->isVisible = pressed;
+}
+
+bool Button::handleTouch(const TouchEvent& event) {
+    auto keepAlive = shared_from_this();  // the handler may remove the button
+    bool inside = containsPoint({event.x, event.y});
+    switch (event.phase) {
+        case TouchPhase::began: {
+            pressed_ = true;
+            engine_->input().setFocus(this);
+            showPressed(isActive);
+            ButtonEvent press{ButtonEvent::Phase::press, this};
+            if (spec_.onEvent) {
+                auto call = spec_.onEvent;
+                call(press);
+            }
+            break;
+        }
+        case TouchPhase::moved:
+            if (pressed_) showPressed(isActive && inside);
+            break;
+        case TouchPhase::ended:
+        case TouchPhase::cancelled: {
+            if (!pressed_) break;
+            pressed_ = false;
+            showPressed(false);
+            if (engine_->input().focus() == this) engine_->input().setFocus(nullptr);
+            if (event.phase == TouchPhase::ended && inside) {
+                ButtonEvent release{ButtonEvent::Phase::release, this};
+                if (spec_.onEvent) {
+                    auto call = spec_.onEvent;
+                    call(release);
+                }
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+void Button::describe(nlohmann::json& objects, const DrawContext& parent) const {
+    if (!isVisible) return;
+    DrawContext c = childContext(parent);
+    const Image& showing = pressedImage_->isVisible ? *pressedImage_ : *defaultImage_;
+    nlohmann::json one = nlohmann::json::array();
+    showing.describe(one, c);
+    if (one.empty()) return;
+    nlohmann::json j = one.front();
+    j["button"] = name;
+    j["isActive"] = isActive;
+    j["pressed"] = pressed_;
+    objects.push_back(std::move(j));
+}
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+#include "engine.h"
+
+#include <chrono>
+#include <random>
+#include <stdexcept>
+#include <system_error>
+
+#include "button.h"
+
+namespace engine {
+
+namespace {
+
+std::uint64_t seedFromClock() {
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           (static_cast<std::uint64_t>(std::random_device{}()) << 32);
+}
+
+void ensureDirectory(const std::filesystem::path& dir) {
+    if (dir.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+    trace_.setClock([this] { return timers_.nowMs(); });
+    if (options_.tracePath && !trace_.openFile(*options_.tracePath)) {
+        throw std::runtime_error("cannot write the trace file " + options_.tracePath->string());
+    }
+    random_.seed(options_.seed != 0 ? options_.seed : seedFromClock());
+
+    assets_ = std::make_unique<Assets>(options_.assetDir);
+    if (options_.headless || !options_.window) {
+        float scale = options_.scale > 0 ? options_.scale : 1.0f;
+        renderer_ = std::make_unique<Renderer>(*assets_, static_cast<int>(std::lround(kContentWidth * scale)),
+                                               static_cast<int>(std::lround(kContentHeight * scale)));
+    } else {
+        renderer_ = std::make_unique<Renderer>(*assets_, options_.window);
+    }
+    stage_ = Group::createStage();
+    input_ = std::make_unique<Input>(*stage_);
+    physics_ = std::make_unique<Physics>();
+    audio_ = makeAudio(options_.headless, *assets_, trace_);
+
+    if (options_.documentsDir.empty()) options_.documentsDir = Storage::defaultDocumentsDir();
+    if (options_.tempDir.empty()) options_.tempDir = Storage::defaultTempDir();
+    ensureDirectory(options_.documentsDir);
+    ensureDirectory(options_.tempDir);
+    storage_ = std::make_unique<Storage>(options_.documentsDir, options_.tempDir);
+
+    http_ = std::make_unique<Http>(options_.headless, trace_);
+    device_ = std::make_unique<Device>(options_.headless, trace_);
+    scenes_ = std::make_unique<SceneManager>(*this);
+    stage_->insert(scenes_->view().shared_from_this());
+    alertLayer_ = Group::create(stage_.get());
+    alertLayer_->name = "alerts";
+    alerts_ = std::make_unique<Alerts>(*this);
+}
+
+Engine::~Engine() {
+    // Scenes first: their scopes cancel timers and remove bodies in services still alive.
+    scenes_.reset();
+    alerts_.reset();
+}
+
+ImagePtr Engine::newImage(Group& parent, const std::string& file, float width, float height, float x, float y) {
+    assets_->resolve(file, renderer_->dense());  // throws AssetError naming the file
+    auto image = std::make_shared<Image>();
+    image->file = file;
+    image->width = width;
+    image->height = height;
+    image->x = x;
+    image->y = y;
+    parent.insert(image);
+    return image;
+}
+
+ImagePtr Engine::newImageFromFile(Group& parent, const std::filesystem::path& file, float width, float height, float x,
+                                  float y) {
+    std::filesystem::path absolute = std::filesystem::absolute(file);
+    if (!renderer_->canLoadImage(absolute.string())) return nullptr;
+    auto image = std::make_shared<Image>();
+    image->file = absolute.string();
+    image->width = width;
+    image->height = height;
+    image->x = x;
+    image->y = y;
+    parent.insert(image);
+    return image;
+}
+
+TextPtr Engine::newText(Group& parent, const std::string& text, float x, float y, const std::string& font, float size,
+                        Color color) {
+    auto t = std::make_shared<Text>();
+    t->text = text;
+    t->font = font;
+    t->size = size;
+    t->color = color;
+    t->x = x;
+    t->y = y;
+    t->measure(*renderer_);
+    parent.insert(t);
+    return t;
+}
+
+RectPtr Engine::newRect(Group& parent, float x, float y, float width, float height, Color fill) {
+    auto r = std::make_shared<Rect>();
+    r->x = x;
+    r->y = y;
+    r->width = width;
+    r->height = height;
+    r->fill = fill;
+    parent.insert(r);
+    return r;
+}
+
+GroupPtr Engine::newGroup(Group& parent) { return Group::create(&parent); }
+
+void Engine::postTouch(TouchPhase phase, float x, float y) {
+    queued_.push_back([this, phase, x, y] { input_->dispatch(phase, x, y); });
+}
+
+void Engine::postAppEvent(AppEvent event) {
+    queued_.push_back([this, event] {
+        if (event == AppEvent::suspend) suspended_ = true;
+        if (event == AppEvent::resume) suspended_ = false;
+        if (appListener_) {
+            auto listener = appListener_;
+            listener(event);
+        }
+    });
+}
+
+void Engine::step() {
+    ++steps_;
+    // Input posted while this step delivers goes to the next one.
+    std::deque<std::function<void()>> pending;
+    pending.swap(queued_);
+    for (auto& deliver : pending) deliver();
+
+    if (!suspended_) {
+        ++clockSteps_;
+        // Multiply before dividing: whole seconds come out exact (60 steps = 1000 ms).
+        double now = static_cast<double>(clockSteps_) * 1000.0 / 60.0;
+        timers_.advanceTo(now);
+        transitions_.advanceTo(now);
+        scenes_->update(now);
+        physics_->step(kStepMs / 1000.0);
+        http_->deliverFinished();
+    }
+    if (stage_->children().empty() || stage_->children().back() != alertLayer_) stage_->insert(alertLayer_);
+}
+
+nlohmann::json Engine::dumpState() {
+    nlohmann::json j;
+    j["timeMs"] = nowMs();
+    std::string scene = scenes_->currentName();
+    j["scene"] = scene.empty() ? nlohmann::json(nullptr) : nlohmann::json(scene);
+    std::string popup = scenes_->popupName();
+    j["popup"] = popup.empty() ? nlohmann::json(nullptr) : nlohmann::json(popup);
+    j["session"] = nullptr;
+    nlohmann::json alerts = nlohmann::json::array();
+    for (const auto& a : alerts_->open()) {
+        alerts.push_back({{"title", a.title}, {"message", a.message}, {"buttons", a.buttons}});
+    }
+    j["alerts"] = std::move(alerts);
+    nlohmann::json objects = nlohmann::json::array();
+    stage_->describe(objects, DrawContext{});
+    j["objects"] = std::move(objects);
+    Scene* current = scenes_->current();
+    j["level"] = current ? current->levelState() : nlohmann::json(nullptr);
+    if (stateProvider_) stateProvider_(j);
+    return j;
+}
+
+void Engine::render() { renderer_->renderFrame(*stage_); }
+
+}  // namespace engine

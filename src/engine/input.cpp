@@ -1,0 +1,86 @@
+#include "input.h"
+
+#include <cmath>
+
+namespace engine {
+
+const char* toString(TouchPhase phase) {
+    switch (phase) {
+        case TouchPhase::began: return "began";
+        case TouchPhase::moved: return "moved";
+        case TouchPhase::ended: return "ended";
+        case TouchPhase::cancelled: return "cancelled";
+    }
+    return "unknown";
+}
+
+namespace {
+
+// How far a finger may wander between down and up for the touch to count as a tap.
+constexpr float kTapSlop = 10.0f;
+
+// Front to back: the last child is drawn last, so it is asked first. A group is asked
+// after its children, so a listener on a group sees what none of its children took.
+template <typename Event, typename Listener>
+bool deliverFrontToBack(const DisplayObjectPtr& object, Vec2 point, Event& event, Listener listenerOf) {
+    if (!object->isVisible || object->isRemoved()) return false;
+    if (auto group = std::dynamic_pointer_cast<Group>(object)) {
+        auto children = group->children();  // a listener may change the tree
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if (deliverFrontToBack(*it, point, event, listenerOf)) return true;
+        }
+    }
+    auto& listener = listenerOf(*object);
+    if (!listener || !object->containsPoint(point)) return false;
+    auto keepAlive = object;
+    auto call = listener;  // the listener may replace itself or drop the object
+    event.target = object.get();
+    return call(event);
+}
+
+}  // namespace
+
+void Input::setFocus(DisplayObject* object) {
+    if (!object) {
+        focus_.reset();
+        return;
+    }
+    focus_ = object->weak_from_this();
+}
+
+DisplayObject* Input::focus() const {
+    auto f = focus_.lock();
+    return f && !f->isRemoved() ? f.get() : nullptr;
+}
+
+void Input::dispatch(TouchPhase phase, float x, float y) {
+    if (phase == TouchPhase::began) {
+        xStart_ = x;
+        yStart_ = y;
+        down_ = true;
+    }
+    TouchEvent event{phase, x, y, xStart_, yStart_, nullptr};
+
+    auto focused = focus_.lock();
+    if (focused && focused->isRemoved()) {  // a removed object cannot keep the focus
+        focus_.reset();
+        focused.reset();
+    }
+    if (focused) {
+        event.target = focused.get();
+        if (auto call = focused->onTouch) call(event);
+    } else {
+        auto stage = stage_.shared_from_this();
+        deliverFrontToBack(stage, {x, y}, event, [](DisplayObject& o) -> auto& { return o.onTouch; });
+    }
+
+    bool ends = phase == TouchPhase::ended || phase == TouchPhase::cancelled;
+    if (phase == TouchPhase::ended && down_ && std::hypot(x - xStart_, y - yStart_) <= kTapSlop) {
+        TapEvent tap{x, y, nullptr};
+        auto stage = stage_.shared_from_this();
+        deliverFrontToBack(stage, {x, y}, tap, [](DisplayObject& o) -> auto& { return o.onTap; });
+    }
+    if (ends) down_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,353 @@
+#include "renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include "assets.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kTextCacheLimit = 512;
+constexpr int kCornerSegments = 8;
+// Text is measured with a font this many times larger than its size, for sub-unit precision.
+constexpr int kMeasureOversample = 4;
+
+Uint8 toByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+std::string normalizedFamily(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+        if (std::isalnum(static_cast<unsigned char>(c))) out.push_back(static_cast<char>(std::tolower(c)));
+    }
+    return out;
+}
+
+// The file of the best fontconfig match; with `requireFamily`, only when the match really
+// is that family (fontconfig otherwise answers with any font at all).
+std::string matchFont(const std::string& family, const std::string& style, bool requireFamily) {
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return {};
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (!style.empty()) FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style.c_str()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return {};
+    std::string file;
+    FcChar8* matchedFamily = nullptr;
+    FcChar8* matchedFile = nullptr;
+    bool familyOk = !requireFamily;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch && matchedFamily) {
+        familyOk = familyOk || normalizedFamily(reinterpret_cast<const char*>(matchedFamily)) == normalizedFamily(family);
+    }
+    if (familyOk && FcPatternGetString(match, FC_FILE, 0, &matchedFile) == FcResultMatch && matchedFile) {
+        file = reinterpret_cast<const char*>(matchedFile);
+    }
+    FcPatternDestroy(match);
+    return file;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    if (lines.empty()) lines.push_back("");
+    return lines;
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    Assets& assets;
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;  // headless target
+    SDL_Renderer* renderer = nullptr;
+    int outW = 0, outH = 0;
+    std::map<std::string, SDL_Texture*> textures;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    std::map<std::string, TextTexture> texts;
+    std::map<std::string, Vec2> measured;
+
+    explicit Impl(Assets& a) : assets(a) {
+        if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start the font library: ") + TTF_GetError());
+    }
+
+    ~Impl() {
+        dropTextures();
+        for (auto& [key, font] : fonts) TTF_CloseFont(font);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        TTF_Quit();  // counted: only the last renderer really shuts the library down
+    }
+
+    void dropTextures() {
+        for (auto& [key, texture] : textures) SDL_DestroyTexture(texture);
+        textures.clear();
+        dropTexts();
+    }
+
+    void dropTexts() {
+        for (auto& [key, t] : texts) SDL_DestroyTexture(t.texture);
+        texts.clear();
+    }
+
+    void makeHeadless(int w, int h) {
+        dropTextures();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        outW = std::max(1, w);
+        outH = std::max(1, h);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) throw std::runtime_error(std::string("cannot make the off-screen frame: ") + SDL_GetError());
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        if (!renderer) throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+
+    float ppuX() const { return static_cast<float>(outW) / kContentWidth; }
+    float ppuY() const { return static_cast<float>(outH) / kContentHeight; }
+
+    TTF_Font* font(const std::string& name, int pixelSize) {
+        pixelSize = std::clamp(pixelSize, 1, 2000);
+        std::string file = Renderer::resolveFont(name);
+        auto key = std::make_pair(file, pixelSize);
+        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+        TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
+        if (!f) throw AssetError("cannot open font \"" + name + "\" (file " + file + "): " + TTF_GetError());
+        fonts[key] = f;
+        return f;
+    }
+
+    SDL_Texture* texture(const std::string& file, bool dense) {
+        std::string path = assets.resolve(file, dense).string();
+        if (auto it = textures.find(path); it != textures.end()) return it->second;
+        SDL_Texture* t = IMG_LoadTexture(renderer, path.c_str());
+        if (!t) throw AssetError("cannot decode image \"" + file + "\" (" + path + "): " + IMG_GetError());
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        textures[path] = t;
+        return t;
+    }
+
+    Vec2 measure(const std::string& text, const std::string& fontName, float size) {
+        std::string key = fontName + '\x1f' + std::to_string(size) + '\x1f' + text;
+        if (auto it = measured.find(key); it != measured.end()) return it->second;
+        int px = std::max(1, static_cast<int>(std::lround(size * kMeasureOversample)));
+        TTF_Font* f = font(fontName, px);
+        auto lines = splitLines(text);
+        int widest = 0;
+        for (const auto& line : lines) {
+            int w = 0, h = 0;
+            if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        }
+        int height = lines.size() == 1 ? TTF_FontHeight(f) : TTF_FontLineSkip(f) * static_cast<int>(lines.size());
+        Vec2 result{static_cast<float>(widest) / kMeasureOversample, static_cast<float>(height) / kMeasureOversample};
+        if (measured.size() > kTextCacheLimit) measured.clear();
+        measured[key] = result;
+        return result;
+    }
+
+    // A rounded rectangle's outline in output pixels, the same number of points for any radius.
+    std::vector<SDL_FPoint> outline(float cx, float cy, float w, float h, float radius) const {
+        std::vector<SDL_FPoint> points;
+        float hw = std::abs(w) / 2, hh = std::abs(h) / 2;
+        float r = std::clamp(radius, 0.0f, std::min(hw, hh));
+        const float corners[4][3] = {{hw - r, -hh + r, -90}, {hw - r, hh - r, 0}, {-hw + r, hh - r, 90},
+                                     {-hw + r, -hh + r, 180}};
+        for (const auto& c : corners) {
+            for (int i = 0; i <= kCornerSegments; ++i) {
+                float a = (c[2] + 90.0f * i / kCornerSegments) * static_cast<float>(M_PI) / 180.0f;
+                points.push_back({(cx + c[0] + r * std::cos(a)) * ppuX(), (cy + c[1] + r * std::sin(a)) * ppuY()});
+            }
+        }
+        return points;
+    }
+
+    void fillRing(const std::vector<SDL_FPoint>& outer, const std::vector<SDL_FPoint>* inner, SDL_FPoint centre,
+                  SDL_Color color) {
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        int n = static_cast<int>(outer.size());
+        for (const auto& p : outer) vertices.push_back({p, color, {0, 0}});
+        if (inner) {
+            for (const auto& p : *inner) vertices.push_back({p, color, {0, 0}});
+            for (int i = 0; i < n; ++i) {
+                int j = (i + 1) % n;
+                indices.insert(indices.end(), {i, j, n + i, j, n + j, n + i});
+            }
+        } else {
+            vertices.push_back({centre, color, {0, 0}});
+            for (int i = 0; i < n; ++i) indices.insert(indices.end(), {n, i, (i + 1) % n});
+        }
+        SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size()));
+    }
+};
+
+Renderer::Renderer(Assets& assets, int outputWidth, int outputHeight) : impl_(std::make_unique<Impl>(assets)) {
+    impl_->makeHeadless(outputWidth, outputHeight);
+}
+
+Renderer::Renderer(Assets& assets, SDL_Window* window) : impl_(std::make_unique<Impl>(assets)) {
+    impl_->window = window;
+    impl_->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl_->renderer) throw std::runtime_error(std::string("cannot make the window's renderer: ") + SDL_GetError());
+    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+    SDL_GetRendererOutputSize(impl_->renderer, &impl_->outW, &impl_->outH);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::resize(int outputWidth, int outputHeight) {
+    if (impl_->window) {
+        SDL_GetRendererOutputSize(impl_->renderer, &impl_->outW, &impl_->outH);
+        if (impl_->outW <= 0 || impl_->outH <= 0) {
+            impl_->outW = std::max(1, outputWidth);
+            impl_->outH = std::max(1, outputHeight);
+        }
+        impl_->dropTexts();  // text is rasterised for the output size
+    } else {
+        impl_->makeHeadless(outputWidth, outputHeight);
+    }
+}
+
+float Renderer::pixelsPerUnitX() const { return impl_->ppuX(); }
+float Renderer::pixelsPerUnitY() const { return impl_->ppuY(); }
+
+// The smaller factor decides: "@2x" art is used only when both axes have at least two
+// pixels per unit, so a window stretched along one axis never downsamples big art along the other.
+bool Renderer::dense() const { return std::min(impl_->ppuX(), impl_->ppuY()) >= 2.0f; }
+
+void Renderer::renderFrame(const Group& stage) {
+    SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(impl_->renderer);
+    stage.draw(*this, DrawContext{});
+    SDL_RenderPresent(impl_->renderer);
+}
+
+bool Renderer::savePng(const std::filesystem::path& path) {
+    if (impl_->surface) {
+        SDL_RenderFlush(impl_->renderer);
+        return IMG_SavePNG(impl_->surface, path.c_str()) == 0;
+    }
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, impl_->outW, impl_->outH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) return false;
+    bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+              IMG_SavePNG(shot, path.c_str()) == 0;
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+void Renderer::drawImage(const std::string& file, float cx, float cy, float w, float h, float angleDeg, float alpha) {
+    SDL_Texture* t = impl_->texture(file, dense());
+    SDL_SetTextureAlphaMod(t, toByte(alpha));
+    int flip = SDL_FLIP_NONE;
+    if (w < 0) flip |= SDL_FLIP_HORIZONTAL;
+    if (h < 0) flip |= SDL_FLIP_VERTICAL;
+    w = std::abs(w);
+    h = std::abs(h);
+    SDL_FRect dst{(cx - w / 2) * impl_->ppuX(), (cy - h / 2) * impl_->ppuY(), w * impl_->ppuX(), h * impl_->ppuY()};
+    SDL_RenderCopyExF(impl_->renderer, t, nullptr, &dst, angleDeg, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Renderer::drawText(const std::string& text, const std::string& font, float size, Color color, float cx, float cy,
+                        float xScale, float yScale, float angleDeg, float alpha) {
+    if (text.empty() || size <= 0) return;
+    int px = std::max(1, static_cast<int>(std::lround(size * std::abs(yScale) * impl_->ppuY())));
+    std::string key = font + '\x1f' + std::to_string(px) + '\x1f' + text;
+    auto it = impl_->texts.find(key);
+    if (it == impl_->texts.end()) {
+        if (impl_->texts.size() >= kTextCacheLimit) impl_->dropTexts();
+        TTF_Font* f = impl_->font(font, px);
+        SDL_Color white{255, 255, 255, 255};
+        SDL_Surface* s = text.find('\n') == std::string::npos ? TTF_RenderUTF8_Blended(f, text.c_str(), white)
+                                                              : TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, 0);
+        if (!s) return;  // nothing drawable (e.g. only spaces)
+        SDL_Texture* t = SDL_CreateTextureFromSurface(impl_->renderer, s);
+        Impl::TextTexture entry{t, s->w, s->h};
+        SDL_FreeSurface(s);
+        if (!t) return;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        it = impl_->texts.emplace(key, entry).first;
+    }
+    Vec2 units = impl_->measure(text, font, size);
+    float w = units.x * std::abs(xScale), h = units.y * std::abs(yScale);
+    SDL_Texture* t = it->second.texture;
+    SDL_SetTextureColorMod(t, toByte(color.r), toByte(color.g), toByte(color.b));
+    SDL_SetTextureAlphaMod(t, toByte(color.a * alpha));
+    SDL_FRect dst{(cx - w / 2) * impl_->ppuX(), (cy - h / 2) * impl_->ppuY(), w * impl_->ppuX(), h * impl_->ppuY()};
+    SDL_RenderCopyExF(impl_->renderer, t, nullptr, &dst, angleDeg, nullptr, SDL_FLIP_NONE);
+}
+
+void Renderer::fillRect(float cx, float cy, float w, float h, Color fill, Color stroke, float strokeWidth,
+                        float cornerRadius, float alpha) {
+    auto outer = impl_->outline(cx, cy, w, h, cornerRadius);
+    SDL_FPoint centre{cx * impl_->ppuX(), cy * impl_->ppuY()};
+    if (fill.a > 0) {
+        impl_->fillRing(outer, nullptr, centre,
+                        {toByte(fill.r), toByte(fill.g), toByte(fill.b), toByte(fill.a * alpha)});
+    }
+    if (stroke.a > 0 && strokeWidth > 0) {
+        float sw = std::min(strokeWidth, std::min(std::abs(w), std::abs(h)) / 2);
+        auto inner = impl_->outline(cx, cy, std::abs(w) - 2 * sw, std::abs(h) - 2 * sw, std::max(0.0f, cornerRadius - sw));
+        impl_->fillRing(outer, &inner, centre,
+                        {toByte(stroke.r), toByte(stroke.g), toByte(stroke.b), toByte(stroke.a * alpha)});
+    }
+}
+
+Vec2 Renderer::measureText(const std::string& text, const std::string& font, float size) {
+    if (size <= 0) return {0, 0};
+    return impl_->measure(text, font, size);
+}
+
+bool Renderer::canLoadImage(const std::string& file) {
+    std::filesystem::path path;
+    try {
+        path = impl_->assets.resolve(file);
+    } catch (const AssetError&) {
+        return false;
+    }
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) return false;
+    SDL_FreeSurface(s);
+    return true;
+}
+
+std::string Renderer::resolveFont(const std::string& name) {
+    static std::map<std::string, std::string> cache;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    std::string file = matchFont(name, "", true);
+    if (file.empty()) {  // "Family-Style", the way the game names its font
+        auto dash = name.rfind('-');
+        if (dash != std::string::npos && dash > 0) file = matchFont(name.substr(0, dash), name.substr(dash + 1), true);
+    }
+    if (file.empty()) file = matchFont("DejaVu Sans", "Bold", true);
+    if (file.empty()) {
+        const char* known = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+        if (std::filesystem::exists(known)) file = known;
+    }
+    if (file.empty()) file = matchFont("sans", "Bold", false);
+    cache[name] = file;
+    return file;
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "timers.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine {
+
+struct Timers::Entry {
+    TimerId id = kNoTimer;
+    std::uint64_t seq = 0;  // creation order: breaks ties between timers due together
+    double dueMs = 0;
+    double intervalMs = 0;
+    int iterations = 1;     // 0: forever
+    int count = 0;
+    bool paused = false;
+    double remainingMs = 0;  // while paused
+    TimerCallback callback;
+    std::any payload;
+};
+
+namespace {
+// A repeating timer shorter than this would spin within one step forever.
+constexpr double kMinRepeatMs = 1.0;
+}  // namespace
+
+TimerId Timers::start(double delayMs, TimerCallback callback, int iterations, std::any payload) {
+    auto entry = std::make_shared<Entry>();
+    entry->id = nextId_++;
+    entry->seq = nextSeq_++;
+    entry->intervalMs = std::max(0.0, delayMs);
+    if (iterations != 1) entry->intervalMs = std::max(kMinRepeatMs, entry->intervalMs);
+    entry->dueMs = nowMs_ + entry->intervalMs;
+    entry->iterations = std::max(0, iterations);
+    entry->callback = std::move(callback);
+    entry->payload = std::move(payload);
+    entries_[entry->id] = entry;
+    return entry->id;
+}
+
+bool Timers::cancel(TimerId id) { return entries_.erase(id) > 0; }
+
+bool Timers::pause(TimerId id) {
+    auto it = entries_.find(id);
+    if (it == entries_.end() || it->second->paused) return false;
+    it->second->paused = true;
+    it->second->remainingMs = std::max(0.0, it->second->dueMs - nowMs_);
+    return true;
+}
+
+bool Timers::resume(TimerId id) {
+    auto it = entries_.find(id);
+    if (it == entries_.end() || !it->second->paused) return false;
+    it->second->paused = false;
+    it->second->dueMs = nowMs_ + it->second->remainingMs;
+    return true;
+}
+
+bool Timers::isPending(TimerId id) const { return entries_.count(id) > 0; }
+
+bool Timers::isPaused(TimerId id) const {
+    auto it = entries_.find(id);
+    return it != entries_.end() && it->second->paused;
+}
+
+double Timers::remainingMs(TimerId id) const {
+    auto it = entries_.find(id);
+    if (it == entries_.end()) return -1;
+    return it->second->paused ? it->second->remainingMs : std::max(0.0, it->second->dueMs - nowMs_);
+}
+
+std::any* Timers::payload(TimerId id) {
+    auto it = entries_.find(id);
+    return it == entries_.end() ? nullptr : &it->second->payload;
+}
+
+std::size_t Timers::pendingCount() const { return entries_.size(); }
+
+void Timers::advanceTo(double nowMs) {
+    for (;;) {
+        std::shared_ptr<Entry> next;
+        for (const auto& [id, entry] : entries_) {
+            if (entry->paused || entry->dueMs > nowMs) continue;
+            if (!next || entry->dueMs < next->dueMs || (entry->dueMs == next->dueMs && entry->seq < next->seq)) {
+                next = entry;
+            }
+        }
+        if (!next) break;
+        // While a timer fires the clock reads its due time, so anything it starts is
+        // scheduled from the exact moment it fired, not from the end of the step.
+        nowMs_ = std::max(nowMs_, next->dueMs);
+        ++next->count;
+        bool last = next->iterations != 0 && next->count >= next->iterations;
+        if (last) {
+            entries_.erase(next->id);
+        } else {
+            next->dueMs += next->intervalMs;
+        }
+        TimerEvent event{next->id, next->count, &next->payload};
+        // The entry is kept alive by `next` even when the callback cancels it.
+        if (next->callback) next->callback(event);
+    }
+    nowMs_ = std::max(nowMs_, nowMs);
+}
+
+}  // namespace engine

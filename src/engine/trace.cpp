@@ -1,0 +1,31 @@
+#include "trace.h"
+
+namespace engine {
+
+bool Trace::openFile(const std::filesystem::path& path) {
+    file_.close();
+    file_.clear();
+    file_.open(path, std::ios::out | std::ios::trunc);
+    return file_.is_open();
+}
+
+void Trace::emit(const std::string& event, nlohmann::json fields) {
+    if (!fields.is_object()) fields = nlohmann::json::object();
+    fields["timeMs"] = nowMs_ ? nowMs_() : 0.0;
+    fields["event"] = event;
+    if (file_.is_open()) {
+        file_ << fields.dump() << '\n';
+        file_.flush();  // a crash or a killed window still leaves the trace so far
+    }
+    events_.push_back(std::move(fields));
+}
+
+std::vector<nlohmann::json> Trace::eventsNamed(const std::string& event) const {
+    std::vector<nlohmann::json> out;
+    for (const auto& e : events_) {
+        if (e.value("event", "") == event) out.push_back(e);
+    }
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,220 @@
+#include "harness/headless_game.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+extern char** environ;
+
+namespace harness {
+
+// ---- TempDir ----
+
+TempDir::TempDir() {
+    std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::string pattern = (base / "brimble-test-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data())) throw std::runtime_error("cannot make a temporary directory in " + base.string());
+    path_ = buffer.data();
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+// ---- settings ----
+
+int closedLoopbackPort() {
+    // Bind to a free port, then close it: nothing listens there afterwards.
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return 9;  // the discard port: closed on any test machine
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    int port = 9;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
+        port = ntohs(addr.sin_port);
+    }
+    close(fd);
+    return port;
+}
+
+std::filesystem::path writeTestSettings(const std::filesystem::path& file, const std::string& baseUrl) {
+    std::string base = baseUrl.empty() ? "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) : baseUrl;
+    nlohmann::json banners = nlohmann::json::object();
+    for (int i = 1; i <= 6; ++i) {
+        banners["bottomBanner" + std::to_string(i)] = {{"android", base + "/store/game" + std::to_string(i)}};
+    }
+    nlohmann::json s = {
+        {"storePageUrl", base + "/store/brimble"},
+        {"storeShortLink", base + "/s/brimble"},
+        {"sharePictureUrl", base + "/media/icon.png"},
+        {"socialAppId", "100000000000000"},
+        {"socialGraphUrl", base + "/graph"},
+        {"storePackageName", "com.example.brimble"},
+        {"storeRatingPageTemplate", base + "/store/details?id={package}"},
+        {"publisherPageUrl", base + "/store/developer"},
+        {"microblogShareUrl", base + "/share"},
+        {"spotAdFeedUrl", base + "/feed/spot.json"},
+        {"advertAppId", "000000000000000000000000"},
+        {"advertAppSignature", "0000000000000000000000000000000000000000"},
+        {"connectivityProbeUrl", base + "/probe"},
+        {"connectivityTimeoutMs", 1000},
+        {"bannerStoreUrls", banners},
+    };
+    std::ofstream out(file, std::ios::trunc);
+    out << s.dump(2) << '\n';
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+    return file;
+}
+
+// ---- HeadlessGame ----
+
+HeadlessGame::HeadlessGame(Options options) : temp_(std::make_unique<TempDir>()) {
+    dataDir_ = options.dataDir.empty() ? temp_->path() / "data" : options.dataDir;
+    tempDir_ = options.tempDir.empty() ? temp_->path() / "tmp" : options.tempDir;
+    std::filesystem::create_directories(dataDir_);
+    std::filesystem::create_directories(tempDir_);
+    game::ApplicationOptions o;
+    o.headless = true;
+    o.scene = options.scene;
+    o.assetDir = BRIMBLE_ASSET_DIR;
+    o.dataDir = dataDir_;
+    o.tempDir = tempDir_;
+    o.settingsFile =
+        options.settingsFile.empty() ? writeTestSettings(temp_->path() / "links.json") : options.settingsFile;
+    o.seed = options.seed;
+    app_ = std::make_unique<game::Application>(o);
+    app_->start();
+}
+
+HeadlessGame::~HeadlessGame() { app_.reset(); }
+
+game::GameContext& HeadlessGame::ctx() { return app_->ctx(); }
+engine::Engine& HeadlessGame::engine() { return app_->engine(); }
+game::Application& HeadlessGame::app() { return *app_; }
+
+void HeadlessGame::run(const std::string& scriptText) {
+    std::istringstream in(scriptText);
+    std::optional<engine::ScriptError> error;
+    auto commands = engine::parseScript(in, error);
+    if (error) {
+        ADD_FAILURE() << "script line " << error->line << ": " << error->reason;
+        return;
+    }
+    if (auto failed = app_->runScript(commands)) {
+        ADD_FAILURE() << "script line " << failed->line << ": " << failed->reason;
+    }
+}
+
+namespace {
+
+std::string number(double v) {
+    std::ostringstream s;
+    s.precision(17);
+    s << v;
+    return s.str();
+}
+
+}  // namespace
+
+void HeadlessGame::wait(double ms) { run("wait " + number(ms)); }
+
+void HeadlessGame::tap(float x, float y) { run("tap " + number(x) + " " + number(y)); }
+
+void HeadlessGame::drag(float x1, float y1, float x2, float y2, double ms) {
+    run("drag " + number(x1) + " " + number(y1) + " " + number(x2) + " " + number(y2) + " " + number(ms));
+}
+
+nlohmann::json HeadlessGame::state() { return app_->engine().dumpState(); }
+
+std::vector<nlohmann::json> HeadlessGame::trace(const std::string& event) {
+    const auto& trace = app_->engine().trace();
+    return event.empty() ? trace.events() : trace.eventsNamed(event);
+}
+
+nlohmann::json HeadlessGame::findObject(const std::string& image) const {
+    for (const auto& o : app_->engine().dumpState()["objects"]) {
+        if (o.value("image", "") == image) return o;
+    }
+    return nullptr;
+}
+
+nlohmann::json HeadlessGame::findText(const std::string& text) const {
+    for (const auto& o : app_->engine().dumpState()["objects"]) {
+        if (o.contains("text") && o["text"] == text) return o;
+    }
+    return nullptr;
+}
+
+// ---- the real binary ----
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+ProcessResult runBrimble(const std::vector<std::string>& args, const std::string& stdinText) {
+    TempDir io;
+    std::filesystem::path inFile = io.path() / "stdin", outFile = io.path() / "stdout", errFile = io.path() / "stderr";
+    {
+        std::ofstream in(inFile, std::ios::binary);
+        in << stdinText;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, inFile.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+    std::vector<std::string> argStrings{BRIMBLE_BINARY};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e; ++e) {
+        if (std::string(*e).rfind("BRIMBLE_ASSETS=", 0) != 0) envStrings.emplace_back(*e);
+    }
+    envStrings.emplace_back(std::string("BRIMBLE_ASSETS=") + BRIMBLE_ASSET_DIR);
+    std::vector<char*> envp;
+    for (auto& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    ProcessResult result;
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        result.err = "cannot start " + std::string(argv[0]);
+        return result;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = readFile(outFile);
+    result.err = readFile(errFile);
+    return result;
+}
+
+}  // namespace harness
