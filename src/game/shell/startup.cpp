@@ -1,9 +1,38 @@
 #include "game/shell/startup.h"
 
+#include "game/promotion/promotion.h"
+#include "game/shell/navigation.h"
+#include "game/shell/records_access.h"
+
 namespace game {
 
 void startUp(GameContext& ctx, const std::string& firstScene) {
-    ctx.engine.scenes().gotoScene(firstScene, true);
+    SessionState& session = ctx.session;
+
+    // The shared game module keeps its own connection to the level records for the
+    // results screens (the status bar of a phone has no desktop counterpart).
+    levelRecords(ctx);
+
+    session.internet.reset();
+    session.loadGame = 1;
+    session.font = "DroidSans-Bold";
+
+    commonFunctions::checkInternet(ctx);
+
+    session.spotadFlag = 1;
+    session.adgenerated = 0;
+    if (session.spotImage) session.spotImage->removeSelf();
+    session.spotImage.reset();
+    session.spotadUrl.reset();
+    session.buttonActive = 0;
+    session.displayBanner = 1;
+
+    // Only a check that has already answered counts; an unsettled one asks for no feed.
+    if (session.internet == 1 && session.displayBanner == 1) requestSpotAd(ctx);
+
+    startAdverts(ctx);
+
+    changeScene(ctx, firstScene);
 }
 
 }  // namespace game

@@ -1,0 +1,98 @@
+#include "game/menus/level_selection.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "game/menus/level_grid.h"
+#include "game/promotion/promotion.h"
+#include "game/shell/game_button.h"
+#include "game/shell/navigation.h"
+#include "game/shell/records_access.h"
+#include "game/shell/sound.h"
+#include "game/storage/game_data.h"
+#include "game/storage/level_records.h"
+
+namespace game {
+namespace {
+
+constexpr ButtonLook kBackLook{"back-btn.png", {36, 30}, {32, 30}};
+constexpr engine::Vec2 kBackAt{22, 30};
+constexpr engine::Vec2 kTitleAt{160, 30};
+constexpr engine::Vec2 kTileSize{59, 44};
+constexpr engine::Vec2 kLockSize{56, 44};
+constexpr float kStarSize = 15;
+constexpr float kNumberSize = 26;
+
+std::function<bool(const engine::TapEvent&)> tapAction(std::function<void()> action) {
+    return [action = std::move(action)](const engine::TapEvent&) {
+        action();
+        return true;
+    };
+}
+
+}  // namespace
+
+void LevelSelectionScene::create() {
+    auto& engine = ctx_.engine;
+    auto& group = view();
+    LevelRecords& records = levelRecords(ctx_);
+    const int unlocked = unlockedLevelCount(ctx_);
+
+    engine.newImage(group, "back.png", engine::kContentWidth, engine::kContentHeight, engine::kContentWidth / 2,
+                    engine::kContentHeight / 2);
+    engine.newImage(group, "level-select.png", 230, 50, kTitleAt.x, kTitleAt.y);
+
+    // Tiles, numbers and locks appear together once the whole grid is built.
+    std::vector<engine::DisplayObjectPtr> revealed;
+    for (int level = 1; level <= kLevelCount; ++level) {
+        const auto tileAt = levelGrid::tileCentre(level);
+        auto tile = engine.newImage(group, "1-level.png", kTileSize.x, kTileSize.y, tileAt.x, tileAt.y);
+        revealed.push_back(tile);
+        if (level <= unlocked) {
+            auto open = tapAction([this, level] { openLevel(level); });
+            tile->onTap = open;
+            const int stars = std::clamp(records.starsOfLevel(level), 0, levelGrid::kStarsPerLevel);
+            for (int k = 0; k < levelGrid::kStarsPerLevel; ++k) {
+                const auto starAt = levelGrid::starCentre(level, k);
+                engine.newImage(group, k < stars ? "star-active.png" : "star-deactive.png", kStarSize, kStarSize,
+                                starAt.x, starAt.y);
+            }
+            const auto numberAt = levelGrid::numberCentre(level);
+            auto number = engine.newText(group, std::to_string(level), numberAt.x, numberAt.y, ctx_.session.font,
+                                         kNumberSize);
+            number->onTap = open;
+            revealed.push_back(number);
+        } else {
+            auto locked = tapAction([this] { showLockedAlert(); });
+            tile->onTap = locked;
+            auto lock = engine.newImage(group, "lock-level.png", kLockSize.x, kLockSize.y, tileAt.x, tileAt.y);
+            lock->onTap = locked;
+            revealed.push_back(lock);
+        }
+    }
+    for (auto& object : revealed) object->isVisible = false;
+    for (auto& object : revealed) object->isVisible = true;
+
+    auto back = makeButton(ctx_, group, kBackLook, kBackAt.x, kBackAt.y, TapSound::onRelease,
+                           [this](engine::Button& self) {
+                               self.isActive = false;
+                               changeScene(ctx_, kMenuScene);
+                           }, "backButton");
+    back->toFront();
+    group.insert(anim::bottomBanners(ctx_, "android", 160, 455));
+}
+
+void LevelSelectionScene::openLevel(int level) {
+    anim::playSound(ctx_, ctx_.session.sounds.bgTapSound, 0);
+    const int storedTime = levelRecords(ctx_).timeOfLevel(level, ctx_.session.gameMode.value_or(1));
+    changeScene(ctx_, sceneForLevelTile(level, storedTime));
+}
+
+void LevelSelectionScene::showLockedAlert() {
+    anim::playSound(ctx_, ctx_.session.sounds.bgTapSound, 0);
+    ctx_.engine.alerts().show("Note:", "This Level Is Locked, Until Previous Levels Are Completed.", {"OK"});
+}
+
+}  // namespace game

@@ -1,0 +1,116 @@
+#include "game/menus/main_menu.h"
+
+#include "game/promotion/promotion.h"
+#include "game/shell/game_button.h"
+#include "game/shell/navigation.h"
+#include "game/shell/setting_toggle.h"
+#include "game/shell/sound.h"
+#include "game/storage/game_data.h"
+
+namespace game {
+namespace {
+
+constexpr ButtonLook kPlayLook{"play.png", {146, 52}, {141, 52}};
+constexpr ButtonLook kHelpLook{"menuHelp.png", {146, 52}, {141, 52}};
+constexpr ButtonLook kMoreAppsLook{"more-apps.png", {92, 40}, {88, 38}};
+constexpr ButtonLook kMailLook{"e-mail.png", {42, 38}, {40, 38}};
+constexpr ButtonLook kSocialLook{"facebook.png", {42, 38}, {40, 38}};
+constexpr ButtonLook kMicroblogLook{"twitter.png", {42, 38}, {40, 38}};
+constexpr ButtonLook kRateLook{"rate-us.png", {75, 36}, {70, 30}};
+
+// The arrangement: Play above Help in the middle, the toggles and More apps in a row
+// below them, Rate us and the share row near the bottom, the banner along the bottom edge.
+constexpr engine::Vec2 kPlayAt{160, 220};
+constexpr engine::Vec2 kHelpAt{160, 282};
+constexpr float kToggleRowY = 342;
+constexpr engine::Vec2 kMusicAt{72, kToggleRowY};
+constexpr engine::Vec2 kMoreAppsAt{160, kToggleRowY};
+constexpr engine::Vec2 kSoundAt{248, kToggleRowY};
+constexpr float kShareRowY = 392;
+constexpr engine::Vec2 kRateAt{50, kShareRowY};
+constexpr engine::Vec2 kShareLabelAt{140, kShareRowY};
+constexpr engine::Vec2 kSocialAt{202, kShareRowY};
+constexpr engine::Vec2 kMicroblogAt{248, kShareRowY};
+constexpr engine::Vec2 kMailAt{294, kShareRowY};
+constexpr engine::Vec2 kBannerAt{160, 455};
+
+constexpr double kRateDelayMs = 500;
+
+}  // namespace
+
+void MainMenuScene::create() {
+    prepareSession();
+    buildControls();
+    // The spot image lies over Rate us, and over the banner's group nothing else.
+    showSpotImageInMenu(ctx_, view());
+    countLaunch(ctx_);
+    view().insert(anim::bottomBanners(ctx_, "android", kBannerAt.x, kBannerAt.y));
+    installAppEventHandler(ctx_);
+}
+
+void MainMenuScene::prepareSession() {
+    SessionState& session = ctx_.session;
+    session.seconds = 0;
+    session.minutes = 1;
+    session.savedObjects = 0;
+    session.currentLevel = 0;
+    session.buttonActive = 0;
+    session.displayBanner = 1;
+
+    if (session.loadGame == 1) {
+        session.soundMute = 0;
+        session.musicMute = 0;
+        session.backgroundMusicChannel.reset();
+        session.gameMode = 1;
+        session.mainLevel = 1;
+        session.rateUsSession = 0;
+        session.continuous3LevelCompletes = 0;
+        ensureSoundsLoaded(ctx_);
+        prepareGameDataForRun(ctx_);
+    }
+    startMusicIfOn(ctx_);
+    ensureLevelRecordsTable(ctx_);
+}
+
+void MainMenuScene::buildControls() {
+    auto& engine = ctx_.engine;
+    auto& group = view();
+    engine.newImage(group, "menuBack.png", engine::kContentWidth, engine::kContentHeight, engine::kContentWidth / 2,
+                    engine::kContentHeight / 2);
+
+    sceneButtons_.clear();
+    sceneButtons_.push_back(makeButton(ctx_, group, kPlayLook, kPlayAt.x, kPlayAt.y, TapSound::onRelease,
+                                       [this] { leaveFor(kLevelSelectionScene); }, "playButton"));
+    sceneButtons_.push_back(makeButton(ctx_, group, kHelpLook, kHelpAt.x, kHelpAt.y, TapSound::onRelease, [this] {
+        ctx_.session.popUpFlag = 0;
+        leaveFor(kHelpScene);
+    }, "helpButton"));
+
+    makeSettingToggle(ctx_, group, Setting::music, kMenuMusicLook, kMusicAt.x, kMusicAt.y);
+    makeButton(ctx_, group, kMoreAppsLook, kMoreAppsAt.x, kMoreAppsAt.y, TapSound::onRelease,
+               [this] { openPublisherPage(ctx_); }, "moreAppsButton");
+    makeSettingToggle(ctx_, group, Setting::sound, kMenuSoundLook, kSoundAt.x, kSoundAt.y);
+
+    makeButton(ctx_, group, kRateLook, kRateAt.x, kRateAt.y, TapSound::onRelease, [this] {
+        // Not the scene's timer: leaving the menu at once still rates.
+        GameContext& ctx = ctx_;
+        ctx.engine.timers().start(kRateDelayMs, [&ctx](engine::TimerEvent&) { rateGameInStore(ctx); });
+    }, "rateUsButton");
+    engine.newImage(group, "share-on.png", 78, 14, kShareLabelAt.x, kShareLabelAt.y);
+    makeButton(ctx_, group, kSocialLook, kSocialAt.x, kSocialAt.y, TapSound::onRelease,
+               [this] { share::facebook(ctx_); }, "facebookButton");
+    makeButton(ctx_, group, kMicroblogLook, kMicroblogAt.x, kMicroblogAt.y, TapSound::onRelease,
+               [this] { share::twitter(ctx_); }, "twitterButton");
+    sceneButtons_.push_back(makeButton(ctx_, group, kMailLook, kMailAt.x, kMailAt.y, TapSound::onRelease,
+                                       [this] { mailGame(ctx_); }, "mailButton"));
+}
+
+void MainMenuScene::leaveFor(const char* scene) {
+    ctx_.session.buttonActive = 1;
+    for (auto& button : sceneButtons_) button->isActive = false;
+    changeScene(ctx_, scene);
+}
+
+void MainMenuScene::unloadMe() { leaveMenuSpotImage(ctx_); }
+
+}  // namespace game

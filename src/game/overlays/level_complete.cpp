@@ -1,0 +1,176 @@
+// The level-complete screen: score, best score, stars revealed one by one, the record
+// updates, the rating rules, the interstitials after levels 7 and 14, the exit buttons
+// (usable from the last star on), the share row and the banner strip.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "game/overlays/overlays.h"
+#include "game/overlays/results_layout.h"
+#include "game/overlays/scoring.h"
+#include "game/promotion/promotion.h"
+#include "game/shell/game_button.h"
+#include "game/shell/navigation.h"
+#include "game/shell/records_access.h"
+#include "game/shell/sound.h"
+#include "game/storage/level_records.h"
+
+namespace game::anim {
+namespace {
+
+constexpr ButtonLook kMenuLook{"menu.png", {93, 41}, {88, 41}};
+constexpr ButtonLook kReplayLook{"replay (2).png", {114, 42}, {110, 42}};
+constexpr ButtonLook kNextLook{"next.png", {90, 40}, {85, 40}};
+constexpr ButtonLook kMoreAppsLook{"more-apps.png", {92, 40}, {88, 38}};
+constexpr ButtonLook kMailLook{"e-mail.png", {42, 38}, {38, 38}};
+constexpr ButtonLook kSocialLook{"facebook.png", {42, 38}, {40, 38}};
+constexpr ButtonLook kMicroblogLook{"twitter.png", {42, 38}, {40, 38}};
+
+constexpr int kLastLevel = 15;
+constexpr double kStarIntervalMs = 900;
+constexpr engine::Vec2 kStarSize{42, 38};
+constexpr float kStarSpacing = 70;
+
+// Where the panel and what sits on it go: the last level has a taller panel.
+struct CompleteLayout {
+    const char* panelFile;
+    engine::Vec2 panelSize;
+    float panelY;
+    float scoreY, bestY, starsY;
+    float exitRowY, shareRowY;
+};
+
+constexpr CompleteLayout kLevelLayout{"levelCompBack.png", {299, 232}, 190, 160, 196, 250, 330, 386};
+constexpr CompleteLayout kLastLevelLayout{"gameCompBack.png", {309, 278}, 196, 170, 206, 268, 358, 404};
+
+std::string interstitialAfter(int level) {
+    if (level == 7) return "Brimble_Level_Complete_Odd";
+    if (level == 14) return "Brimble_Level_Complete_Even";
+    return {};
+}
+
+class LevelCompleteScreen : public engine::Group {
+public:
+    LevelCompleteScreen(GameContext& ctx, engine::Scene& scene) : ctx_(ctx), scene_(scene) {}
+
+    std::array<int, 2> build(int heightCount, int minutesLeft, int secondsLeft) {
+        auto& engine = ctx_.engine;
+        SessionState& session = ctx_.session;
+        const int level = session.currentLevel;
+        const int mode = session.gameMode.value_or(1);
+        LevelRecords& records = levelRecords(ctx_);
+        const CompleteLayout& layout = level >= kLastLevel ? kLastLevelLayout : kLevelLayout;
+
+        playSound(ctx_, session.sounds.levelCompleteSound, 0);
+        const scoring::WinResult result = scoring::scoreWin(heightCount, minutesLeft, secondsLeft);
+        records.recordWinTime(level, mode, result.elapsedSeconds);
+
+        showBackdrop(ctx_, *this);
+        if (auto location = interstitialAfter(level); !location.empty()) showInterstitial(ctx_, location);
+        engine.newImage(*this, layout.panelFile, layout.panelSize.x, layout.panelSize.y, kCentreX, layout.panelY);
+        showResultLine(ctx_, *this, "Score", result.score, layout.scoreY, kCompleteTextSize);
+
+        const int storedBest = records.bestScore(level, mode);
+        if (storedBest < result.score) playSound(ctx_, session.sounds.highScoreSound, 0);
+        showResultLine(ctx_, *this, "Best", std::max(storedBest, result.score), layout.bestY, kCompleteTextSize);
+
+        const int streak = scoring::nextThreeStarStreak(session.continuous3LevelCompletes, result.stars);
+        session.continuous3LevelCompletes = streak;
+        if (scoring::opensRatingPrompt(streak, level, result.stars, session.rateUsSession, session.internet)) {
+            session.rateUsSession = 1;
+            rateUs(ctx_);
+        }
+        records.recordScoreAndStars(level, mode, result.score, result.stars);
+
+        showStars(result.stars, layout.starsY);
+        buildExitButtons(level, layout.exitRowY);
+        totalScore_ = records.totalScore();
+        buildShareRow(layout.shareRowY);
+        insert(bottomBanners(ctx_, "android", kBannerAt.x, kBannerAt.y));
+        return {result.score, result.stars};
+    }
+
+private:
+    GameContext& ctx_;
+    engine::Scene& scene_;
+    std::vector<engine::TimerId> starTimers_;
+    std::vector<engine::ButtonPtr> exitButtons_;
+    long long totalScore_ = 0;
+
+    void showStars(int stars, float rowY) {
+        auto& engine = ctx_.engine;
+        for (int slot = 0; slot < 3; ++slot) {
+            engine.newImage(*this, "star-deactive.png", kStarSize.x, kStarSize.y, starX(slot), rowY);
+        }
+        std::weak_ptr<engine::DisplayObject> self = shared_from_this();
+        for (int slot = 0; slot < stars; ++slot) {
+            const bool last = slot == stars - 1;
+            starTimers_.push_back(scene_.scope().timer(kStarIntervalMs * (slot + 1), [this, self, slot, rowY,
+                                                                                      last](engine::TimerEvent&) {
+                if (self.expired()) return;
+                playSound(ctx_, ctx_.session.sounds.starSound, 0);
+                ctx_.engine.newImage(*this, "star-active.png", kStarSize.x, kStarSize.y, starX(slot), rowY);
+                if (last) enableExits();
+            }));
+        }
+    }
+
+    static float starX(int slot) { return kCentreX + kStarSpacing * static_cast<float>(slot - 1); }
+
+    void buildExitButtons(int level, float rowY) {
+        auto add = [&](const ButtonLook& look, float x, TapSound tap, std::function<void()> action, const char* id) {
+            auto button = makeButton(ctx_, *this, look, x, rowY, tap, std::move(action), id);
+            setButtonEnabled(*button, false, true);
+            exitButtons_.push_back(button);
+        };
+        if (level >= kLastLevel) {
+            add(kMenuLook, 105, TapSound::onPress, [this] { leaveTo(kMenuScene, true); }, "menuButton");
+            add(kMoreAppsLook, 215, TapSound::onRelease, [this] { openPublisherPage(ctx_); }, "moreAppsButton");
+            return;
+        }
+        // Menu, Replay, Next from left to right, Replay in the middle.
+        add(kMenuLook, 52, TapSound::onPress, [this] { leaveTo(kMenuScene, true); }, "menuButton");
+        add(kReplayLook, 160, TapSound::onPress,
+            [this] { leaveTo(levelSceneName(ctx_.session.currentLevel), true); }, "replayButton");
+        add(kNextLook, 267, TapSound::onRelease,
+            [this] { leaveTo(levelSceneName(ctx_.session.currentLevel + 1), false); }, "nextButton");
+    }
+
+    void enableExits() {
+        for (auto& button : exitButtons_) setButtonEnabled(*button, true, true);
+    }
+
+    // Menu and Replay drop the pieces carried over; Next keeps what the won level left.
+    void leaveTo(const std::string& scene, bool dropCarriedPieces) {
+        if (ctx_.engine.scenes().isFading()) return;
+        auto keepAlive = shared_from_this();
+        for (auto id : starTimers_) ctx_.engine.timers().cancel(id);
+        starTimers_.clear();
+        if (dropCarriedPieces) ctx_.session.savedObjects = 0;
+        for (auto& button : exitButtons_) button->removeSelf();
+        exitButtons_.clear();
+        changeScene(ctx_, scene);
+    }
+
+    void buildShareRow(float rowY) {
+        ctx_.engine.newImage(*this, "share-on.png", 78, 14, kShareLabelX, rowY);
+        makeButton(ctx_, *this, kMailLook, kShareButtonX[0], rowY, TapSound::onRelease,
+                   [this] { mailScore(ctx_, totalScore_); }, "mailButton");
+        makeButton(ctx_, *this, kSocialLook, kShareButtonX[1], rowY, TapSound::onRelease,
+                   [this] { postScore(ctx_, totalScore_); }, "facebookButton");
+        makeButton(ctx_, *this, kMicroblogLook, kShareButtonX[2], rowY, TapSound::onRelease,
+                   [this] { tweetScore(ctx_, totalScore_); }, "twitterButton");
+    }
+};
+
+}  // namespace
+
+std::array<int, 2> scoreCount(GameContext& ctx, engine::Scene& scene, int heightCount, int minutesLeft,
+                              int secondsLeft) {
+    auto screen = std::make_shared<LevelCompleteScreen>(ctx, scene);
+    scene.view().insert(screen);
+    return screen->build(heightCount, minutesLeft, secondsLeft);
+}
+
+}  // namespace game::anim

@@ -1,0 +1,115 @@
+// The pause overlay: a heading, Retry, Help and Quit, and the two toggles, sliding down
+// into view with the level's own Resume button.
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "game/overlays/overlays.h"
+#include "game/shell/game_button.h"
+#include "game/shell/navigation.h"
+#include "game/shell/setting_toggle.h"
+
+namespace game::anim {
+namespace {
+
+constexpr ButtonLook kRetryLook{"replay.png", {164, 48}, {160, 48}};
+constexpr ButtonLook kHelpLook{"help.png", {164, 48}, {160, 48}};
+constexpr ButtonLook kQuitLook{"quit.png", {164, 48}, {160, 48}};
+
+// Final places; the level's Resume button arrives at (160, 175), between the heading and Retry.
+constexpr engine::Vec2 kHeadingAt{160, 95};
+constexpr engine::Vec2 kRetryAt{160, 237};
+constexpr engine::Vec2 kHelpAt{160, 293};
+constexpr engine::Vec2 kQuitAt{160, 349};
+constexpr engine::Vec2 kMusicAt{118, 410};
+constexpr engine::Vec2 kSoundAt{202, 410};
+
+constexpr float kSlideDistance = 500;
+constexpr double kSlideMs = 1000;
+
+class PauseOverlay : public engine::Group {
+public:
+    PauseOverlay(GameContext& ctx, engine::Scene& scene, PauseArguments args)
+        : ctx_(ctx), scene_(scene), args_(std::move(args)) {}
+
+    void build() {
+        auto& engine = ctx_.engine;
+        engine.newImage(*this, "pause-text.png", 160, 74, kHeadingAt.x, kHeadingAt.y);
+        makeButton(ctx_, *this, kRetryLook, kRetryAt.x, kRetryAt.y, TapSound::onPress, [this] { retry(); },
+                   "retryButton");
+        makeButton(ctx_, *this, kHelpLook, kHelpAt.x, kHelpAt.y, TapSound::onPress, [this] { openHelp(); },
+                   "helpButton");
+        makeButton(ctx_, *this, kQuitLook, kQuitAt.x, kQuitAt.y, TapSound::onPress, [this] { quit(); },
+                   "quitButton");
+        makeSettingToggle(ctx_, *this, Setting::music, kPauseMusicLook, kMusicAt.x, kMusicAt.y);
+        makeSettingToggle(ctx_, *this, Setting::sound, kPauseSoundLook, kSoundAt.x, kSoundAt.y);
+
+        y = -kSlideDistance;
+        engine::TweenSpec slide;
+        slide.y = 0.0f;
+        slide.timeMs = kSlideMs;
+        slide_ = scene_.scope().transition(shared_from_this(), slide);
+    }
+
+private:
+    GameContext& ctx_;
+    engine::Scene& scene_;
+    PauseArguments args_;
+    engine::TransitionId slide_ = engine::kNoTransition;
+
+    // Retry starts the same level afresh without the carried pieces; Quit keeps them.
+    void retry() { leaveTo(levelSceneName(ctx_.session.currentLevel), true); }
+    void quit() { leaveTo(kMenuScene, false); }
+
+    void leaveTo(const std::string& scene, bool dropCarriedPieces) {
+        if (!mayLeave()) return;
+        auto keepAlive = shared_from_this();  // removing the overlay would free it
+        leaveLevel();
+        if (dropCarriedPieces) ctx_.session.savedObjects = 0;
+        changeScene(ctx_, scene);
+    }
+
+    void openHelp() {
+        if (ctx_.engine.scenes().isFading() || ctx_.engine.scenes().popup()) return;
+        ctx_.session.popUpFlag = 1;
+        ctx_.engine.scenes().showPopup(kHelpScene);
+    }
+
+    // A scene change asked for while another fade runs would be ignored and leave the
+    // level half torn down; such a release does nothing.
+    bool mayLeave() const { return !ctx_.engine.scenes().isFading(); }
+
+    void leaveLevel() {
+        auto& engine = ctx_.engine;
+        engine.physics().start();
+        if (args_.pieces) {
+            for (auto& piece : *args_.pieces) {
+                if (piece && piece->view) piece->view->removeSelf();
+            }
+            args_.pieces->clear();
+        }
+        if (args_.nextObjectPreview) args_.nextObjectPreview->removeSelf();
+        engine.transitions().cancel(slide_);
+        if (args_.countdownImage) args_.countdownImage->removeSelf();
+        engine.transitions().cancel(args_.tran);
+        if (args_.removeSpecialObject) {
+            args_.removeSpecialObject();
+        } else if (args_.specialObject) {
+            args_.specialObject->removeSelf();
+        }
+        // The overlay's buttons go with it; the pressed one is kept alive by its handler.
+        removeSelf();
+        if (args_.base) args_.base->removeSelf();
+    }
+};
+
+}  // namespace
+
+engine::GroupPtr bgPauseScreen(GameContext& ctx, engine::Scene& scene, PauseArguments args) {
+    ctx.engine.input().setFocus(nullptr);
+    auto overlay = std::make_shared<PauseOverlay>(ctx, scene, std::move(args));
+    overlay->build();
+    return overlay;
+}
+
+}  // namespace game::anim

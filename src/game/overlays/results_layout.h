@@ -1,0 +1,26 @@
+#pragma once
+// What the level-complete and level-failed screens share: the backdrop, a labelled result
+// line on the panel, the share row's places and the banner strip's place.
+#include <array>
+#include <string>
+
+#include "engine/display.h"
+#include "game/shell/game_context.h"
+
+namespace game::anim {
+
+inline constexpr float kCentreX = 160;
+inline constexpr float kCompleteTextSize = 24;
+inline constexpr float kFailedTextSize = 20;
+inline constexpr float kShareLabelX = 88;
+inline constexpr std::array<float, 3> kShareButtonX{156, 203, 250};
+inline constexpr engine::Vec2 kBannerAt{160, 455};
+
+// "back.png" over the whole content area: it hides the level beneath.
+void showBackdrop(GameContext& ctx, engine::Group& group);
+// `label` on the left half of the panel and `value` as the number formatter renders it on
+// the right half, both black in the game font.
+void showResultLine(GameContext& ctx, engine::Group& group, const std::string& label, long long value, float y,
+                    float textSize);
+
+}  // namespace game::anim

@@ -1,0 +1,15 @@
+#include "game/shell/records_access.h"
+
+#include "game/storage/game_data.h"
+#include "game/storage/level_records.h"
+
+namespace game {
+
+LevelRecords& levelRecords(GameContext& ctx) {
+    if (!ctx.records) {
+        ctx.records = std::make_shared<LevelRecords>(ctx.engine.storage().documentsPath(kLevelRecordsFile));
+    }
+    return *ctx.records;
+}
+
+}  // namespace game
