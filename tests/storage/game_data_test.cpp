@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "crash_loop.h"
 #include "game/storage/game_data.h"
 #include "game/storage/saved_state.h"
 #include "scratch_dir.h"
@@ -304,6 +305,34 @@ TEST_F(GameDataTest, AWinOverADamagedProgressFileKeepsTheHigherProgress) {
     EXPECT_EQ(scratch.readJson("levelInfo.txt"), progressWith(7));
     winLevel(8);
     EXPECT_EQ(scratch.readJson("levelInfo.txt"), progressWith(8));
+}
+
+TEST_F(GameDataTest, KilledWritersNeverLeaveAFileThatDoesNotParse) {
+    startRun();
+    int lastCount = 1;
+    brimble_test::killWritersAtRandomMoments(
+        30, 20000,
+        [&] {
+            SavedState writer(scratch.path());
+            SessionState session = menuSession();
+            for (int i = 0;; ++i) {
+                writer.updateGameData([](json& record) { record["gamePlayed"] = record["gamePlayed"].get<int>() + 1; });
+                session.currentLevel = 1 + i % 15;
+                writer.recordLevelProgress(session);
+            }
+        },
+        [&](int round) {
+            const auto record = state.read("gameData.txt");
+            const auto progress = state.read("levelInfo.txt");
+            ASSERT_TRUE(record && progress) << "round " << round;
+            const int count = (*record)["gamePlayed"].get<int>();
+            EXPECT_GE(count, lastCount) << "round " << round << ": a counted run was lost";
+            lastCount = count;
+            EXPECT_EQ(progress->size(), 3u);
+            EXPECT_EQ((*record)["tableCreate"], 0);
+        });
+    EXPECT_GT(lastCount, 1) << "the writers never got to write";
+    EXPECT_FALSE(fs::exists(scratch / "gameData.txt.damaged"));
 }
 
 class UnwritableDocuments : public testing::TestWithParam<brimble_test::UnwritableDirCase> {};
