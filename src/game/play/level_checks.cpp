@@ -1,0 +1,160 @@
+// The periodic checks of a level (completion, count-down, fall-off, clock, end of level)
+// and the two ends: the loss and the win.
+#include "game/play/level_scene.h"
+
+#include "game/overlays/overlays.h"
+#include "game/shell/sound.h"
+#include "game/storage/game_data.h"
+
+namespace game {
+namespace {
+
+constexpr float kDimmedAlpha = 0.4f;
+constexpr engine::Vec2 kCountdownSize{58, 94};
+
+const char* countdownImageFile(int digit) {
+    switch (digit) {
+        case 3: return "count3.png";
+        case 2: return "count2.png";
+        default: return "count1.png";
+    }
+}
+
+}  // namespace
+
+void LevelScene::completionCheck() {
+    completeFlag_ = rules::completionPass(pieces_, spec_.targetLineY(), spec_.completionLandedOnly, completeFlag_);
+}
+
+void LevelScene::countdownCheck() {
+    const rules::CountdownTick tick = rules::countdownTick(countdown_, completeFlag_);
+    using Kind = rules::CountdownTick::Kind;
+    if (tick.kind == Kind::counting || tick.kind == Kind::won) {
+        if (clockTimer_ != engine::kNoTimer) timers().pause(clockTimer_);
+        if (tick.startTickSound) {
+            backgroundChannel_ = anim::playSound(ctx_, ctx_.session.sounds.timerSound, -1, anim::kTickChannel);
+        }
+        if (tick.showDigit) {
+            if (countdownImage_) countdownImage_->removeSelf();
+            countdownImage_ = engine().newImage(view(), countdownImageFile(*tick.showDigit), kCountdownSize.x,
+                                                kCountdownSize.y, engine::kContentWidth * 0.5f,
+                                                engine::kContentHeight * 0.5f);
+        }
+        // Nothing can be dragged during a count-down.
+        for (const PiecePtr& piece : pieces_) {
+            piece->view->onTouch = nullptr;
+            piece->view->alpha = kDimmedAlpha;
+        }
+        forEachRule([this](SpecialRule& rule) { rule.onCountdownComplete(*this); });
+        cancelTimer(autoDropTimer_);
+        if (tick.kind == Kind::won) {
+            engine().audio().stop(anim::kTickChannel);
+            if (countdownImage_) countdownImage_->removeSelf();
+            countdownImage_.reset();
+            completeFlag_ = 0;
+            win();
+        }
+        return;
+    }
+    if (tick.kind == Kind::calledOff) {
+        engine().audio().stop(anim::kTickChannel);
+        if (tick.restorePlay) {
+            if (clockTimer_ != engine::kNoTimer) timers().resume(clockTimer_);
+            setPiecesAlpha(1);
+            // The waiting piece goes back to the player, without a new drop timer: it waits
+            // until it is touched. Pieces already dropped are not picked up again.
+            for (const PiecePtr& piece : pieces_) {
+                if (piece->collisionFlag != 1 && piece->body == engine::kNoBody) attachPieceTouch(piece);
+            }
+            forEachRule([this](SpecialRule& rule) { rule.onCountdownCalledOff(*this); });
+        }
+        if (countdownImage_) countdownImage_->removeSelf();
+        countdownImage_.reset();
+    }
+}
+
+void LevelScene::fallOffCheck() {
+    const float base = baseY();
+    const PieceList snapshot = pieces_;
+    for (const PiecePtr& piece : snapshot) {
+        if (!rules::hasFallenOff(piece->view->y, base)) continue;
+        if (rules::isLanded(*piece)) {
+            piece->collisionFlag = 0;
+            height_.fallFlag = true;
+        }
+        supply_ -= 1;
+        updateSupplyText();
+        if (supply_ <= 0) lossFlag_ = true;
+        removePiece(piece);
+    }
+    forEachRule([this](SpecialRule& rule) { rule.onFallOffPass(*this); });
+}
+
+void LevelScene::clockCheck() {
+    clock_ = rules::clockStep(clock_);
+    if (rules::clockRunOut(clock_)) lossFlag_ = true;
+    updateClockText();
+}
+
+void LevelScene::endOfLevelCheck() {
+    if (lossFlag_) lose();
+}
+
+void LevelScene::clearField() {
+    for (const PiecePtr& piece : pieces_) piece->view->onTouch = nullptr;
+    removeAllPieces();
+    if (preview_) preview_->removeSelf();
+    preview_.reset();
+    removeFieldObject(base_);
+    if (pauseButton_) pauseButton_->isActive = false;
+}
+
+// The last pass of the height counter runs over the pieces as they stood when the level
+// ended, so that a landing in the level's last 100 ms still counts.
+void LevelScene::finalHeightPass(const PieceList& lastPieces) { rules::heightCounterPass(height_, lastPieces); }
+
+void LevelScene::lose() {
+    lossFlag_ = false;
+    releaseFocus();
+    cancelTimer(autoDropTimer_);
+    cancelTimer(clockTimer_);
+    cancelTimer(fallOffTimer_);
+    cancelTimer(heightTimer_);
+    cancelTimer(countdownTimer_);
+    completeFlag_ = 0;
+    countdown_.countStartedFlag = 0;
+    cancelTimer(completionTimer_);
+    cancelTimer(stopTimeTimer_);
+    engine().audio().stop(anim::kTickChannel);
+    if (countdownImage_) countdownImage_->removeSelf();
+    countdownImage_.reset();
+    lost_ = true;
+    forEachRule([this](SpecialRule& rule) { rule.onEndOfLevel(*this, LevelEnd::lost); });
+    const PieceList lastPieces = pieces_;
+    clearField();
+    finalHeightPass(lastPieces);
+    engine::GroupPtr screen = anim::onGameOver(ctx_, *this, height_.heightCount);
+    if (screen) view().insert(screen);
+}
+
+void LevelScene::win() {
+    releaseFocus();
+    cancelTimer(clockTimer_);
+    cancelTimer(fallOffTimer_);
+    cancelTimer(heightTimer_);
+    cancelTimer(countdownTimer_);
+    cancelTimer(completionTimer_);
+    cancelTimer(stopTimeTimer_);
+    won_ = true;
+    forEachRule([this](SpecialRule& rule) { rule.onEndOfLevel(*this, LevelEnd::won); });
+    ctx_.session.savedObjects = supply_;
+    const PieceList lastPieces = pieces_;
+    clearField();
+    // The time handed over is one clock step less than the clock showed.
+    clockCheck();
+    finalHeightPass(lastPieces);
+    anim::scoreCount(ctx_, *this, height_.heightCount, clock_.minutes, clock_.seconds);
+    recordLevelProgress(ctx_);
+}
+
+}  // namespace game

@@ -1,0 +1,124 @@
+// Dragging the waiting piece (and carried field objects such as the bomb) and dropping it,
+// by release or by the auto-drop timer.
+#include "game/play/level_scene.h"
+
+#include <any>
+
+namespace game {
+
+void LevelScene::attachPieceTouch(const PiecePtr& piece) {
+    std::weak_ptr<Piece> weak = piece;
+    piece->view->onTouch = [this, weak](const engine::TouchEvent& event) {
+        PiecePtr p = weak.lock();
+        return p ? onTouch(p, event, false, {}) : false;
+    };
+}
+
+void LevelScene::attachCarriedDragHandler(const PiecePtr& object, std::function<void(const PiecePtr&)> onRelease) {
+    std::weak_ptr<Piece> weak = object;
+    object->view->onTouch = [this, weak, onRelease = std::move(onRelease)](const engine::TouchEvent& event) {
+        PiecePtr p = weak.lock();
+        return p ? onTouch(p, event, true, onRelease) : false;
+    };
+}
+
+void LevelScene::detachTouchHandler(const PiecePtr& object) {
+    if (object && object->view) object->view->onTouch = nullptr;
+}
+
+bool LevelScene::onTouch(const PiecePtr& piece, const engine::TouchEvent& event, bool carried,
+                         const std::function<void(const PiecePtr&)>& onRelease) {
+    engine::DisplayObject& view = *piece->view;
+    const engine::Vec2 size{view.width, view.height};
+    const engine::Vec2 touch{event.x, event.y};
+    switch (event.phase) {
+        case engine::TouchPhase::began: {
+            if (!carried) {
+                // Every touch-down gives the player the whole delay again.
+                startAutoDrop(piece);
+                if (!spec_.keepsNotMadePhysicsUntilDrop) piece->notMadePhysicsFlag = 0;
+                piece->myName = "shape";
+            }
+            engine().input().setFocus(&view);
+            engine::Vec2 at = rules::touchDownPosition(touch, size);
+            view.x = at.x;
+            view.y = at.y;
+            piece->isFocus = true;
+            piece->x0 = event.x - view.x;
+            piece->y0 = event.y - view.y;
+            return true;
+        }
+        case engine::TouchPhase::moved: {
+            if (!piece->isFocus) return true;
+            rules::DragMove move = rules::dragMove({view.x, view.y}, size, touch, {piece->x0, piece->y0},
+                                                   spec_.bottomLineY(), spec_.dragLift);
+            if (move.moved) {
+                view.x = move.position.x;
+                view.y = move.position.y;
+            } else if (move.releaseFocus) {
+                releaseFocus();
+                piece->isFocus = false;
+            }
+            return true;
+        }
+        case engine::TouchPhase::cancelled:
+            if (!spec_.cancelledTouchDrops) return true;
+            [[fallthrough]];
+        case engine::TouchPhase::ended:
+            if (!piece->isFocus) return true;
+            if (carried) {
+                releaseFocus();
+                piece->isFocus = false;
+                if (onRelease) onRelease(piece);
+            } else {
+                dropByRelease(piece);
+            }
+            return true;
+    }
+    return true;
+}
+
+void LevelScene::startAutoDrop(const PiecePtr& piece) {
+    cancelTimer(autoDropTimer_);
+    autoDropTimer_ = scope().timer(
+        spec_.dropDelayMs,
+        [this](engine::TimerEvent& event) {
+            auto* carried = event.payload ? std::any_cast<std::weak_ptr<Piece>>(event.payload) : nullptr;
+            PiecePtr piece = carried ? carried->lock() : nullptr;
+            if (event.id == autoDropTimer_) autoDropTimer_ = engine::kNoTimer;
+            if (piece) dropByTimer(piece);
+        },
+        1, std::any(std::weak_ptr<Piece>(piece)));
+}
+
+void LevelScene::dropByRelease(const PiecePtr& piece) {
+    if (piece->body != engine::kNoBody) return;  // a piece is dropped once
+    cancelTimer(autoDropTimer_);
+    piece->view->onTouch = nullptr;
+    releaseFocus();
+    piece->isFocus = false;
+    offerNextPiece();
+    giveBody(piece);
+    if (spec_.keepsNotMadePhysicsUntilDrop) piece->notMadePhysicsFlag = 0;
+}
+
+void LevelScene::dropByTimer(const PiecePtr& piece) {
+    if (piece->body != engine::kNoBody) return;
+    // A piece the player is still dragging is dropped where it is.
+    if (engine().input().focus() == piece->view.get()) releaseFocus();
+    piece->isFocus = false;
+    piece->view->onTouch = nullptr;
+    offerNextPiece();
+    giveBody(piece);
+    piece->notMadePhysicsFlag = 0;
+}
+
+void LevelScene::giveBody(const PiecePtr& piece) {
+    addFieldObject(piece, pieceBodySpec(physicsEntries_, piece->image));
+    piece->storingY = piece->view->y;
+    piece->collisionFlag = 0;
+    piece->countingHeightFlag = 0;
+    attachCollisionHandler(piece);
+}
+
+}  // namespace game

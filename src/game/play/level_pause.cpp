@@ -1,0 +1,125 @@
+// Pause and resume on the level's side: its timers, the resume button and its slide-in,
+// and the hand-over to the pause overlay.
+#include "game/play/level_scene.h"
+
+#include "game/overlays/overlays.h"
+#include "game/shell/sound.h"
+
+namespace game {
+namespace {
+
+constexpr engine::Vec2 kResumeStart{engine::kContentWidth * 0.5f, -425};
+constexpr float kResumeSlide = 600;
+constexpr double kResumeSlideMs = 980;
+constexpr double kResumeSlideDelayMs = 20;
+
+}  // namespace
+
+void LevelScene::onPauseButton(engine::ButtonEvent& event) {
+    const bool clicks = event.isPress() != spec_.pauseSoundOnRelease;
+    if (clicks) playSound(ctx_.session.sounds.bgTapSound);
+    if (event.isRelease() && event.target->isActive && !paused_) pause();
+}
+
+void LevelScene::onResumeButton(engine::ButtonEvent& event) {
+    if (event.isPress()) {
+        playSound(ctx_.session.sounds.bgTapSound);
+        return;
+    }
+    if (event.target->isActive && paused_) resume();
+}
+
+std::optional<SpecialObject> LevelScene::pauseSpecialObject() {
+    if (!spec_.specialObjectToPauseOverlay) return std::nullopt;
+    for (auto& rule : rules_) {
+        if (auto object = rule->specialObject()) return object;
+    }
+    return std::nullopt;
+}
+
+void LevelScene::pause() {
+    auto& t = timers();
+    engine().physics().pause();
+    if (clockTimer_ != engine::kNoTimer) t.pause(clockTimer_);
+    if (countdownTimer_ != engine::kNoTimer) t.pause(countdownTimer_);
+    if (backgroundChannel_) engine().audio().pause(anim::kTickChannel);
+
+    cancelTimer(fallOffTimer_);
+    cancelTimer(heightTimer_);
+    cancelTimer(completionTimer_);
+    cancelTimer(stopTimeTimer_);
+    completeFlag_ = 0;
+    countdown_.countStartedFlag = 0;
+
+    pauseAutoDrop();
+    forEachRule([this](SpecialRule& rule) { rule.onPause(*this); });
+
+    releaseFocus();
+    for (const PiecePtr& piece : pieces_) {
+        piece->isFocus = false;
+        piece->view->alpha = 1;
+        if (piece->notMadePhysicsFlag == 1) piece->view->onTouch = nullptr;
+    }
+
+    paused_ = true;
+    pauseButton_->isActive = false;
+
+    engine::ButtonSpec button;
+    button.defaultFile = "resume.png";
+    button.defaultSize = {164, 48};
+    button.pressedSize = {160, 48};
+    button.id = "resumeButton";
+    button.onEvent = [this](engine::ButtonEvent& e) { onResumeButton(e); };
+    resumeButton_ = engine::Button::create(engine(), view(), button, kResumeStart.x, kResumeStart.y);
+    resumeButton_->toFront();
+    engine::TweenSpec slide;
+    slide.y = kResumeStart.y + kResumeSlide;
+    slide.timeMs = kResumeSlideMs;
+    slide.delayMs = kResumeSlideDelayMs;
+    tran_ = scope().transition(resumeButton_, slide);
+
+    PauseArguments args;
+    args.pieces = &pieces_;
+    args.nextObjectPreview = preview_;
+    args.base = base_->view;
+    args.tran = tran_;
+    args.countdownImage = countdownImage_;
+    if (auto special = pauseSpecialObject()) {
+        args.specialObject = special->object;
+        args.removeSpecialObject = special->remove;
+    }
+    pauseOverlay_ = anim::bgPauseScreen(ctx_, *this, std::move(args));
+    if (pauseOverlay_) {
+        if (pauseOverlay_->parent() != &view()) view().insert(pauseOverlay_);
+        pauseOverlay_->toFront();
+    }
+}
+
+void LevelScene::resume() {
+    auto& t = timers();
+    engine().physics().start();
+    if (clockTimer_ != engine::kNoTimer) t.resume(clockTimer_);
+    if (countdownTimer_ != engine::kNoTimer) t.resume(countdownTimer_);
+    resumeAutoDrop();
+    if (backgroundChannel_) engine().audio().resume(anim::kTickChannel);
+
+    startChecks();
+    forEachRule([this](SpecialRule& rule) { rule.onResume(*this); });
+
+    for (const PiecePtr& piece : pieces_) {
+        piece->view->alpha = 1;
+        if (piece->notMadePhysicsFlag == 1) attachPieceTouch(piece);
+    }
+
+    pauseButton_->isActive = true;
+    if (resumeButton_) resumeButton_->removeSelf();
+    resumeButton_.reset();
+    paused_ = false;
+
+    if (tran_ != engine::kNoTransition) engine().transitions().cancel(tran_);
+    tran_ = engine::kNoTransition;
+    if (pauseOverlay_) pauseOverlay_->removeSelf();
+    pauseOverlay_.reset();
+}
+
+}  // namespace game

@@ -1,0 +1,317 @@
+// Building the level scene, offering pieces, the start of play, and what the special
+// rules reach of the scene.
+#include "game/play/level_scene.h"
+
+#include <algorithm>
+
+#include "game/play/shape_catalogue.h"
+#include "game/shell/sound.h"
+
+namespace game {
+namespace {
+
+constexpr float kW = engine::kContentWidth;
+constexpr float kH = engine::kContentHeight;
+constexpr float kBaseHeight = 20;
+constexpr float kBaseOffsetFromBottom = 58;
+constexpr float kBaseFriction = 1.5f;
+constexpr engine::Vec2 kPreviewPoint{55, 18};
+constexpr double kClockPeriodMs = 1000;
+constexpr double kFallOffPeriodMs = 100;
+constexpr double kHeightPeriodMs = 100;
+constexpr double kCountdownPeriodMs = 1500;
+constexpr double kStopTimePeriodMs = 100;
+constexpr engine::Vec2 kClockTopLeft{kW * 0.5f + 76, 8};
+
+}  // namespace
+
+LevelScene::LevelScene(GameContext& ctx, const LevelSpec& spec)
+    : ctx_(ctx), spec_(spec), rules_(makeSpecialRules(spec)) {}
+
+engine::BodySpec pieceBodySpec(const std::vector<PhysicsEntry>& entries, const std::string& key) {
+    engine::BodySpec body;
+    body.type = engine::BodyType::dynamicBody;
+    const ShapeInfo* shape = findShape(key);
+    if (!shape) return body;
+    for (int number : shape->entries) {
+        if (number < 1 || static_cast<std::size_t>(number) > entries.size()) continue;
+        const PhysicsEntry& entry = entries[static_cast<std::size_t>(number - 1)];
+        engine::BodyPart part;
+        part.polygon = entry.polygon;
+        part.radius = entry.radius;
+        part.density = entry.density;
+        part.friction = entry.friction;
+        part.bounce = entry.bounce;
+        body.parts.push_back(std::move(part));
+    }
+    return body;
+}
+
+void LevelScene::create() {
+    ensureSoundsLoaded(ctx_);
+    engine().physics().start();
+    ctx_.session.currentLevel = spec_.number;
+    ctx_.session.gameMode = 1;
+    physicsEntries_ = anim::physicsProperties();
+
+    supply_ = supplyStart_ = 10 + ctx_.session.savedObjects;
+    clock_ = {ctx_.session.minutes, ctx_.session.seconds};
+
+    buildField();
+    nextIndex_ = pickIndex();
+    currentIndex_ = pickIndex();
+    offerPiece(true);
+    buildHud();
+    if (spec_.gate) {
+        buildGate();
+    } else {
+        startPlay();
+    }
+    buildPauseButton();
+}
+
+void LevelScene::buildField() {
+    auto& e = engine();
+    const bool gated = spec_.gate.has_value();
+    e.newImage(view(), "back.png", kW, kH, kW * 0.5f, kH * 0.5f);
+
+    base_ = std::make_shared<Piece>();
+    base_->image = "base-box.png";
+    base_->myName = "myBottomFloor";
+    base_->view = e.newImage(view(), "base-box.png", spec_.baseWidth, kBaseHeight, kW * 0.5f,
+                             kH - kBaseOffsetFromBottom);
+    base_->view->isVisible = !gated;
+    engine::BodySpec baseBody;
+    baseBody.type = engine::BodyType::staticBody;
+    engine::BodyPart part;
+    part.polygon = spec_.baseOutline;
+    part.friction = kBaseFriction;
+    part.bounce = 0;
+    baseBody.parts.push_back(part);
+    addFieldObject(base_, baseBody);
+
+    e.newImage(view(), "score.png", 90, 28, kW * 0.5f - 20, 18);
+    if (spec_.gate) {
+        const StartGate& gate = *spec_.gate;
+        instruction_ = e.newImage(view(), gate.instructionImage, gate.instructionSize.x, gate.instructionSize.y,
+                                  kW * 0.5f, kH * 0.5f + gate.instructionOffsetY);
+    }
+    bottomLine_ = e.newImage(view(), "line.png", kW, 2, kW * 0.5f, spec_.bottomLineY());
+    targetLine_ = e.newImage(view(), "line.png", kW, 2, kW * 0.5f, spec_.targetLineY());
+    bottomLine_->isVisible = targetLine_->isVisible = !gated;
+    e.newImage(view(), "next-object-box.png", 42, 38, kPreviewPoint.x, kPreviewPoint.y);
+}
+
+void LevelScene::buildHud() {
+    auto& e = engine();
+    supplyText_ = e.newText(view(), "", kW * 0.5f - 18, 18, ctx_.session.font, 18);
+    updateSupplyText();
+    e.newImage(view(), "time.png", 68, 26, kW * 0.5f + 80, 18);
+    clockText_ = e.newText(view(), "", 0, 0, ctx_.session.font, 16);
+    updateClockText();
+}
+
+void LevelScene::updateSupplyText() {
+    supplyText_->text = std::to_string(supply_) + " / " + std::to_string(supplyStart_);
+    supplyText_->measure(engine().renderer());
+}
+
+void LevelScene::updateClockText() {
+    clockText_->text = rules::clockText(clock_);
+    clockText_->measure(engine().renderer());
+    // The clock is placed by its top-left corner so that it does not shift as digits change.
+    clockText_->x = kClockTopLeft.x + clockText_->width * 0.5f;
+    clockText_->y = kClockTopLeft.y + clockText_->height * 0.5f;
+}
+
+void LevelScene::buildGate() {
+    engine::ButtonSpec button;
+    button.defaultFile = "tap-to-continue.png";
+    button.defaultSize = {147, 42};
+    button.pressedSize = {140, 42};
+    button.id = "hintButton";
+    button.onEvent = [this](engine::ButtonEvent& event) {
+        if (event.isPress()) {
+            playSound(ctx_.session.sounds.bgTapSound);
+            return;
+        }
+        if (!event.target->isActive) return;
+        event.target->isActive = false;
+        startPlay();
+    };
+    gateButton_ = engine::Button::create(engine(), view(), button, kW * 0.5f, kH * 0.5f + spec_.gate->buttonOffsetY);
+}
+
+void LevelScene::buildPauseButton() {
+    engine::ButtonSpec button;
+    button.defaultFile = "pause.png";
+    button.defaultSize = {25, 25};
+    button.pressedSize = spec_.pauseSoundOnRelease ? engine::Vec2{25, 25} : engine::Vec2{21, 21};
+    button.id = "pauseButton";
+    button.onEvent = [this](engine::ButtonEvent& event) { onPauseButton(event); };
+    pauseButton_ = engine::Button::create(engine(), view(), button, kW - 20, 16);
+    pauseButton_->isActive = !spec_.gate.has_value();
+}
+
+int LevelScene::pickIndex() { return engine().random().uniform(1, static_cast<int>(spec_.pool.size())); }
+
+void LevelScene::offerPiece(bool first) {
+    auto& e = engine();
+    const ShapeInfo* next = findShape(spec_.pool[static_cast<std::size_t>(nextIndex_ - 1)]);
+    const ShapeInfo* current = findShape(spec_.pool[static_cast<std::size_t>(currentIndex_ - 1)]);
+
+    if (preview_) preview_->removeSelf();
+    preview_ = e.newImage(view(), next->imageFile, next->previewSize.x, next->previewSize.y, kPreviewPoint.x,
+                          kPreviewPoint.y);
+
+    auto piece = std::make_shared<Piece>();
+    piece->image = current->key;
+    piece->notMadePhysicsFlag = 1;
+    piece->view = e.newImage(view(), current->imageFile, current->offeredSize.x, current->offeredSize.y,
+                             rules::kSpawnPoint.x, rules::kSpawnPoint.y);
+    pieces_.push_back(piece);
+    waiting_ = piece;
+    ++offeredCount_;
+
+    if (first) {
+        // Behind a gate the first piece waits hidden (level 3 shows it, untouchable).
+        if (spec_.gate && !spec_.gate->firstPieceShown) piece->view->isVisible = false;
+        return;
+    }
+    attachPieceTouch(piece);
+    startAutoDrop(piece);
+}
+
+void LevelScene::offerNextPiece() {
+    currentIndex_ = nextIndex_;
+    nextIndex_ = pickIndex();
+    offerPiece(false);
+}
+
+bool LevelScene::reshapeWaitingPiece(const std::string& key) {
+    const ShapeInfo* shape = findShape(key);
+    if (!shape || !waiting_ || waiting_->body != engine::kNoBody || waiting_->myName) return false;
+    waiting_->image = shape->key;
+    waiting_->view->file = shape->imageFile;
+    waiting_->view->width = shape->offeredSize.x;
+    waiting_->view->height = shape->offeredSize.y;
+    return true;
+}
+
+void LevelScene::startPlay() {
+    if (spec_.gate) {
+        if (instruction_) instruction_->removeSelf();
+        instruction_.reset();
+        if (gateButton_) gateButton_->removeSelf();
+        gateButton_.reset();
+        base_->view->isVisible = true;
+        for (const PiecePtr& piece : pieces_) piece->view->isVisible = true;
+        bottomLine_->isVisible = targetLine_->isVisible = true;
+        if (pauseButton_) pauseButton_->isActive = true;
+    }
+    started_ = true;
+    completeFlag_ = 0;
+    countdown_.countStartedFlag = 0;
+    if (waiting_) {
+        startAutoDrop(waiting_);
+        attachPieceTouch(waiting_);
+    }
+    auto& s = scope();
+    countdownTimer_ = s.timer(kCountdownPeriodMs, [this](engine::TimerEvent&) { countdownCheck(); }, 0);
+    clockTimer_ = s.timer(kClockPeriodMs, [this](engine::TimerEvent&) { clockCheck(); }, 0);
+    startChecks();
+    forEachRule([this](SpecialRule& rule) { rule.onStartOfPlay(*this); });
+}
+
+void LevelScene::startChecks() {
+    auto& s = scope();
+    fallOffTimer_ = s.timer(kFallOffPeriodMs, [this](engine::TimerEvent&) { fallOffCheck(); }, 0);
+    heightTimer_ = s.timer(kHeightPeriodMs, [this](engine::TimerEvent&) { rules::heightCounterPass(height_, pieces_); }, 0);
+    completionTimer_ = s.timer(spec_.completionPeriodMs, [this](engine::TimerEvent&) { completionCheck(); }, 0);
+    stopTimeTimer_ = s.timer(kStopTimePeriodMs, [this](engine::TimerEvent&) { endOfLevelCheck(); }, 0);
+}
+
+void LevelScene::cancelTimer(engine::TimerId& id) {
+    if (id != engine::kNoTimer) timers().cancel(id);
+    id = engine::kNoTimer;
+}
+
+void LevelScene::releaseFocus() { engine().input().setFocus(nullptr); }
+
+void LevelScene::setPiecesAlpha(float alpha) {
+    for (const PiecePtr& piece : pieces_) piece->view->alpha = alpha;
+}
+
+void LevelScene::removeAllPieces() {
+    for (const PiecePtr& piece : pieces_) {
+        piece->view->onTouch = nullptr;
+        if (piece->body != engine::kNoBody) fieldObjects_.erase(piece->body);
+        piece->view->removeSelf();
+    }
+    pieces_.clear();
+    waiting_.reset();
+}
+
+LevelPhase LevelScene::phase() const {
+    if (won_) return LevelPhase::won;
+    if (lost_) return LevelPhase::lost;
+    if (!started_) return LevelPhase::gate;
+    if (paused_) return LevelPhase::paused;
+    if (countdown_.countStartedFlag == 1) return LevelPhase::counting;
+    return LevelPhase::playing;
+}
+
+void LevelScene::removePiece(const PiecePtr& piece) {
+    if (!piece) return;
+    auto it = std::find(pieces_.begin(), pieces_.end(), piece);
+    if (it != pieces_.end()) pieces_.erase(it);
+    if (piece->body != engine::kNoBody) fieldObjects_.erase(piece->body);
+    piece->view->onTouch = nullptr;
+    piece->view->removeSelf();  // its body goes with it
+    if (waiting_ == piece) waiting_.reset();
+}
+
+float LevelScene::baseY() const { return kH - kBaseOffsetFromBottom; }
+
+engine::BodyId LevelScene::addFieldObject(const PiecePtr& object, const engine::BodySpec& spec) {
+    object->body = scope().body(object->view, spec);
+    if (object->body != engine::kNoBody) fieldObjects_[object->body] = object;
+    object->isSensor = spec.isSensor;
+    return object->body;
+}
+
+void LevelScene::removeFieldObject(const PiecePtr& object) {
+    if (!object) return;
+    if (object->body != engine::kNoBody) {
+        fieldObjects_.erase(object->body);
+        engine().physics().removeBody(object->body);
+    }
+    if (object->view) {
+        object->view->onTouch = nullptr;
+        object->view->removeSelf();
+    }
+}
+
+PiecePtr LevelScene::fieldObjectOf(engine::BodyId body) const {
+    auto it = fieldObjects_.find(body);
+    return it == fieldObjects_.end() ? nullptr : it->second.lock();
+}
+
+void LevelScene::makeSensor(const PiecePtr& object) {
+    if (object->body != engine::kNoBody) engine().physics().setSensor(object->body, true);
+    object->isSensor = true;
+}
+
+void LevelScene::pauseAutoDrop() {
+    if (autoDropTimer_ != engine::kNoTimer) timers().pause(autoDropTimer_);
+}
+
+void LevelScene::resumeAutoDrop() {
+    if (autoDropTimer_ != engine::kNoTimer) timers().resume(autoDropTimer_);
+}
+
+std::optional<int> LevelScene::playSound(engine::SoundId sound, int loops) {
+    return anim::playSound(ctx_, sound, loops);
+}
+
+}  // namespace game

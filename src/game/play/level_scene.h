@@ -1,0 +1,161 @@
+#pragma once
+// The level scene that all fifteen levels share, run with one row of the level table.
+// Its work is split by job: building and offering (level_scene.cpp), dragging and
+// dropping (level_drag.cpp), contacts (level_contacts.cpp), the periodic checks and the
+// end of the level (level_checks.cpp), pause and resume (level_pause.cpp) and the state
+// dump (level_state.cpp).
+#include <string>
+#include <unordered_map>
+
+#include "engine/button.h"
+#include "engine/engine.h"
+#include "game/play/level_rules.h"
+#include "game/play/level_table.h"
+#include "game/play/shape_catalogue.h"
+#include "game/play/special_rule.h"
+#include "game/shell/game_context.h"
+
+namespace game {
+
+class LevelScene : public engine::Scene, public LevelPlay {
+public:
+    LevelScene(GameContext& ctx, const LevelSpec& spec);
+
+    void create() override;
+    nlohmann::json levelState() const override;
+
+    // LevelPlay
+    GameContext& ctx() override { return ctx_; }
+    const LevelSpec& spec() const override { return spec_; }
+    engine::Scope& playScope() override { return scope(); }
+    engine::Group& playGroup() override { return view(); }
+    LevelPhase phase() const override;
+    PieceList& pieces() override { return pieces_; }
+    PiecePtr waitingPiece() const override { return waiting_; }
+    void removePiece(const PiecePtr& piece) override;
+    int completeFlag() const override { return completeFlag_; }
+    void setCompleteFlag(int flag) override { completeFlag_ = flag; }
+    int countStartedFlag() const override { return countdown_.countStartedFlag; }
+    void raiseLandingFlag() override { height_.landingFlag = true; }
+    int supply() const override { return supply_; }
+    float bottomLineY() const override { return spec_.bottomLineY(); }
+    float targetLineY() const override { return spec_.targetLineY(); }
+    float baseY() const override;
+    const PiecePtr& base() const override { return base_; }
+    engine::BodyId addFieldObject(const PiecePtr& object, const engine::BodySpec& spec) override;
+    void removeFieldObject(const PiecePtr& object) override;
+    PiecePtr fieldObjectOf(engine::BodyId body) const override;
+    void attachCollisionHandler(const PiecePtr& object) override;
+    void detachCollisionHandler(const PiecePtr& object) override;
+    bool hasCollisionHandler(const PiecePtr& object) const override;
+    void makeSensor(const PiecePtr& object) override;
+    void runCollisionHooks(PieceContact& contact) override;
+    void attachCarriedDragHandler(const PiecePtr& object, std::function<void(const PiecePtr&)> onRelease) override;
+    void detachTouchHandler(const PiecePtr& object) override;
+    void pauseAutoDrop() override;
+    void resumeAutoDrop() override;
+    double dropDelayMs() const override { return spec_.dropDelayMs; }
+    std::optional<int> playSound(engine::SoundId sound, int loops = 0) override;
+
+    // For tests and tools: gives the waiting piece, before it is touched, another shape of
+    // the catalogue. Everything after (drag, drop, checks) is the ordinary play.
+    bool reshapeWaitingPiece(const std::string& key);
+    int heightCount() const { return height_.heightCount; }
+    rules::ClockTime clock() const { return clock_; }
+    const SpecialRuleList& specialRules() const { return rules_; }
+
+private:
+    GameContext& ctx_;
+    const LevelSpec& spec_;
+    SpecialRuleList rules_;
+    std::vector<PhysicsEntry> physicsEntries_;
+
+    // Display objects.
+    PiecePtr base_;
+    engine::ImagePtr bottomLine_, targetLine_, instruction_, preview_, countdownImage_;
+    engine::TextPtr supplyText_, clockText_;
+    engine::ButtonPtr gateButton_, pauseButton_, resumeButton_;
+    engine::GroupPtr pauseOverlay_;
+    engine::TransitionId tran_ = engine::kNoTransition;
+
+    // Pieces and the body registry of the field.
+    PieceList pieces_;
+    PiecePtr waiting_;
+    std::unordered_map<engine::BodyId, std::weak_ptr<Piece>> fieldObjects_;
+    int currentIndex_ = 1, nextIndex_ = 1, offeredCount_ = 0;
+
+    // Counters and flags.
+    int supply_ = 10, supplyStart_ = 10;
+    rules::ClockTime clock_;
+    rules::HeightCounter height_;
+    rules::Countdown countdown_;
+    int completeFlag_ = 0;
+    bool lossFlag_ = false;
+    bool started_ = false, paused_ = false, won_ = false, lost_ = false;
+    std::optional<int> backgroundChannel_;
+
+    // Timers.
+    engine::TimerId autoDropTimer_ = engine::kNoTimer;
+    engine::TimerId clockTimer_ = engine::kNoTimer, fallOffTimer_ = engine::kNoTimer,
+                    heightTimer_ = engine::kNoTimer, countdownTimer_ = engine::kNoTimer,
+                    completionTimer_ = engine::kNoTimer, stopTimeTimer_ = engine::kNoTimer;
+
+    // Building and offering (level_scene.cpp).
+    void buildField();
+    void buildHud();
+    void buildGate();
+    void buildPauseButton();
+    int pickIndex();
+    void offerPiece(bool first);
+    void offerNextPiece();
+    void startPlay();
+    void startChecks();  // fall-off, height, completion and end-of-level checks
+    void updateSupplyText();
+    void updateClockText();
+    engine::Timers& timers() { return engine().timers(); }
+    void cancelTimer(engine::TimerId& id);
+    void releaseFocus();
+    void setPiecesAlpha(float alpha);
+    void removeAllPieces();
+
+    // Dragging and dropping (level_drag.cpp).
+    void attachPieceTouch(const PiecePtr& piece);
+    bool onTouch(const PiecePtr& piece, const engine::TouchEvent& event, bool carried,
+                 const std::function<void(const PiecePtr&)>& onRelease);
+    void startAutoDrop(const PiecePtr& piece);
+    void dropByRelease(const PiecePtr& piece);
+    void dropByTimer(const PiecePtr& piece);
+    void giveBody(const PiecePtr& piece);
+
+    // Contacts (level_contacts.cpp).
+    void onContact(const PiecePtr& piece, const engine::ContactEvent& event);
+    void sharedCollision(PieceContact& contact);
+
+    // Checks and the end (level_checks.cpp).
+    void completionCheck();
+    void countdownCheck();
+    void fallOffCheck();
+    void clockCheck();
+    void endOfLevelCheck();
+    void win();
+    void lose();
+    void clearField();
+    void finalHeightPass(const PieceList& lastPieces);
+    std::optional<SpecialObject> pauseSpecialObject();
+
+    // Pause and resume (level_pause.cpp).
+    void onPauseButton(engine::ButtonEvent& event);
+    void onResumeButton(engine::ButtonEvent& event);
+    void pause();
+    void resume();
+
+    template <typename Hook>
+    void forEachRule(Hook hook) {
+        for (auto& rule : rules_) hook(*rule);
+    }
+};
+
+// The body of a piece of shape `key` from the physics entries.
+engine::BodySpec pieceBodySpec(const std::vector<PhysicsEntry>& entries, const std::string& key);
+
+}  // namespace game

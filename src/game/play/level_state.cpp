@@ -1,0 +1,61 @@
+// The `level` section of the state dump.
+#include "game/play/level_scene.h"
+
+namespace game {
+namespace {
+
+template <typename T>
+nlohmann::json orNull(const std::optional<T>& value) {
+    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+}
+
+nlohmann::json describePiece(const Piece& piece, bool waiting) {
+    const engine::DisplayObject& view = *piece.view;
+    const bool dropped = piece.collisionFlag.has_value();
+    return {
+        {"image", piece.image},
+        {"notMadePhysicsFlag", piece.notMadePhysicsFlag},
+        {"myName", orNull(piece.myName)},
+        {"isFocus", piece.isFocus},
+        {"x0", piece.myName ? nlohmann::json(piece.x0) : nlohmann::json(nullptr)},
+        {"y0", piece.myName ? nlohmann::json(piece.y0) : nlohmann::json(nullptr)},
+        {"storingY", dropped ? nlohmann::json(piece.storingY) : nlohmann::json(nullptr)},
+        {"collisionFlag", orNull(piece.collisionFlag)},
+        {"countingHeightFlag", orNull(piece.countingHeightFlag)},
+        {"storeY", orNull(piece.storeY)},
+        {"colorFlag", orNull(piece.colorFlag)},
+        {"x", view.x},
+        {"y", view.y},
+        {"angle", view.rotation},
+        {"alpha", view.alpha},
+        {"waiting", waiting},
+        {"sensor", piece.isSensor},
+    };
+}
+
+}  // namespace
+
+nlohmann::json LevelScene::levelState() const {
+    nlohmann::json pieces = nlohmann::json::array();
+    for (const PiecePtr& piece : pieces_) pieces.push_back(describePiece(*piece, piece == waiting_));
+    nlohmann::json special = nullptr;
+    for (const auto& rule : rules_) {
+        special = rule->describe();
+        if (!special.is_null()) break;
+    }
+    return {
+        {"number", spec_.number},
+        {"state", toString(phase())},
+        {"supply", supply_},
+        {"supplyStart", supplyStart_},
+        {"clock", rules::clockText(clock_)},
+        {"heightCount", height_.heightCount},
+        {"completeFlag", completeFlag_},
+        {"countStartedFlag", countdown_.countStartedFlag},
+        {"countdown", countdown_.value},
+        {"pieces", std::move(pieces)},
+        {"special", std::move(special)},
+    };
+}
+
+}  // namespace game
