@@ -1,0 +1,130 @@
+// Every image and sound the game ships exists, decodes and has its size or a sensible length,
+// and every asset file that the game's code names is among them.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "../../tools/catalogue/asset_catalogue.h"
+#include "asset_files.h"
+
+namespace {
+
+using brimble::testing::assetDir;
+using brimble::testing::loadRgba;
+
+TEST(AssetImages, EveryImageAndItsDenseTwinDecodeAtTheirSizes) {
+    for (const auto& spec : brimble::assets::kImages) {
+        const struct {
+            std::string file;
+            int scale;
+        } versions[] = {{std::string(spec.file), 1}, {brimble::assets::denseName(spec.file), 2}};
+        for (const auto& version : versions) {
+            SCOPED_TRACE(version.file);
+            const auto surface = loadRgba(assetDir() / version.file);
+            ASSERT_TRUE(surface) << "cannot decode " << (assetDir() / version.file) << ": " << IMG_GetError();
+            EXPECT_EQ(surface->w, spec.width * version.scale);
+            EXPECT_EQ(surface->h, spec.height * version.scale);
+        }
+    }
+}
+
+TEST(AssetImages, CatalogueNamesEachFileOnce) {
+    std::set<std::string_view> seen;
+    for (const auto& spec : brimble::assets::kImages) EXPECT_TRUE(seen.insert(spec.file).second) << spec.file;
+    for (const auto& spec : brimble::assets::kSounds) EXPECT_TRUE(seen.insert(spec.file).second) << spec.file;
+}
+
+class AssetSounds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        Mix_Init(MIX_INIT_MP3);
+        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+        int channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&frequency_, &format, &channels);
+        bytesPerSecond_ = static_cast<double>(frequency_) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    }
+    void TearDown() override {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    int frequency_ = 0;
+    double bytesPerSecond_ = 1;
+};
+
+TEST_F(AssetSounds, EverySoundDecodesWithALengthInItsRange) {
+    for (const auto& spec : brimble::assets::kSounds) {
+        SCOPED_TRACE(std::string(spec.file));
+        const std::string file = (assetDir() / std::string(spec.file)).string();
+        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        ASSERT_NE(chunk, nullptr) << "cannot decode " << file << ": " << Mix_GetError();
+        const double seconds = chunk->alen / bytesPerSecond_;
+        EXPECT_GE(seconds, spec.minSeconds);
+        EXPECT_LE(seconds, spec.maxSeconds);
+        // Not silent, and not clipped flat.
+        const auto* pcm = reinterpret_cast<const Sint16*>(chunk->abuf);
+        int peak = 0;
+        for (Uint32 i = 0; i < chunk->alen / 2; ++i) peak = std::max(peak, std::abs(static_cast<int>(pcm[i])));
+        EXPECT_GT(peak, 3000);
+        EXPECT_LT(peak, 32767);
+        Mix_FreeChunk(chunk);
+    }
+}
+
+TEST_F(AssetSounds, BackgroundTuneStartsAndEndsQuietlyForASeamlessLoop) {
+    const std::string file = (assetDir() / "background.mp3").string();
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    ASSERT_NE(chunk, nullptr) << Mix_GetError();
+    const auto* pcm = reinterpret_cast<const Sint16*>(chunk->abuf);
+    const Uint32 count = chunk->alen / 2;
+    ASSERT_GT(count, 8u);
+    // The first and last samples sit at (or within a hair of) zero: no click at the seam.
+    for (Uint32 i : {0u, 1u, count - 2, count - 1}) EXPECT_LT(std::abs(static_cast<int>(pcm[i])), 600) << i;
+    Mix_FreeChunk(chunk);
+}
+
+// File names in string literals of the game's sources, like "next.png" or "Box_hit.mp3".
+std::set<std::string> assetNamesInGameCode() {
+    const std::regex literal(R"re("([^"\\\n]*[A-Za-z0-9_)\-]\.(png|mp3))")re");
+    std::set<std::string> names;
+    const std::filesystem::path root = std::filesystem::path(BRIMBLE_SOURCE_DIR) / "src" / "game";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const auto extension = entry.path().extension();
+        if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string source = text.str();
+        for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it)
+            names.insert((*it)[1].str());
+    }
+    return names;
+}
+
+TEST(AssetImages, EveryAssetNamedInTheGameCodeExists) {
+    // The spot advert's picture is downloaded at run time into the temporary directory.
+    const std::set<std::string> downloaded = {"spotad.png"};
+    const std::set<std::string> names = assetNamesInGameCode();
+    EXPECT_FALSE(names.empty());
+    for (const std::string& name : names) {
+        if (downloaded.count(name)) continue;
+        EXPECT_TRUE(std::filesystem::exists(assetDir() / name)) << name << " is named in src/game but missing";
+        if (name.ends_with(".png")) {
+            EXPECT_TRUE(std::filesystem::exists(assetDir() / brimble::assets::denseName(name)))
+                << name << " has no @2x twin";
+        }
+    }
+}
+
+}  // namespace
