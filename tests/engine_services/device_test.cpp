@@ -1,0 +1,165 @@
+// Device services: which addresses open, the store page, the mail composer; headless runs
+// record them and open nothing, window runs hand the address to xdg-open as one argument.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/device.h"
+#include "engine/trace.h"
+#include "temp_dir.h"
+
+namespace {
+
+using engine::Device;
+using nlohmann::json;
+
+struct UrlCase {
+    const char* url;
+    bool opens;
+};
+
+const UrlCase kUrlCases[] = {
+    {"https://example.org/game", true},
+    {"http://example.org/share?text=I%20won", true},
+    {"mailto:friend@example.org?subject=Hi", true},
+    {"MAILTO:friend@example.org", true},
+    {"ftp://example.org/file", false},
+    {"file:///etc/passwd", false},
+    {"javascript:alert(1)", false},
+    {"data:text/html,hi", false},
+    {"mailto:", false},
+    {"relative/page.html", false},
+    {"/absolute/path", false},
+    {"", false},
+    {"https://example.org/ ; rm -rf ~", false},
+    {"https://example.org/`reboot`", false},
+    {"https://example.org/\"quoted\"", false},
+    {"https://example.org/a|b", false},
+    {"$(reboot)", false},
+    {"-n http://example.org", false},
+};
+
+TEST(DeviceHeadless, OpensOnlyWebAndMailAddressesAndRecordsThem) {
+    engine::Trace trace;
+    Device device(true, trace);
+    std::vector<std::string> opened;
+    for (const UrlCase& c : kUrlCases) {
+        EXPECT_EQ(device.openUrl(c.url), c.opens) << c.url;
+        if (c.opens) opened.push_back(c.url);
+    }
+    const auto events = trace.eventsNamed("url");
+    ASSERT_EQ(events.size(), opened.size());
+    for (std::size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i]["url"], opened[i]);
+    EXPECT_EQ(trace.events().size(), opened.size()) << "nothing else is traced";
+}
+
+TEST(DeviceHeadless, StoreTakesOnlyPlainReverseDomainPackageNames) {
+    const struct {
+        const char* package;
+        bool valid;
+    } cases[] = {
+        {"org.example.brimble", true},
+        {"com.Example_2.Game", true},
+        {"brimble", false},
+        {"", false},
+        {".org.example", false},
+        {"org.example.", false},
+        {"org..example", false},
+        {"org.example/../../x", false},
+        {"org.example&id=1", false},
+        {"org.example brimble", false},
+        {"org.exämple", false},
+    };
+    engine::Trace trace;
+    Device device(true, trace);
+    device.setStorePageTemplate("https://store.example.org/details?id={package}");
+    const std::vector<std::string> stores = {"google", "amazon"};
+    std::vector<std::string> accepted;
+    for (const auto& c : cases) {
+        device.openStore(c.package, stores);
+        if (c.valid) accepted.push_back(c.package);
+    }
+    const auto events = trace.eventsNamed("store");
+    ASSERT_EQ(events.size(), accepted.size());
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i]["package"], accepted[i]);
+        EXPECT_EQ(events[i]["stores"], json(stores));
+    }
+}
+
+TEST(DeviceHeadless, MailIsRecordedWithSubjectBodyAndKind) {
+    engine::Trace trace;
+    Device device(true, trace);
+    device.composeMail("Brimble", "<b>I scored 1,200</b>", true);
+    device.composeMail("Plain", "line one\nline two", false);
+    const auto events = trace.eventsNamed("mail");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["subject"], "Brimble");
+    EXPECT_EQ(events[0]["body"], "<b>I scored 1,200</b>");
+    EXPECT_EQ(events[0]["isHtml"], true);
+    EXPECT_EQ(events[1]["isHtml"], false);
+}
+
+// Window mode with a stand-in xdg-open on PATH that writes down the arguments it got.
+class DeviceWindowTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string savedPath;
+    std::filesystem::path log;
+
+    void SetUp() override {
+        const char* path = std::getenv("PATH");
+        savedPath = path ? path : "";
+        log = dir.path() / "opened.txt";
+        const auto opener = dir.path() / "xdg-open";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" << log.string() << "'\n";
+        std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+        setenv("PATH", (dir.path().string() + ":" + savedPath).c_str(), 1);
+    }
+    void TearDown() override { setenv("PATH", savedPath.c_str(), 1); }
+
+    std::vector<std::string> openedLines(std::size_t expected) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 300; ++i) {
+            lines.clear();
+            std::ifstream in(log);
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
+            if (lines.size() >= expected) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return lines;
+    }
+};
+
+TEST_F(DeviceWindowTest, AddressesReachTheOpenerAsOneArgumentAndAreTraced) {
+    engine::Trace trace;
+    Device device(false, trace);
+    device.setStorePageTemplate("https://store.example.org/details?id={package}");
+    ASSERT_TRUE(device.openUrl("https://example.org/a?b=1&c=$(id)"));
+    device.openStore("org.example.brimble", {"google"});
+    device.composeMail("Hi there", "Tower & stars", true);
+    EXPECT_FALSE(device.openUrl("file:///etc/passwd"));
+
+    const auto lines = openedLines(3);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "1|https://example.org/a?b=1&c=$(id)");
+    EXPECT_EQ(lines[1], "1|https://store.example.org/details?id=org.example.brimble");
+    EXPECT_EQ(lines[2], "1|mailto:?subject=Hi%20there&body=Tower%20%26%20stars");
+    EXPECT_EQ(trace.eventsNamed("url").size(), 1u);
+    EXPECT_EQ(trace.eventsNamed("store").size(), 1u);
+    EXPECT_EQ(trace.eventsNamed("mail").size(), 1u);
+}
+
+TEST_F(DeviceWindowTest, MissingOpenerIsNotAnError) {
+    setenv("PATH", (dir.path() / "empty").string().c_str(), 1);
+    engine::Trace trace;
+    Device device(false, trace);
+    EXPECT_TRUE(device.openUrl("https://example.org/"));
+    EXPECT_EQ(trace.eventsNamed("url").size(), 1u);
+}
+
+}  // namespace
