@@ -1,0 +1,69 @@
+// The saved state through the whole game booted headless: the menu's first build reads and
+// writes the files, and the files carry the game across restarts.
+#include <gtest/gtest.h>
+
+#include "game/storage/game_data.h"
+#include "game/storage/level_records.h"
+#include "harness/headless_game.h"
+#include "scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using brimble_test::ScratchDir;
+using nlohmann::json;
+
+class SavesInTheGame : public testing::Test {
+protected:
+    // One run of the game until its menu has been built.
+    std::unique_ptr<harness::HeadlessGame> boot() {
+        harness::HeadlessGame::Options options;
+        options.dataDir = data.path();
+        auto game = std::make_unique<harness::HeadlessGame>(options);
+        game->wait(1000);
+        return game;
+    }
+
+    ScratchDir data;
+};
+
+TEST_F(SavesInTheGame, RunsAreCountedAndSettingsComeBack) {
+    {
+        auto game = boot();
+        EXPECT_EQ(data.readJson("gameData.txt")["gamePlayed"], 1);
+        EXPECT_EQ(data.readJson("gameData.txt")["tableCreate"], 0);
+        EXPECT_EQ(data.readJson("levelInfo.txt"), json::parse(R"([{"level":0},{"level":0},{"level":0}])"));
+        EXPECT_TRUE(game->ctx().records && game->ctx().records->isSeeded());
+        ASSERT_TRUE(game::updateGameData(game->ctx(), [](json& record) {
+            record["soundMute"] = 1;
+            record["musicMute"] = 1;
+        }));
+    }
+    auto game = boot();
+    const json session = game->state()["session"];
+    EXPECT_EQ(session["soundMute"], 1);
+    EXPECT_EQ(session["musicMute"], 1);
+    EXPECT_EQ(data.readJson("gameData.txt")["gamePlayed"], 2);
+    EXPECT_EQ(game::LevelRecords(data / "data.db").totalScore(), 0);
+}
+
+TEST_F(SavesInTheGame, DamagedFilesDoNotStopTheGameNorLoseProgress) {
+    boot();
+    {
+        game::LevelRecords records(data / "data.db");
+        for (int level = 1; level <= 5; ++level) records.recordWinTime(level, 1, 20);
+    }
+    data.writeText("gameData.txt", R"({"gamePlayed":6,"musicMute":1,"soundMute":"x)");
+    fs::remove(data / "levelInfo.txt");
+
+    auto game = boot();
+    EXPECT_EQ(game->state()["scene"], "balance_menu");
+    EXPECT_EQ(game->state()["session"]["musicMute"], 1);
+    EXPECT_EQ(data.readJson("gameData.txt")["gamePlayed"], 7);
+    EXPECT_EQ(data.readText("gameData.txt.damaged"), R"({"gamePlayed":6,"musicMute":1,"soundMute":"x)");
+    EXPECT_EQ(data.readJson("levelInfo.txt")[0]["level"], 5);
+    EXPECT_EQ(game::unlockedLevelCount(game->ctx()), 6);
+    EXPECT_EQ(game::anim::readGameData(game->ctx(), game::kLevelInfoFile), data.readJson("levelInfo.txt"));
+}
+
+}  // namespace
