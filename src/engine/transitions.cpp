@@ -70,18 +70,14 @@ void Transitions::advanceTo(double nowMs) {
         if (e.spec.y) object->y = lerp(e.fromY, *e.spec.y, t);
         if (e.spec.alpha) object->alpha = lerp(e.fromAlpha, *e.spec.alpha, t);
         if (e.spec.rotation) object->rotation = lerp(e.fromRotation, *e.spec.rotation, t);
-        if (t >= 1.0f) {
-            finished.push_back(it->second);
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
+        if (t >= 1.0f) finished.push_back(it->second);  // stays cancellable until its completion
+        ++it;
     }
     // Completions run after every transition has moved; one may cancel another that
     // finished in the same step, which then gets no completion.
     for (auto& entry : finished) {
         if (entry->cancelled) continue;
-        entry->cancelled = true;
+        entries_.erase(entry->id);
         if (entry->spec.onComplete) entry->spec.onComplete();
     }
 }

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -150,14 +151,16 @@ std::vector<nlohmann::json> HeadlessGame::trace(const std::string& event) {
 }
 
 nlohmann::json HeadlessGame::findObject(const std::string& image) const {
-    for (const auto& o : app_->engine().dumpState()["objects"]) {
+    nlohmann::json state = app_->engine().dumpState();
+    for (const auto& o : state["objects"]) {
         if (o.value("image", "") == image) return o;
     }
     return nullptr;
 }
 
 nlohmann::json HeadlessGame::findText(const std::string& text) const {
-    for (const auto& o : app_->engine().dumpState()["objects"]) {
+    nlohmann::json state = app_->engine().dumpState();
+    for (const auto& o : state["objects"]) {
         if (o.contains("text") && o["text"] == text) return o;
     }
     return nullptr;
@@ -172,7 +175,8 @@ std::string readFile(const std::filesystem::path& file) {
     return all.str();
 }
 
-ProcessResult runBrimble(const std::vector<std::string>& args, const std::string& stdinText) {
+ProcessResult runBrimble(const std::vector<std::string>& args, const std::string& stdinText,
+                         const std::vector<std::pair<std::string, std::string>>& env) {
     TempDir io;
     std::filesystem::path inFile = io.path() / "stdin", outFile = io.path() / "stdout", errFile = io.path() / "stderr";
     {
@@ -191,11 +195,17 @@ ProcessResult runBrimble(const std::vector<std::string>& args, const std::string
     for (auto& a : argStrings) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    std::vector<std::string> envStrings;
+    std::vector<std::pair<std::string, std::string>> overrides{{"BRIMBLE_ASSETS", BRIMBLE_ASSET_DIR}};
+    overrides.insert(overrides.end(), env.begin(), env.end());
+    std::map<std::string, std::string> merged;
     for (char** e = environ; *e; ++e) {
-        if (std::string(*e).rfind("BRIMBLE_ASSETS=", 0) != 0) envStrings.emplace_back(*e);
+        std::string entry = *e;
+        auto eq = entry.find('=');
+        if (eq != std::string::npos) merged[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
-    envStrings.emplace_back(std::string("BRIMBLE_ASSETS=") + BRIMBLE_ASSET_DIR);
+    for (const auto& [name, value] : overrides) merged[name] = value;
+    std::vector<std::string> envStrings;
+    for (const auto& [name, value] : merged) envStrings.push_back(name + "=" + value);
     std::vector<char*> envp;
     for (auto& e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);

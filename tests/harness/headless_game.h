@@ -85,8 +85,9 @@ struct ProcessResult {
 };
 
 // Runs the real binary with `args` (no shell), feeding it `stdinText`. The asset
-// directory of the build is passed in the environment.
-ProcessResult runBrimble(const std::vector<std::string>& args, const std::string& stdinText = "");
+// directory of the build is passed in the environment; `env` adds or overrides variables.
+ProcessResult runBrimble(const std::vector<std::string>& args, const std::string& stdinText = "",
+                         const std::vector<std::pair<std::string, std::string>>& env = {});
 
 std::string readFile(const std::filesystem::path& file);
 

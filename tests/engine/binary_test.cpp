@@ -1,0 +1,111 @@
+// The real binary, end to end, through the automation interface.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "harness/headless_game.h"
+
+namespace {
+
+class BinaryTest : public ::testing::Test {
+protected:
+    void SetUp() override { settings_ = harness::writeTestSettings(temp_.path() / "links.json"); }
+
+    std::vector<std::string> headless(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{"--headless", "--data-dir", (temp_.path() / "data").string(), "--temp-dir",
+                                      (temp_.path() / "tmp").string(), "--settings", settings_.string(),
+                                      "--seed", "5"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+
+    harness::TempDir temp_;
+    std::filesystem::path settings_;
+};
+
+}  // namespace
+
+TEST_F(BinaryTest, ScriptRunsThenExitsZeroWithStateAndTrace) {
+    auto state = temp_.path() / "state.json";
+    auto trace = temp_.path() / "trace.jsonl";
+    auto shot = temp_.path() / "menu.png";
+    auto result = harness::runBrimble(headless({"--trace", trace.string(), "--script", "-"}),
+                                      "wait 1000\nstate " + state.string() + "\nshot " + shot.string() + "\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::ifstream in(state);
+    nlohmann::json s = nlohmann::json::parse(in);
+    EXPECT_EQ(s["scene"], "balance_menu");
+    EXPECT_NEAR(s["timeMs"].get<double>(), 1000, 1e-9);
+    EXPECT_TRUE(s["session"].is_object());
+    EXPECT_TRUE(std::filesystem::file_size(shot) > 0);
+    // The first line of the trace is the change to the first scene.
+    std::ifstream traceIn(trace);
+    std::string line;
+    bool sawScene = false;
+    while (std::getline(traceIn, line)) {
+        auto e = nlohmann::json::parse(line);
+        ASSERT_TRUE(e.contains("timeMs") && e.contains("event")) << line;
+        if (e["event"] == "scene") {
+            sawScene = true;
+            EXPECT_EQ(e["name"], "balance_menu");
+            break;
+        }
+    }
+    EXPECT_TRUE(sawScene);
+}
+
+TEST_F(BinaryTest, ScriptFileAndSceneOptionAreHonoured) {
+    auto script = temp_.path() / "script.txt";
+    auto state = temp_.path() / "state.json";
+    std::ofstream(script) << "wait 500\nstate " << state.string() << "\n";
+    auto result = harness::runBrimble(headless({"--scene", "balance_levelSelection", "--script", script.string()}));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::ifstream in(state);
+    EXPECT_EQ(nlohmann::json::parse(in)["scene"], "balance_levelSelection");
+}
+
+TEST_F(BinaryTest, FailuresExitNonZeroWithAClearMessage) {
+    auto marker = temp_.path() / "must-not-exist.json";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string script;
+        int exitCode;
+        std::string errPart;
+    };
+    const std::vector<Case> cases = {
+        {"typo late in the script", headless({"--script", "-"}),
+         "state " + marker.string() + "\nwait 10\nwait 10\nwiat 10\n", 2, "4: unknown command 'wiat'"},
+        {"press with no alert", headless({"--script", "-"}), "wait 100\nalert 1\n", 2, "2: no alert is open"},
+        {"unknown scene", headless({"--scene", "balance_level99"}), "", 2, "balance_level99"},
+        {"unreadable settings", {"--headless", "--settings", (temp_.path() / "nope.json").string()}, "", 2,
+         "nope.json"},
+        {"unknown option", {"--headless", "--frobnicate"}, "", 2, "--frobnicate"},
+        {"missing script file", headless({"--script", (temp_.path() / "none.txt").string()}), "", 2, "none.txt"},
+        {"script without headless", {"--script", "-"}, "", 2, "--headless"},
+    };
+    for (const auto& c : cases) {
+        auto result = harness::runBrimble(c.args, c.script);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.name << ": " << result.err;
+        EXPECT_NE(result.err.find(c.errPart), std::string::npos) << c.name << ": " << result.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "a bad script runs nothing at all";
+}
+
+TEST_F(BinaryTest, MissingAssetIsAClearErrorWithExitCodeThree) {
+    auto emptyAssets = temp_.path() / "no-assets";
+    std::filesystem::create_directories(emptyAssets);
+    auto result = harness::runBrimble(headless({"--script", "-"}), "wait 100\n",
+                                      {{"BRIMBLE_ASSETS", emptyAssets.string()}});
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    EXPECT_NE(result.err.find(emptyAssets.string()), std::string::npos) << result.err;
+}
+
+TEST_F(BinaryTest, HelpPrintsTheUsage) {
+    auto result = harness::runBrimble({"--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.out.find("--headless"), std::string::npos);
+    EXPECT_NE(result.out.find("drag X1 Y1 X2 Y2 MS"), std::string::npos);
+}

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/runner.h"
+#include "engine_fixture.h"
+
+namespace {
+
+std::vector<engine::ScriptCommand> parse(const std::string& text, std::optional<engine::ScriptError>& error) {
+    std::istringstream in(text);
+    return engine::parseScript(in, error);
+}
+
+engine::CommandLine parseArgs(std::vector<std::string> args) {
+    args.insert(args.begin(), "brimble");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return engine::parseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+}  // namespace
+
+TEST(ScriptParser, ReadsEveryCommandWithCommentsAndBlankLines) {
+    std::optional<engine::ScriptError> error;
+    auto commands = parse(
+        "# a replay\n"
+        "wait 500\n"
+        "\n"
+        "tap 160 240   # the play button\n"
+        "down 1 2\nmove 3.5 -4\nup 5 6\ncancel 7 8\n"
+        "drag 10 20 30 40 250\n"
+        "alert 1\nsuspend\nresume\n"
+        "shot out dir/frame 1.png\n"
+        "state s.json\n"
+        "quit\n",
+        error);
+    ASSERT_FALSE(error) << error->line << ": " << error->reason;
+    ASSERT_EQ(commands.size(), 13u);
+    EXPECT_EQ(commands[0].name, "wait");
+    EXPECT_EQ(commands[0].line, 2);
+    EXPECT_EQ(commands[1].numbers, (std::vector<double>{160, 240}));
+    EXPECT_EQ(commands[1].line, 4);
+    EXPECT_EQ(commands[3].numbers, (std::vector<double>{3.5, -4}));
+    EXPECT_EQ(commands[6].numbers.size(), 5u);
+    EXPECT_EQ(commands[10].path, "out dir/frame 1.png");
+    EXPECT_EQ(commands[12].name, "quit");
+}
+
+TEST(ScriptParser, FirstBadLineIsReportedWithItsNumberAndReason) {
+    struct Case {
+        std::string script;
+        int line;
+        std::string reasonPart;
+    };
+    const Case cases[] = {
+        {"wait 10\nwiat 10\n", 2, "unknown command 'wiat'"},
+        {"tap 10\n", 1, "needs 2 numbers"},
+        {"tap 10 20 30\n", 1, "needs 2 numbers"},
+        {"\n\nwait ten\n", 3, "'ten' is not a number"},
+        {"wait -5\n", 1, "0 ms or more"},
+        {"drag 1 2 3 4\n", 1, "needs 5 numbers"},
+        {"alert 0\n", 1, "button number"},
+        {"alert 1.5\n", 1, "button number"},
+        {"shot\n", 1, "needs a file"},
+        {"suspend now\n", 1, "takes no arguments"},
+        {"tap nan 4\n", 1, "not a number"},
+        {"wait 10\n# fine\nwait 10\nTAP 1 2\n", 4, "unknown command"},
+    };
+    for (const auto& c : cases) {
+        std::optional<engine::ScriptError> error;
+        auto commands = parse(c.script, error);
+        ASSERT_TRUE(error) << c.script;
+        EXPECT_EQ(error->line, c.line) << c.script;
+        EXPECT_NE(error->reason.find(c.reasonPart), std::string::npos) << c.script << " -> " << error->reason;
+        EXPECT_TRUE(commands.empty()) << "nothing of a bad script runs";
+    }
+}
+
+class ScriptRunTest : public enginetest::EngineTest {
+protected:
+    std::optional<engine::ScriptError> run(const std::string& text) {
+        std::optional<engine::ScriptError> error;
+        auto commands = parse(text, error);
+        EXPECT_FALSE(error);
+        return engine::runScript(eng(), commands);
+    }
+};
+
+TEST_F(ScriptRunTest, WaitAdvancesWholeStepsAndKeepsTimeExact) {
+    struct Case {
+        double ms;
+        std::uint64_t steps;
+    };
+    const Case cases[] = {{1000, 60}, {100, 6}, {10, 1}, {8, 0}, {25, 2}, {60000, 3600}};
+    for (const auto& c : cases) {
+        makeEngine();
+        ASSERT_FALSE(run("wait " + std::to_string(c.ms)));
+        EXPECT_EQ(eng().stepCount(), c.steps) << c.ms;
+    }
+    makeEngine();
+    for (int i = 0; i < 60; ++i) ASSERT_FALSE(run("wait 1000"));
+    EXPECT_EQ(eng().nowMs(), 60000.0) << "an hour of play still reads whole milliseconds";
+}
+
+TEST_F(ScriptRunTest, TouchCommandsDeliverTheirPhasesOneStepEach) {
+    std::vector<std::string> phases;
+    auto catcher = eng().newRect(eng().stage(), 160, 240, 320, 480, {0, 0, 0, 1});
+    catcher->onTouch = [&](const engine::TouchEvent& e) {
+        std::ostringstream s;
+        s << engine::toString(e.phase) << " " << e.x << "," << e.y << "@" << eng().stepCount();
+        phases.push_back(s.str());
+        return true;
+    };
+    ASSERT_FALSE(run("tap 10 20\ndrag 0 0 30 60 50\ncancel 5 5\n"));
+    EXPECT_EQ(phases, (std::vector<std::string>{"began 10,20@1", "ended 10,20@2", "began 0,0@3", "moved 10,20@4",
+                                                 "moved 20,40@5", "moved 30,60@6", "ended 30,60@7",
+                                                 "cancelled 5,5@8"}));
+}
+
+TEST_F(ScriptRunTest, SuspendStopsTheClockAndResumeRestartsIt) {
+    std::vector<engine::AppEvent> events;
+    eng().setAppEventListener([&](engine::AppEvent e) { events.push_back(e); });
+    int fired = 0;
+    eng().timers().start(100, [&](engine::TimerEvent&) { ++fired; }, 0);
+    ASSERT_FALSE(run("wait 200\nsuspend\nwait 5000\n"));
+    EXPECT_TRUE(eng().suspended());
+    EXPECT_EQ(fired, 2);
+    double frozenAt = eng().nowMs();
+    ASSERT_FALSE(run("resume\nwait 100\n"));
+    EXPECT_EQ(fired, 3);
+    EXPECT_NEAR(eng().nowMs(), frozenAt + 100 + engine::kStepMs, 1e-6);
+    EXPECT_EQ(events, (std::vector<engine::AppEvent>{engine::AppEvent::suspend, engine::AppEvent::resume}));
+}
+
+TEST_F(ScriptRunTest, StateWritesTheDumpAndQuitStopsTheScript) {
+    auto file = temp_.path() / "state.json";
+    ASSERT_FALSE(run("wait 100\nstate " + file.string() + "\nquit\nwait 1000\n"));
+    std::ifstream in(file);
+    nlohmann::json s = nlohmann::json::parse(in);
+    EXPECT_DOUBLE_EQ(s["timeMs"].get<double>(), 100);
+    for (const char* key : {"scene", "popup", "session", "alerts", "objects", "level"}) {
+        EXPECT_TRUE(s.contains(key)) << key;
+    }
+    EXPECT_EQ(eng().stepCount(), 6u) << "nothing after quit ran";
+}
+
+TEST_F(ScriptRunTest, FailingCommandsReportTheirLine) {
+    auto error = run("wait 10\nalert 1\n");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->line, 2);
+    EXPECT_NE(error->reason.find("no alert"), std::string::npos) << error->reason;
+
+    error = run("state " + (temp_.path() / "missing-dir" / "s.json").string() + "\n");
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->reason.find("cannot write"), std::string::npos) << error->reason;
+}
+
+TEST(CommandLine, ParsesEveryOption) {
+    auto cl = parseArgs({"--headless", "--script", "-", "--scene", "balance_level7", "--data-dir", "/d", "--temp-dir",
+                         "/t", "--settings", "/s.json", "--seed", "42", "--trace", "/tr.jsonl", "--scale", "2"});
+    EXPECT_TRUE(cl.headless);
+    EXPECT_EQ(cl.script, "-");
+    EXPECT_EQ(cl.scene, "balance_level7");
+    EXPECT_EQ(cl.dataDir, std::filesystem::path("/d"));
+    EXPECT_EQ(cl.tempDir, std::filesystem::path("/t"));
+    EXPECT_EQ(cl.settings, std::filesystem::path("/s.json"));
+    EXPECT_EQ(cl.seed, 42u);
+    EXPECT_EQ(cl.trace, std::filesystem::path("/tr.jsonl"));
+    EXPECT_FLOAT_EQ(cl.scale, 2);
+    EXPECT_FALSE(cl.help);
+
+    auto plain = parseArgs({});
+    EXPECT_FALSE(plain.headless);
+    EXPECT_FALSE(plain.script);
+    EXPECT_FLOAT_EQ(plain.scale, 1);
+    EXPECT_TRUE(parseArgs({"--help"}).help);
+}
+
+TEST(CommandLine, RejectsBadOptionsWithAMessage) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--headles"}, {"--seed"}, {"--seed", "-3"}, {"--seed", "12abc"}, {"--scale", "0"},
+        {"--scale", "x"}, {"--script"}, {"--scene", ""}, {"extra"},
+    };
+    for (const auto& args : cases) {
+        EXPECT_THROW(parseArgs(args), std::invalid_argument) << args[0];
+    }
+    try {
+        parseArgs({"--bogus"});
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("--bogus"), std::string::npos);
+    }
+    EXPECT_NE(engine::usage().find("--headless"), std::string::npos);
+}

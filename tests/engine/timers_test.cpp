@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/timers.h"
+
+using engine::TimerEvent;
+using engine::Timers;
+
+namespace {
+
+// Advances in the engine's fixed steps, as the frame does.
+void runSteps(Timers& timers, int steps, int& stepCounter) {
+    for (int i = 0; i < steps; ++i) {
+        ++stepCounter;
+        timers.advanceTo(stepCounter * 1000.0 / 60.0);
+    }
+}
+
+}  // namespace
+
+TEST(Timers, FireInDueOrderWithTiesInCreationOrder) {
+    Timers timers;
+    std::vector<std::string> fired;
+    auto note = [&](std::string name) { return [&fired, name](TimerEvent&) { fired.push_back(name); }; };
+    timers.start(30, note("c30"));
+    timers.start(10, note("a10"));
+    timers.start(20, note("b20-first"));
+    timers.start(20, note("b20-second"));
+    timers.start(5, note("later-step"));
+    timers.advanceTo(4);
+    EXPECT_TRUE(fired.empty());
+    timers.advanceTo(100);  // everything due inside one long step fires in due order
+    EXPECT_EQ(fired, (std::vector<std::string>{"later-step", "a10", "b20-first", "b20-second", "c30"}));
+    EXPECT_EQ(timers.pendingCount(), 0u);
+}
+
+TEST(Timers, RepeatingTimerDoesNotDriftAndStopsAfterItsIterations) {
+    struct Case {
+        double intervalMs;
+        int iterations;
+        double runMs;
+        int expectedFirings;
+    };
+    // 50 ms on 16.67 ms steps never lines up with a step; counts must still be exact.
+    const Case cases[] = {{50, 0, 10000, 200}, {100, 0, 60000, 600}, {1500, 0, 60000, 40}, {50, 7, 10000, 7},
+                          {1000, 3, 2980, 2}};
+    for (const auto& c : cases) {
+        Timers timers;
+        std::vector<double> times;
+        int lastCount = 0;
+        timers.start(c.intervalMs, [&](TimerEvent& e) {
+            times.push_back(timers.nowMs());
+            lastCount = e.count;
+        }, c.iterations);
+        int steps = 0;
+        while (steps * 1000.0 / 60.0 < c.runMs) runSteps(timers, 1, steps);
+        ASSERT_EQ(static_cast<int>(times.size()), c.expectedFirings) << c.intervalMs << " x" << c.iterations;
+        EXPECT_EQ(lastCount, c.expectedFirings);
+        for (std::size_t i = 0; i < times.size(); ++i) {  // fired exactly on its own schedule
+            EXPECT_DOUBLE_EQ(times[i], c.intervalMs * static_cast<double>(i + 1));
+        }
+    }
+}
+
+TEST(Timers, PauseKeepsRemainingTimeAndResumeRestartsFromNow) {
+    Timers timers;
+    int fired = 0;
+    auto id = timers.start(1000, [&](TimerEvent&) { ++fired; });
+    timers.advanceTo(400);
+    ASSERT_TRUE(timers.pause(id));
+    EXPECT_FALSE(timers.pause(id)) << "already paused";
+    EXPECT_TRUE(timers.isPaused(id));
+    EXPECT_TRUE(timers.isPending(id)) << "a paused timer is still pending";
+    EXPECT_DOUBLE_EQ(timers.remainingMs(id), 600);
+    timers.advanceTo(5000);
+    EXPECT_EQ(fired, 0);
+    EXPECT_DOUBLE_EQ(timers.remainingMs(id), 600);
+    ASSERT_TRUE(timers.resume(id));
+    EXPECT_FALSE(timers.resume(id));
+    timers.advanceTo(5599);
+    EXPECT_EQ(fired, 0);
+    timers.advanceTo(5600);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(timers.isPending(id));
+    EXPECT_DOUBLE_EQ(timers.remainingMs(id), -1);
+}
+
+TEST(Timers, CancelIsIdempotentAndWorksFromInsideItsOwnCallback) {
+    Timers timers;
+    int fired = 0;
+    engine::TimerId id = 0;
+    id = timers.start(10, [&](TimerEvent& e) {
+        ++fired;
+        if (e.count == 3) {
+            EXPECT_TRUE(timers.cancel(id));
+            EXPECT_FALSE(timers.cancel(id));
+        }
+    }, 0);
+    timers.advanceTo(1000);  // would be 100 firings in one step without the cancel
+    EXPECT_EQ(fired, 3);
+    EXPECT_FALSE(timers.isPending(id));
+    EXPECT_FALSE(timers.cancel(id));
+    EXPECT_FALSE(timers.cancel(engine::kNoTimer));
+    EXPECT_FALSE(timers.pause(id));
+    EXPECT_EQ(timers.payload(id), nullptr);
+}
+
+TEST(Timers, CallbackMayCancelAnotherTimerDueInTheSameStep) {
+    Timers timers;
+    std::vector<int> fired;
+    engine::TimerId second = 0;
+    timers.start(10, [&](TimerEvent&) {
+        fired.push_back(1);
+        timers.cancel(second);
+    });
+    second = timers.start(10, [&](TimerEvent&) { fired.push_back(2); });
+    timers.advanceTo(20);
+    EXPECT_EQ(fired, std::vector<int>{1});
+}
+
+TEST(Timers, TimerStartedInACallbackIsScheduledFromTheMomentItFired) {
+    Timers timers;
+    std::vector<double> times;
+    timers.start(10, [&](TimerEvent&) {
+        timers.start(15, [&](TimerEvent&) { times.push_back(timers.nowMs()); });
+    });
+    timers.advanceTo(100);
+    ASSERT_EQ(times.size(), 1u);
+    EXPECT_DOUBLE_EQ(times[0], 25);
+    EXPECT_DOUBLE_EQ(timers.nowMs(), 100);
+}
+
+TEST(Timers, PayloadIsTheTimersOwnWritableField) {
+    Timers timers;
+    std::vector<int> seen;
+    auto id = timers.start(10, [&](TimerEvent& e) {
+        int& value = std::any_cast<int&>(*e.payload);
+        seen.push_back(value);
+        value += 1;
+    }, 3, std::any(40));
+    ASSERT_NE(timers.payload(id), nullptr);
+    *timers.payload(id) = 7;  // writable from outside too
+    timers.advanceTo(100);
+    EXPECT_EQ(seen, (std::vector<int>{7, 8, 9}));
+}
