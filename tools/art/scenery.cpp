@@ -134,7 +134,7 @@ void drawMenuBackground(const Canvas& canvas, const assets::ImageSpec&) {
     tagline.fill = palette::ink;
     tagline.outline = {1, 1, 1};
     tagline.outlineWidth = 2;
-    drawText(cr, "STACK IT HIGH, KEEP IT STEADY", w / 2, 104, tagline);
+    drawText(cr, "STACK IT HIGH!", w / 2, 104, tagline);
 }
 
 void drawHelpBackground(const Canvas& canvas, const assets::ImageSpec&) {

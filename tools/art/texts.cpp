@@ -1,6 +1,7 @@
 // Artwork that carries words: the in-level instruction cards and the rating prompt.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,7 +16,7 @@ enum class Picture { none, field, turningBar, sweepingBlock, quickClock, bomb };
 struct Instruction {
     std::string_view key;
     std::string_view title;
-    std::vector<std::string_view> lines;
+    std::vector<std::string_view> points;  // one bullet each, wrapped to the card
     Picture picture;
 };
 
@@ -23,29 +24,84 @@ const std::vector<Instruction>& instructions() {
     static const std::vector<Instruction> all = {
         {"level1",
          "HOW TO PLAY",
-         {"Drag the shape left or right,", "then let it go onto the base.", "Build up to the TOP red line",
-          "and hold it there for 3, 2, 1!", "Shapes can't go below the", "BOTTOM red line. An untouched",
-          "shape drops by itself in 5 s."},
+         {"Drag a shape, then let it drop onto the base.",
+          "Stack up to the TOP red line and hold it there through 3, 2, 1!",
+          "Shapes can't be dragged below the BOTTOM red line.",
+          "An untouched shape drops by itself after 5 seconds."},
          Picture::field},
         {"level3",
          "TURNING BAR!",
-         {"A bar spins above the base.", "Stack beside it: shapes under", "its middle never count."},
+         {"A bar spins above the base.", "Stack beside it: shapes under its middle never count."},
          Picture::turningBar},
         {"level5",
          "MOVING BLOCK!",
-         {"A block sweeps across the field.", "Once your stack reaches the", "bottom red line, tap the block",
-          "to drop it onto your stack."},
+         {"A block sweeps across the field.",
+          "When your stack reaches the bottom red line, tap the block to drop it onto the stack."},
          Picture::sweepingBlock},
         {"level11",
          "HURRY UP!",
-         {"Shapes now drop by themselves", "after just 2 seconds. Tap the", "sweeping block to drop it too."},
+         {"Shapes now drop by themselves after just 2 seconds.", "Tap the sweeping block to drop it too."},
          Picture::quickClock},
         {"level12",
          "WATCH OUT, BOMBS!",
-         {"A bomb blows up 1 s after it", "lands. Drag it off the field", "before it breaks your stack!"},
+         {"A bomb blows up 1 second after it lands.", "Drag it off the field before it wrecks your stack!"},
          Picture::bomb},
     };
     return all;
+}
+
+// Greedy word wrap of `text` at `size` into lines no wider than `width`.
+std::vector<std::string> wrap(cairo_t* cr, std::string_view text, double size, double width) {
+    std::vector<std::string> lines;
+    std::string line;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string word(text.substr(at, end - at));
+        const std::string candidate = line.empty() ? word : line + " " + word;
+        if (!line.empty() && textWidth(cr, candidate, size) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = candidate;
+        }
+        at = end + 1;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// The bullets set in the box (x, y, w, h) at the largest size up to `maxSize` that fits.
+void drawBullets(cairo_t* cr, const std::vector<std::string_view>& points, double x, double y, double w, double h,
+                 double maxSize) {
+    constexpr double leading = 1.22, gap = 0.45;  // line height and space between bullets, in sizes
+    const double indent = 0.9;
+    for (double size = maxSize; size >= 6; size -= 0.25) {
+        std::vector<std::vector<std::string>> wrapped;
+        double height = 0;
+        for (std::string_view point : points) {
+            wrapped.push_back(wrap(cr, point, size, w - size * indent));
+            height += wrapped.back().size() * size * leading;
+        }
+        height += (points.size() - 1) * size * gap;
+        if (height > h && size > 6.25) continue;
+        double lineY = y + (h - height) / 2 + size * leading / 2;
+        TextStyle body;
+        body.size = size;
+        body.fill = palette::ink;
+        for (const auto& lines : wrapped) {
+            cairo_arc(cr, x + size * 0.3, lineY, size * 0.17, 0, 2 * M_PI);
+            setColor(cr, palette::rim);
+            cairo_fill(cr);
+            for (const std::string& line : lines) {
+                drawTextLeft(cr, line, x + size * indent, lineY, body);
+                lineY += size * leading;
+            }
+            lineY += size * gap;
+        }
+        return;
+    }
 }
 
 void drawRedLineAt(cairo_t* cr, double x, double y, double w) {
@@ -63,28 +119,52 @@ void drawPicture(cairo_t* cr, Picture picture, double x, double y, double w, dou
             roundedRect(cr, x, y, w, h, 8);
             verticalGradient(cr, y, y + h, palette::skyTop, palette::skyBottom);
             cairo_fill(cr);
-            drawRedLineAt(cr, x + 3, y + h * 0.2, w - 6);
-            drawRedLineAt(cr, x + 3, y + h * 0.45, w - 6);
-            drawSlab(cr, x + w * 0.15, y + h - 16, w * 0.7, 7);
-            drawPieceAt(cr, "6", cx - 6, y + h - 16 - 10, 0.5);
-            drawPieceAt(cr, "2", cx - 2, y + h - 16 - 20 - 10, 0.5);
-            drawPieceAt(cr, "5", cx + 4, y + h * 0.34, 0.5);
-            drawHandAt(cr, cx + 4, y + h * 0.34 + 4, 0.45);
+            const double topLine = y + h * 0.2, bottomLine = y + h * 0.56;
+            drawRedLineAt(cr, x + 3, topLine, w - 6);
+            drawRedLineAt(cr, x + 3, bottomLine, w - 6);
+            TextStyle tag;
+            tag.size = 8;
+            tag.fill = palette::lineRed;
+            tag.outline = {1, 1, 1};
+            tag.outlineWidth = 2;
+            drawTextLeft(cr, "TOP", x + 6, topLine - 7, tag);
+            drawTextLeft(cr, "BOTTOM", x + 6, bottomLine - 7, tag);
+            const double slabY = y + h - 11;
+            drawSlab(cr, cx - w * 0.2, slabY, w * 0.4, 7);
+            const double s = std::min(0.55, h / 200);
+            drawPieceAt(cr, "6", cx - 4, slabY - 38 * s / 2, s);
+            drawPieceAt(cr, "2", cx + 2, slabY - 38 * s - 39 * s / 2, s);
+            drawPieceAt(cr, "n4", cx - 2, slabY - 38 * s - 39 * s - 31 * s / 2, s);
+            const double heldX = x + w * 0.76, heldY = bottomLine - 38 * s / 2 - 2;
+            drawPieceAt(cr, "7", heldX, heldY, s);
+            drawHandAt(cr, heldX - 3, heldY + 2, s * 0.8);
             break;
         }
-        case Picture::turningBar:
+        case Picture::turningBar: {
             drawSlab(cr, x + 4, y + h - 12, w - 8, 7);
+            const double pivotY = y + h * 0.42, half = w * 0.34;
             cairo_save(cr);
-            cairo_translate(cr, cx, cy - 4);
-            cairo_rotate(cr, -0.5);
-            drawSlab(cr, -w * 0.36, -3, w * 0.72, 6);
+            cairo_translate(cr, cx, pivotY);
+            cairo_rotate(cr, -0.45);
+            drawSlab(cr, -half, -3.5, 2 * half, 7);
             cairo_restore(cr);
-            cairo_arc(cr, cx, cy - 4, w * 0.44, -2.4, -1.2);
+            cairo_arc(cr, cx, pivotY, 2.5, 0, 2 * M_PI);
+            setColor(cr, palette::ink);
+            cairo_fill(cr);
+            // A turning arrow round the pivot.
+            cairo_arc(cr, cx, pivotY, half + 5, -1.25, -0.6);
             setColor(cr, palette::rim);
-            cairo_set_line_width(cr, 2);
+            cairo_set_line_width(cr, 2.2);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             cairo_stroke(cr);
-            drawPieceAt(cr, "6", x + w * 0.16, y + h - 21, 0.45);
+            const double tipAngle = -0.55;
+            const double tx = cx + (half + 5) * std::cos(tipAngle), ty = pivotY + (half + 5) * std::sin(tipAngle);
+            const double head[] = {tx - 4, ty - 3, tx + 3, ty + 1, tx - 3, ty + 5};
+            polygonPath(cr, head, 3);
+            cairo_fill(cr);
+            drawPieceAt(cr, "6", x + w * 0.17, y + h - 12 - 9, 0.45);
             break;
+        }
         case Picture::sweepingBlock:
             drawSlab(cr, x + 4, y + h - 12, w - 8, 7);
             drawPieceAt(cr, "5", cx, y + h - 12 - 12, 0.45);
@@ -118,42 +198,36 @@ void drawPicture(cairo_t* cr, Picture picture, double x, double y, double w, dou
             break;
         }
         case Picture::bomb:
-            drawBombAt(cr, cx - 12, cy - 22, 0.55);
+            {
+            const double s = std::min(w / 45, h / 75) * 0.85;
+            drawBombAt(cr, cx - 22.5 * s, cy - 37.5 * s, s);
+        }
             break;
     }
 }
 
 void drawInstructionCard(cairo_t* cr, const Instruction& instruction, double w, double h) {
     drawCard(cr, 0, 0, w, h, 14);
-    const bool tall = instruction.lines.size() > 4;
-    const double pictureW = tall ? w * 0.3 : h * 0.62;
     const double pad = 10;
+    const bool tall = h > 200;
     TextStyle title;
-    title.size = tall ? 22 : 17;
+    title.size = tall ? 24 : 17;
     title.fill = hex(0xe5402f);
-    title.outline = {1, 1, 1};
-    title.outlineWidth = 0;
     title.maxWidth = w - 2 * pad;
-    const double titleY = tall ? 26 : 19;
+    const double titleY = tall ? 28 : 19;
     drawText(cr, instruction.title, w / 2, titleY, title);
-    const double top = titleY + (tall ? 20 : 13);
+    const double top = titleY + title.size * 0.75;
     const double bottom = h - 12;
-    const double textLeft = pad + pictureW + 8;
-    const double textWidth = w - textLeft - pad;
-    const double lineStep = (bottom - top) / instruction.lines.size();
-    TextStyle body;
-    body.size = std::min(tall ? 15.0 : 13.5, lineStep * 0.8);
-    body.fill = palette::ink;
-    body.maxWidth = textWidth;
-    // One size for every line, the largest at which all of them fit.
-    double size = body.size;
-    for (std::string_view line : instruction.lines)
-        size = std::min(size, body.size * textWidth / std::max(1.0, art::textWidth(cr, line, body.size)));
-    body.size = size;
-    body.maxWidth = 0;
-    for (size_t i = 0; i < instruction.lines.size(); ++i)
-        drawTextLeft(cr, instruction.lines[i], textLeft, top + lineStep * (i + 0.5), body);
-    drawPicture(cr, instruction.picture, pad, top - 2, pictureW, bottom - top + 2);
+    if (tall) {
+        // The picture across the card, the bullets under it.
+        const double pictureH = (bottom - top) * 0.42;
+        drawPicture(cr, instruction.picture, pad + 4, top, w - 2 * pad - 8, pictureH);
+        drawBullets(cr, instruction.points, pad + 6, top + pictureH + 4, w - 2 * pad - 12, bottom - top - pictureH - 4, 14);
+    } else {
+        const double pictureW = std::min(w * 0.3, bottom - top + 6);
+        drawPicture(cr, instruction.picture, pad, top, pictureW, bottom - top);
+        drawBullets(cr, instruction.points, pad + pictureW + 8, top, w - pictureW - 2 * pad - 8, bottom - top, 14);
+    }
 }
 
 }  // namespace
