@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The real window under a virtual X server: the game opens its window, a mouse click on
+# the menu's Play button reaches the game as a touch (the trace shows the change of
+# scene), and the window shows a real picture, not a blank.
+#   $1: the brimble binary   $2: the asset directory
+set -euo pipefail
+
+binary=$(realpath "$1")
+assets=$(realpath "$2")
+export BRIMBLE_ASSETS="$assets"
+export SDL_AUDIODRIVER=dummy  # no sound card on a test machine
+
+for tool in xvfb-run xdotool import identify awk; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (scripts/setup.sh installs it)"
+    exit 0
+  fi
+done
+
+work=$(mktemp -d)
+game_pid=""
+cleanup() {
+  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill "$game_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Every address on a closed loopback port: nothing leaves the machine.
+port=9
+cat >"$work/links.json" <<JSON
+{"connectivityProbeUrl": "http://127.0.0.1:$port/probe", "connectivityTimeoutMs": 500,
+ "spotAdFeedUrl": "http://127.0.0.1:$port/feed", "storePageUrl": "http://127.0.0.1:$port/store",
+ "publisherPageUrl": "http://127.0.0.1:$port/publisher", "microblogShareUrl": "http://127.0.0.1:$port/share",
+ "socialGraphUrl": "http://127.0.0.1:$port/graph", "storeRatingPageTemplate": "http://127.0.0.1:$port/rate?id={package}"}
+JSON
+
+# Where the Play button is: from the menu's own state dump, not from a guess.
+"$binary" --headless --data-dir "$work/probe-data" --temp-dir "$work/probe-tmp" --settings "$work/links.json" \
+  --script - <<SCRIPT
+wait 1000
+state $work/menu.json
+SCRIPT
+read -r play_x play_y < <(awk '
+  /^    \{/ { image = ""; x = ""; y = "" }
+  /"image":/ { v = $2; gsub(/[",]/, "", v); image = v }
+  /"x":/ { v = $2; gsub(/,/, "", v); x = v }
+  /"y":/ { v = $2; gsub(/,/, "", v); y = v }
+  /^    \}/ { if (image == "play.png" && !found) { print x, y; found = 1 } }
+' "$work/menu.json")
+if [ -z "${play_x:-}" ]; then
+  echo "FAIL: the menu's state dump shows no play.png"
+  cat "$work/menu.json"
+  exit 1
+fi
+echo "play button at ($play_x, $play_y) content units"
+
+cat >"$work/in-x.sh" <<'INNER'
+#!/usr/bin/env bash
+set -euo pipefail
+binary=$1; work=$2; play_x=$3; play_y=$4
+"$binary" --data-dir "$work/data" --temp-dir "$work/tmp" --settings "$work/links.json" \
+  --trace "$work/trace.jsonl" >"$work/game.out" 2>"$work/game.err" &
+game=$!
+echo "$game" >"$work/game.pid"
+window=$(timeout 20 xdotool search --sync --name '^Brimble$' | head -n 1)
+if [ -z "$window" ]; then echo "FAIL: no window titled Brimble"; exit 1; fi
+
+# Wait for the menu (the first scene, after start-up and its fade).
+for _ in $(seq 1 100); do
+  grep -q '"name":"balance_menu"' "$work/trace.jsonl" 2>/dev/null && break
+  sleep 0.1
+done
+sleep 1
+
+eval "$(xdotool getwindowgeometry --shell "$window")"
+click_x=$(awk -v x="$play_x" -v w="$WIDTH" 'BEGIN { printf "%d", x * w / 320 }')
+click_y=$(awk -v y="$play_y" -v h="$HEIGHT" 'BEGIN { printf "%d", y * h / 480 }')
+echo "window ${WIDTH}x${HEIGHT}, clicking at ($click_x, $click_y)"
+import -window root "$work/before.png"
+xdotool mousemove --window "$window" "$click_x" "$click_y"
+sleep 0.2
+xdotool mousedown 1
+sleep 0.15
+xdotool mouseup 1
+
+reached=0
+for _ in $(seq 1 100); do
+  if grep -q '"name":"balance_levelSelection"' "$work/trace.jsonl"; then reached=1; break; fi
+  sleep 0.1
+done
+if [ "$reached" != 1 ]; then
+  echo "FAIL: the click did not reach the game as a touch on Play"
+  cat "$work/trace.jsonl"; cat "$work/game.err"
+  exit 1
+fi
+sleep 1
+import -window root "$work/after.png"
+
+kill -TERM "$game"  # the window system's quit: the game exits cleanly
+status=0
+wait "$game" || status=$?
+echo "game exit status $status"
+if [ "$status" != 0 ]; then cat "$work/game.err"; exit 1; fi
+INNER
+
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/in-x.sh" "$binary" "$work" "$play_x" "$play_y"
+
+for shot in before after; do
+  colours=$(identify -format '%k' "$work/$shot.png")
+  echo "$shot: $colours distinct colours"
+  if [ "$colours" -le 16 ]; then
+    echo "FAIL: the $shot screenshot is blank"
+    exit 1
+  fi
+done
+echo "PASS"
