@@ -75,8 +75,10 @@ void bodyPath(cairo_t* cr, const std::vector<game::PhysicsEntry>& parts) {
     }
 }
 
-// Each pixel keeps the lowest coverage within `radius` pixels: the mask shrunk inward.
-Surface erode(cairo_surface_t* mask, double radius) {
+// Each pixel takes the lowest (or with `grow`, the highest) coverage within `radius`
+// pixels: the mask shrunk inward, or grown outward. Beyond the edges the mask is empty,
+// or with `clampEdges` as at the nearest edge pixel.
+Surface morph(cairo_surface_t* mask, double radius, bool grow, bool clampEdges = false) {
     cairo_surface_flush(mask);
     const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
     const int inStride = cairo_image_surface_get_stride(mask);
@@ -91,18 +93,31 @@ Surface erode(cairo_surface_t* mask, double radius) {
             if (dx * dx + dy * dy <= radius * radius + 0.5) disc.emplace_back(dx, dy);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            int lowest = 255;
+            int extreme = grow ? 0 : 255;
             for (const auto& [dx, dy] : disc) {
-                const int sx = x + dx, sy = y + dy;
+                int sx = x + dx, sy = y + dy;
+                if (clampEdges) {
+                    sx = std::clamp(sx, 0, w - 1);
+                    sy = std::clamp(sy, 0, h - 1);
+                }
                 const int value = (sx < 0 || sy < 0 || sx >= w || sy >= h) ? 0 : in[sy * inStride + sx];
-                lowest = std::min(lowest, value);
-                if (lowest == 0) break;
+                extreme = grow ? std::max(extreme, value) : std::min(extreme, value);
+                if (extreme == (grow ? 255 : 0)) break;
             }
-            result[y * outStride + x] = static_cast<unsigned char>(lowest);
+            result[y * outStride + x] = static_cast<unsigned char>(extreme);
         }
     }
     cairo_surface_mark_dirty(out.get());
     return out;
+}
+
+Surface erode(cairo_surface_t* mask, double radius) { return morph(mask, radius, false); }
+
+// Grow then shrink: fills the hairline cracks where the parts of a body almost meet (the
+// outline data leaves slivers of under a unit), leaving the outer edge where it was.
+Surface closeCracks(cairo_surface_t* mask, double radius) {
+    Surface grown = morph(mask, radius, true);
+    return morph(grown.get(), radius, false, true);
 }
 
 void maskWith(cairo_t* cr, cairo_surface_t* mask) {
@@ -280,6 +295,7 @@ Surface renderBody(const std::vector<game::PhysicsEntry>& parts, engine::Vec2 si
         cairo_set_source_rgb(cr.get(), 0, 0, 0);
         cairo_fill(cr.get());
     }
+    coverage = closeCracks(coverage.get(), 1.2 * pixelScale);
     const double rim = 1.8 * pixelScale;
     Surface face = erode(coverage.get(), rim);
     Surface core = erode(coverage.get(), rim + 1.4 * pixelScale);
