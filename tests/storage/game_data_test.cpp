@@ -269,7 +269,7 @@ const DamagedProgressCase kDamagedProgressCases[] = {
     {"outOfRange", R"([{"level":99},{"level":0},{"level":0}])", R"([{"level":7},{"level":0},{"level":0}])", true},
     {"tooShortKeepsItsRecord", R"([{"level":2}])", R"([{"level":2},{"level":0},{"level":0}])", true},
     {"cutShortKeepsNothing", R"([{"level":5},{"lev)", R"([{"level":7},{"level":0},{"level":0}])", true},
-    {"soundFileIsTrusted", R"([{"level":3},{"level":0},{"level":0}])", R"([{"level":3},{"level":0},{"level":0}])",
+    {"validFileIsTrusted", R"([{"level":3},{"level":0},{"level":0}])", R"([{"level":3},{"level":0},{"level":0}])",
      false},
 };
 

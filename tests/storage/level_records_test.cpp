@@ -180,7 +180,7 @@ TEST_F(LevelRecordsTest, ReadsFindTheirRowOrGiveZero) {
     EXPECT_EQ(records.starsOfLevel(2), 3);
     EXPECT_EQ(records.bestScore(2, 1), 0);
 
-    // A value out of the range of stars is shown as the nearest sound one.
+    // A value out of the range of stars is shown as the nearest valid one.
     raw.exec("UPDATE levelInformation1 SET totalStar = 40 WHERE levelNo = 6");
     EXPECT_EQ(records.starsOfLevel(6), 3);
 }

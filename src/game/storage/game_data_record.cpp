@@ -15,7 +15,7 @@ using nlohmann::json;
 constexpr int kSkipConditions = 6;
 constexpr int kNoLimit = std::numeric_limits<int>::max();
 
-// The whole-number members, with the range a sound value lies in.
+// The whole-number members, with the range of its valid values.
 struct NumberMember {
     const char* name;
     int firstRunValue;
@@ -38,7 +38,7 @@ constexpr const char* kSkipCond = "skipCond";
 
 json firstRunSkipConditions() { return json(std::vector<int>(kSkipConditions, 0)); }
 
-bool isSoundSkipConditions(const json& value) {
+bool isValidSkipConditions(const json& value) {
     if (!value.is_array() || value.size() != kSkipConditions) return false;
     for (const json& entry : value) {
         if (!wholeNumber(entry)) return false;
@@ -46,7 +46,7 @@ bool isSoundSkipConditions(const json& value) {
     return true;
 }
 
-bool isSoundNumber(const json& value, const NumberMember& member) {
+bool isValidNumber(const json& value, const NumberMember& member) {
     const auto number = wholeNumber(value);
     return number && *number >= member.lowest && *number <= member.highest;
 }
@@ -96,11 +96,11 @@ RepairedRecord repairGameData(const json& loaded) {
         if (record.contains(name)) result.changed = true;
         record[name] = std::move(firstRunValue);
     };
-    if (!record.contains(kSkipCond) || !isSoundSkipConditions(record[kSkipCond]))
+    if (!record.contains(kSkipCond) || !isValidSkipConditions(record[kSkipCond]))
         replace(kSkipCond, firstRunSkipConditions());
     for (const NumberMember& member : kNumberMembers) {
         const auto found = record.find(member.name);
-        if (found == record.end() || !isSoundNumber(*found, member)) replace(member.name, member.firstRunValue);
+        if (found == record.end() || !isValidNumber(*found, member)) replace(member.name, member.firstRunValue);
         else *found = *wholeNumber(*found);  // 2.0 is stored as 2
     }
     return result;

@@ -13,7 +13,7 @@ struct RepairedRecord {
     bool changed = false;   // a member present was replaced, or the value was not an object
 };
 
-// Keeps every member that holds a sound value, and every member the game does not know;
+// Keeps every member that holds a valid value, and every member the game does not know;
 // a missing member gets its first-run value, one of the wrong type or out of its range is
 // replaced by it (`changed`).
 RepairedRecord repairGameData(const nlohmann::json& loaded);

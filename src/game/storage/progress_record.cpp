@@ -14,7 +14,7 @@ constexpr const char* kLevel = "level";
 
 json progressRecord(int level) { return json{{kLevel, level}}; }
 
-bool isSoundRecord(const json& entry) {
+bool isValidRecord(const json& entry) {
     if (!entry.is_object() || !entry.contains(kLevel)) return false;
     const auto level = wholeNumber(entry[kLevel]);
     return level && *level >= 0 && *level <= kHighestLevel;
@@ -33,7 +33,7 @@ RepairedProgress repairProgress(const json& loaded, const std::function<int(int 
     json& list = result.list;
     for (int record = 1; record <= kProgressRecords; ++record) {
         const std::size_t index = static_cast<std::size_t>(record - 1);
-        if (index < list.size() && isSoundRecord(list[index])) {
+        if (index < list.size() && isValidRecord(list[index])) {
             list[index][kLevel] = *wholeNumber(list[index][kLevel]);
             continue;
         }

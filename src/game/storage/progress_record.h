@@ -15,11 +15,11 @@ inline constexpr int kHighestLevel = 15;
 nlohmann::json firstRunProgress();
 
 struct RepairedProgress {
-    nlohmann::json list;   // always an array of at least three sound records
+    nlohmann::json list;   // always an array of at least three valid records
     bool changed = false;  // something had to be rebuilt
 };
 
-// Keeps every sound record; a missing or unreadable record n is rebuilt as
+// Keeps every valid record; a missing or unreadable record n is rebuilt as
 // { "level": wonLevel(n) }, where wonLevel gives what the level records know of record n.
 RepairedProgress repairProgress(const nlohmann::json& loaded, const std::function<int(int record)>& wonLevel);
 

@@ -55,7 +55,7 @@ private:
     };
     struct GameDataLoad {
         LoadedFile file;
-        nlohmann::json record;  // repaired: every member present and sound
+        nlohmann::json record;  // repaired: every member present and valid
     };
     struct ProgressLoad {
         LoadedFile file;
