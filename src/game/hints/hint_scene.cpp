@@ -39,8 +39,8 @@ void HintScene::openLevel() {
 
 help::Actors addSmallStack(GameContext& ctx, engine::Group& parent) {
     help::Actors actors;
-    actors["basePiece"] = ctx.engine.newImage(parent, "1.png", 56, 49, 160, 240 + 28);
-    actors["topPiece"] = ctx.engine.newImage(parent, "3rd.png", 34, 30, 160, 240 - 9);
+    help::cast(actors, "basePiece", ctx.engine.newImage(parent, "1.png", 56, 49, 160, 240 + 28));
+    help::cast(actors, "topPiece", ctx.engine.newImage(parent, "3rd.png", 34, 30, 160, 240 - 9));
     return actors;
 }
 

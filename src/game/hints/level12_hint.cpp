@@ -28,8 +28,8 @@ private:
         bomb->isVisible = false;
         auto blast = ctx_.engine.newImage(page, "explosion.png", 68, 54, kCentreX, kCentreY - 38);
         blast->isVisible = false;
-        actors["bomb"] = bomb;
-        actors["blast"] = blast;
+        help::cast(actors, "bomb", bomb);
+        help::cast(actors, "blast", blast);
         addDemo(timeline(), std::move(actors)).start(kDemoDelayMs);
     }
 

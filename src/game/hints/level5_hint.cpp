@@ -36,8 +36,8 @@ private:
                            kCentreY + 80);
         help::Actors actors = addSmallStack(ctx_, page);
         block_ = ctx_.engine.newImage(page, "2.png", 57, 39, kSweepLeft, kSweepY);
-        actors["block"] = block_;
-        actors["hand"] = help::addHand(ctx_, page, kCentreX, kHandBelowY);
+        help::cast(actors, "block", block_);
+        help::cast(actors, "hand", help::addHand(ctx_, page, kCentreX, kHandBelowY));
         setMovingImage(block_);
         addDemo(timeline(), std::move(actors)).start(kDemoDelayMs);
     }

@@ -25,27 +25,27 @@ engine::ImagePtr addHand(GameContext& ctx, engine::Group& page, float x, float y
 Actors addDragAndStackActors(GameContext& ctx, engine::Group& page) {
     auto& engine = ctx.engine;
     Actors actors;
-    actors["firstPiece"] = engine.newImage(page, "1st.png", 47, 42, kStartX, kStartY);
-    actors["secondPiece"] = addHidden(engine.newImage(page, "3rd.png", 34, 30, kStartX, kStartY));
-    actors["hand"] = addHand(ctx, page, kHandX, kHandY);
+    cast(actors, "firstPiece", engine.newImage(page, "1st.png", 47, 42, kStartX, kStartY));
+    cast(actors, "secondPiece", addHidden(engine.newImage(page, "3rd.png", 34, 30, kStartX, kStartY)));
+    cast(actors, "hand", addHand(ctx, page, kHandX, kHandY));
     return actors;
 }
 
 Actors addAutoDropActors(GameContext& ctx, engine::Group& page) {
     auto& engine = ctx.engine;
     Actors actors;
-    actors["piece"] = engine.newImage(page, "2n.png", 47, 42, kStartX, kStartY);
+    cast(actors, "piece", engine.newImage(page, "2n.png", 47, 42, kStartX, kStartY));
     // Shown from the first count on; each count puts its own digit in.
-    actors["countDigit"] = addHidden(engine.newImage(page, "count5.png", 58, 94, kStartX, 240));
+    cast(actors, "countDigit", addHidden(engine.newImage(page, "count5.png", 58, 94, kStartX, 240)));
     return actors;
 }
 
 Actors addBlueRemovalActors(GameContext& ctx, engine::Group& page) {
     auto& engine = ctx.engine;
     Actors actors;
-    actors["firstSquare"] = engine.newImage(page, "1.png", 56, 49, kStartX, kStartY);
-    actors["secondSquare"] = addHidden(engine.newImage(page, "1.png", 56, 49, kStartX, kStartY));
-    actors["hand"] = addHand(ctx, page, kHandX, kHandY);
+    cast(actors, "firstSquare", engine.newImage(page, "1.png", 56, 49, kStartX, kStartY));
+    cast(actors, "secondSquare", addHidden(engine.newImage(page, "1.png", 56, 49, kStartX, kStartY)));
+    cast(actors, "hand", addHand(ctx, page, kHandX, kHandY));
     return actors;
 }
 

@@ -67,19 +67,26 @@ Step laterCycles(Step step) {
     return step;
 }
 
+void cast(Actors& actors, const std::string& role, engine::DisplayObjectPtr object) {
+    object->name = role;
+    actors[role] = std::move(object);
+}
+
 Sequencer::Sequencer(GameContext& ctx, engine::Scope& scope, Timeline timeline, Actors actors)
     : ctx_(ctx), scope_(scope), timeline_(std::move(timeline)), actors_(std::move(actors)) {}
 
 void Sequencer::start(double delayMs) {
     stop();
     running_ = true;
-    cycleStartMs_ = ctx_.engine.nowMs() + delayMs;
+    cycleStartMs_ = scope_.engine().nowMs() + delayMs;
     timers_.push_back(scope_.timer(delayMs, [this](engine::TimerEvent&) { beginCycle(); }));
 }
 
+// The engine is reached through the scope, never the context: at shutdown the scenes are
+// discarded after the context has gone.
 void Sequencer::stop() {
-    for (engine::TimerId timer : timers_) ctx_.engine.timers().cancel(timer);
-    for (engine::TransitionId transition : transitions_) ctx_.engine.transitions().cancel(transition);
+    for (engine::TimerId timer : timers_) scope_.engine().timers().cancel(timer);
+    for (engine::TransitionId transition : transitions_) scope_.engine().transitions().cancel(transition);
     timers_.clear();
     transitions_.clear();
     running_ = false;
@@ -92,18 +99,18 @@ engine::TimerId Sequencer::every(double intervalMs, int iterations, std::functio
     return timer;
 }
 
-void Sequencer::cancel(engine::TimerId timer) { ctx_.engine.timers().cancel(timer); }
+void Sequencer::cancel(engine::TimerId timer) { scope_.engine().timers().cancel(timer); }
 
 engine::DisplayObjectPtr Sequencer::actor(const std::string& name) const {
     auto found = actors_.find(name);
     return found == actors_.end() ? nullptr : found->second;
 }
 
-double Sequencer::delayUntil(double absoluteMs) const { return std::max(0.0, absoluteMs - ctx_.engine.nowMs()); }
+double Sequencer::delayUntil(double absoluteMs) const { return std::max(0.0, absoluteMs - scope_.engine().nowMs()); }
 
 void Sequencer::forgetFinished() {
-    auto& timers = ctx_.engine.timers();
-    auto& transitions = ctx_.engine.transitions();
+    auto& timers = scope_.engine().timers();
+    auto& transitions = scope_.engine().transitions();
     std::erase_if(timers_, [&](engine::TimerId id) { return !timers.isPending(id); });
     std::erase_if(transitions_, [&](engine::TransitionId id) { return !transitions.isRunning(id); });
 }
@@ -149,7 +156,7 @@ void Sequencer::run(const Step& step) {
         spec.timeMs = step.timeMs;
         // Timers fire at their exact due time inside a step, while transitions count from
         // the end of the last step: start the move at the moment this step is due.
-        spec.delayMs = std::max(0.0, ctx_.engine.nowMs() - ctx_.engine.transitions().nowMs());
+        spec.delayMs = std::max(0.0, scope_.engine().nowMs() - scope_.engine().transitions().nowMs());
         transitions_.push_back(scope_.transition(target, std::move(spec)));
         return;
     }

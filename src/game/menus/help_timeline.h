@@ -63,6 +63,9 @@ Step laterCycles(Step step);
 
 using Actors = std::map<std::string, engine::DisplayObjectPtr>;
 
+// Adds `object` to the actors under `role`, which also becomes its name in the state dump.
+void cast(Actors& actors, const std::string& role, engine::DisplayObjectPtr object);
+
 class Sequencer {
 public:
     Sequencer(GameContext& ctx, engine::Scope& scope, Timeline timeline, Actors actors);
