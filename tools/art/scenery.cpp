@@ -176,6 +176,20 @@ void drawPanel(const Canvas& canvas, const assets::ImageSpec& spec) {
     style.maxWidth = plaqueW - 24;
     style.shadow = 1;
     drawText(cr, spec.text, w / 2, plaqueH / 2 - 1.5, style);
+    // A word of cheer where the panel has room above its scores.
+    const struct {
+        std::string_view title;
+        std::string_view caption;
+        double y;
+    } captions[] = {{"LEVEL FAILED", "Don't give up, try again!", 84}, {"ALL LEVELS DONE!", "You stacked them all!", 80}};
+    for (const auto& caption : captions) {
+        if (caption.title != spec.text) continue;
+        TextStyle cheer;
+        cheer.size = 17;
+        cheer.fill = failed ? hex(0xc0392b) : hex(0x3d8a1f);
+        cheer.maxWidth = w - 60;
+        drawText(cr, caption.caption, w / 2, caption.y, cheer);
+    }
 }
 
 void drawBanner(const Canvas& canvas, const assets::ImageSpec& spec) {

@@ -250,13 +250,24 @@ void drawRatingTitle(const Canvas& canvas, const assets::ImageSpec&) {
     heading.maxWidth = w * 0.72;
     drawText(cr, "ENJOYING BRIMBLE?", w / 2, 20, heading);
     for (int i = 0; i < 5; ++i) drawStarShape(cr, w / 2 + (i - 2) * 44, 86, 19, true);
-    const std::string_view lines[] = {"If you like building towers", "with us, please take a moment",
-                                      "to rate the game.", "It helps us a lot. Thank you!"};
-    TextStyle body;
-    body.size = 17;
-    body.fill = palette::ink;
-    body.maxWidth = w - 40;
-    for (int i = 0; i < 4; ++i) drawText(cr, lines[i], w / 2, 136 + i * 27, body);
+    // One paragraph, centred, at the largest size that fits between the stars and the question.
+    const std::string_view message =
+        "If you like building towers with us, please take a moment to rate the game. It helps us a lot. Thank you!";
+    const double boxTop = 112, boxBottom = h - 48, boxWidth = w - 44;
+    for (double size = 18; size >= 8; size -= 0.25) {
+        const std::vector<std::string> lines = wrap(cr, message, size, boxWidth);
+        const double lineHeight = size * 1.35;
+        if (lines.size() * lineHeight > boxBottom - boxTop && size > 8.25) continue;
+        TextStyle body;
+        body.size = size;
+        body.fill = palette::ink;
+        double lineY = boxTop + (boxBottom - boxTop - lines.size() * lineHeight) / 2 + lineHeight / 2;
+        for (const std::string& line : lines) {
+            drawText(cr, line, w / 2, lineY, body);
+            lineY += lineHeight;
+        }
+        break;
+    }
     TextStyle question;
     question.size = 19;
     question.fill = hex(0xe5402f);
