@@ -29,6 +29,16 @@ const DecodeCase kDecodeCases[] = {
 
 class DecodeLenient : public testing::TestWithParam<DecodeCase> {};
 
+TEST(DecodeLenientDepth, FarTooDeepNestingIsAFaultWhereItBegins) {
+    const std::string deep = R"({"gamePlayed":4,"deep":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const game::LenientJson decoded = game::decodeLenient(deep);
+    EXPECT_FALSE(decoded.complete);
+    EXPECT_EQ(decoded.value, json::parse(R"({"gamePlayed":4})"));
+
+    const std::string fine = R"({"a":)" + std::string(20, '[') + std::string(20, ']') + "}";
+    EXPECT_TRUE(game::decodeLenient(fine).complete);
+}
+
 TEST_P(DecodeLenient, KeepsWhatWasReadWhole) {
     const DecodeCase& c = GetParam();
     const game::LenientJson decoded = game::decodeLenient(c.text);

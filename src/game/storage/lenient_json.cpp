@@ -9,6 +9,10 @@ namespace {
 
 using nlohmann::json;
 
+// Saved values are a few levels deep. Far deeper text is hostile or broken, and encoding
+// it again would recurse that deep, so it counts as a fault at that point.
+constexpr std::size_t kMaxDepth = 64;
+
 // Builds the value event by event, remembering which top-level member is being read, so
 // that a fault can drop the one member it cut short and keep the others.
 class SalvagingBuilder {
@@ -62,6 +66,7 @@ private:
         return true;
     }
     bool open(json container) {
+        if (open_.size() >= kMaxDepth) return false;
         open_.push_back(place(std::move(container)));
         return true;
     }

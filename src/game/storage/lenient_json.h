@@ -14,7 +14,7 @@ struct LenientJson {
 
 // Valid text gives its value. Invalid text whose top level is an object gives the members
 // that were read whole before the fault (an empty object when none); any other invalid
-// text gives null.
+// text gives null. Nesting deeper than 64 counts as a fault where it begins.
 LenientJson decodeLenient(std::string_view text);
 
 }  // namespace game
