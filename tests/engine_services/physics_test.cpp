@@ -273,6 +273,8 @@ struct MovedStatic {
     float dx, dRotation;  // applied every 50 ms
 };
 
+void PrintTo(const MovedStatic& c, std::ostream* out) { *out << c.name; }
+
 class MovedStaticTest : public PhysicsTest, public ::testing::WithParamInterface<MovedStatic> {};
 
 TEST_P(MovedStaticTest, PushesARestingDynamicBody) {
@@ -324,6 +326,8 @@ struct Outline {
     std::vector<Vec2> polygon;
     float restingY;  // centre of a body whose lowest point touches the base
 };
+
+void PrintTo(const Outline& c, std::ostream* out) { *out << c.name; }
 
 class OutlineTest : public PhysicsTest, public ::testing::WithParamInterface<Outline> {};
 
