@@ -143,7 +143,8 @@ void drawHelpBackground(const Canvas& canvas, const assets::ImageSpec&) {
     drawSky(cr, w, h);
     TextStyle title;
     title.size = 22;
-    title.outline = palette::rim;
+    title.fill = hex(0xe5402f);
+    title.outline = {1, 1, 1};
     title.outlineWidth = 2.5;
     title.shadow = 1.5;
     drawText(cr, "HOW TO PLAY", w / 2 + 18, 40, title);

@@ -220,7 +220,7 @@ void drawInstructionCard(cairo_t* cr, const Instruction& instruction, double w, 
     const double bottom = h - 12;
     if (tall) {
         // The picture across the card, the bullets under it.
-        const double pictureH = (bottom - top) * 0.42;
+        const double pictureH = (bottom - top) * 0.36;
         drawPicture(cr, instruction.picture, pad + 4, top, w - 2 * pad - 8, pictureH);
         drawBullets(cr, instruction.points, pad + 6, top + pictureH + 4, w - 2 * pad - 12, bottom - top - pictureH - 4, 14);
     } else {
