@@ -10,7 +10,7 @@ const help::ImageButtonSpec kTapToContinueButton{"tapToContinue", "tap-to-contin
 
 void HintScene::create() {
     ensureSoundsLoaded(ctx_);
-    build();
+    build(*ctx_.engine.newGroup(view()));
     help::addBannerStrip(ctx_, view());
 }
 

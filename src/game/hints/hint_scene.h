@@ -22,8 +22,9 @@ public:
 protected:
     GameContext& ctx_;
 
-    // Builds the scene's own content into view(); the banner strip goes over it afterwards.
-    virtual void build() = 0;
+    // Builds the scene's own content into `content`, a group under the banner strip, so
+    // that an actor brought to the front stays behind the banner.
+    virtual void build(engine::Group& content) = 0;
 
     // The button that leaves for the level.
     engine::ButtonPtr addLevelButton(engine::Group& parent, const help::ImageButtonSpec& spec);

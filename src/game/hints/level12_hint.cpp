@@ -16,8 +16,8 @@ public:
     explicit Level12Hint(GameContext& ctx) : HintScene(ctx, "balance_level12") {}
 
 private:
-    void build() override {
-        engine::Group& page = view();
+    void build(engine::Group& content) override {
+        engine::Group& page = content;
         help::addBackground(ctx_, page);
         help::addTextLines(ctx_, page,
                            {"Throw away the bomb from the stack ", " otherwise it will explode your ",
@@ -31,6 +31,7 @@ private:
         help::cast(actors, "bomb", bomb);
         help::cast(actors, "blast", blast);
         addDemo(timeline(), std::move(actors)).start(kDemoDelayMs);
+        addLevelButton(page, kTapToContinueButton);
     }
 
     static help::Timeline timeline() {

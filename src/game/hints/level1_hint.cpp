@@ -30,8 +30,8 @@ private:
         return page;
     }
 
-    void build() override {
-        strip_ = ctx_.engine.newGroup(view());
+    void build(engine::Group& content) override {
+        strip_ = ctx_.engine.newGroup(content);
 
         engine::GroupPtr first = addPage(0);
         help::addTextLines(ctx_, *first,

@@ -15,8 +15,8 @@ public:
     explicit Level2Hint(GameContext& ctx) : HintScene(ctx, "balance_level2") {}
 
 private:
-    void build() override {
-        engine::Group& page = view();
+    void build(engine::Group& content) override {
+        engine::Group& page = content;
         help::addBackground(ctx_, page);
         help::addTextLines(ctx_, page, {"Two consecutive blue squares will be ", " removed automatically."}, 240 + 90);
         addDemo(help::blueRemovalTimeline(), help::addBlueRemovalActors(ctx_, page)).start(kDemoDelayMs);

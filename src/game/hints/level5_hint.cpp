@@ -27,8 +27,8 @@ private:
     engine::TimerId sweep_ = engine::kNoTimer;
     float sweepStep_ = kSweepStep;
 
-    void build() override {
-        engine::Group& page = view();
+    void build(engine::Group& content) override {
+        engine::Group& page = content;
         help::addBackground(ctx_, page);
         help::addTextLines(ctx_, page,
                            {"Watch out for moving Objects. ", "Start stacking & once your stack ",
@@ -40,6 +40,7 @@ private:
         help::cast(actors, "hand", help::addHand(ctx_, page, kCentreX, kHandBelowY));
         setMovingImage(block_);
         addDemo(timeline(), std::move(actors)).start(kDemoDelayMs);
+        addLevelButton(page, kTapToContinueButton);
     }
 
     help::Timeline timeline() {
