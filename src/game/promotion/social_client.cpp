@@ -100,7 +100,7 @@ void SocialClient::login(const std::string& appId, SocialListener listener,
                                     {"params", {{"appId", appId}, {"permissions", permissions}}}});
     listener_ = std::move(listener);
     token_ = readAccessToken(secretsFile_);
-    reportLater(listener_, {.kind = SocialEvent::Kind::login, .isError = !token_.has_value()});
+    reportLater(listener_, {.kind = SocialEvent::Kind::login, .isError = !token_.has_value(), .response = {}});
 }
 
 void SocialClient::request(const std::string& path, const std::string& method, const SocialParams& params) {
@@ -108,7 +108,7 @@ void SocialClient::request(const std::string& path, const std::string& method, c
     SocialListener listener = listener_;
     auto address = graphAddress(graphUrl_, path);
     if (!token_ || method != "POST" || !address) {
-        reportLater(std::move(listener), {.kind = SocialEvent::Kind::request, .isError = true});
+        reportLater(std::move(listener), {.kind = SocialEvent::Kind::request, .isError = true, .response = {}});
         return;
     }
     engine_.http().post(

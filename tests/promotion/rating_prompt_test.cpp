@@ -1,0 +1,113 @@
+// The rating prompt: modal until answered; Yes with a connection stores the choice and
+// opens the store, Yes without one keeps the prompt open; No stores nothing.
+#include "game/promotion/promotion.h"
+#include "promotion_fixture.h"
+
+namespace promotion_test {
+namespace {
+
+constexpr float kNoX = 110, kYesX = 210, kButtonY = 372;
+
+engine::DisplayObject* findShown(engine::Group& group, const std::string& name) {
+    for (const auto& child : group.children()) {
+        if (child->name == name && child->isShown()) return child.get();
+        if (auto inner = std::dynamic_pointer_cast<engine::Group>(child)) {
+            if (auto* found = findShown(*inner, name)) return found;
+        }
+    }
+    return nullptr;
+}
+
+class RatingPromptTest : public PromotionTest {
+protected:
+    void SetUp() override {
+        PromotionTest::SetUp();
+        ctx->links.storePackageName = "com.example.brimble";
+        ctx->links.storeRatingPageTemplate = "https://store.example.com/apps/details?id={package}";
+        writeGameData({{"gamePlayed", 4}, {"musicMute", 1}, {"showAdCount", 3}});
+        beneath = engine->newRect(engine->scenes().view(), 160, 240, 320, 480, {1, 1, 1, 1});
+        beneath->onTouch = [this](const engine::TouchEvent&) {
+            ++touchesBeneath;
+            return true;
+        };
+    }
+    bool promptOpen() { return findShown(engine->stage(), "ratingPrompt") != nullptr; }
+
+    engine::RectPtr beneath;
+    int touchesBeneath = 0;
+};
+
+TEST_F(RatingPromptTest, PlayerWhoHasRatedIsNotPrompted) {
+    writeGameData({{"rateUs", 1}});
+    game::anim::rateUs(*ctx);
+    steps();
+    EXPECT_FALSE(promptOpen());
+}
+
+TEST_F(RatingPromptTest, PromptTakesEveryTouchUntilAnswered) {
+    game::anim::rateUs(*ctx);
+    steps();
+    ASSERT_TRUE(promptOpen());
+    for (auto [x, y] : {std::pair{160.f, 40.f}, {20.f, 460.f}, {160.f, 200.f}}) tap(x, y);
+    EXPECT_EQ(touchesBeneath, 0);
+    EXPECT_TRUE(promptOpen());
+}
+
+TEST_F(RatingPromptTest, NoClosesThePromptAndStoresNothing) {
+    auto before = readGameData();
+    game::anim::rateUs(*ctx);
+    steps();
+    tap(kNoX, kButtonY);
+    steps(2);
+    EXPECT_FALSE(promptOpen());
+    EXPECT_EQ(readGameData(), before);
+    EXPECT_TRUE(traced("store").empty());
+    tap(160, 240);
+    EXPECT_GT(touchesBeneath, 0) << "the screen beneath works again";
+}
+
+TEST_F(RatingPromptTest, YesWithAConnectionStoresTheChoiceAndOpensTheStore) {
+    ctx->session.internet = 1;
+    game::anim::rateUs(*ctx);
+    steps();
+    tap(kYesX, kButtonY);
+    steps(2);
+    EXPECT_FALSE(promptOpen());
+    steps(2);  // the store opens 10 ms after the answer
+    auto record = readGameData();
+    EXPECT_EQ(record["rateUs"], 1);
+    EXPECT_EQ(record["musicMute"], 1);
+    EXPECT_EQ(record["showAdCount"], 3);
+    auto store = traced("store");
+    ASSERT_EQ(store.size(), 1u);
+    EXPECT_EQ(store[0]["package"], "com.example.brimble");
+    EXPECT_EQ(store[0]["stores"], nlohmann::json::array({"google"}));
+
+    game::anim::rateUs(*ctx);
+    steps();
+    EXPECT_FALSE(promptOpen()) << "never prompted again";
+}
+
+TEST_F(RatingPromptTest, YesWithoutAConnectionKeepsThePromptOpen) {
+    for (std::optional<int> internet : {std::optional<int>(0), std::optional<int>()}) {
+        ctx->session.internet = internet;
+        game::anim::rateUs(*ctx);
+        steps();
+        tap(kYesX, kButtonY);
+        steps(2);
+        auto open = alerts();
+        ASSERT_EQ(open.size(), 1u);
+        EXPECT_EQ(open[0].title, "Connection Error!!");
+        ASSERT_TRUE(engine->alerts().press(1));
+        EXPECT_TRUE(promptOpen());
+        EXPECT_FALSE(readGameData().contains("rateUs"));
+        EXPECT_TRUE(traced("store").empty());
+
+        tap(kNoX, kButtonY);  // both buttons still work
+        steps(2);
+        EXPECT_FALSE(promptOpen());
+    }
+}
+
+}  // namespace
+}  // namespace promotion_test
