@@ -93,6 +93,118 @@ void drawLogo(cairo_t* cr, double cx, double cy, double size) {
     }
 }
 
+
+enum class Emblem { pebbles, moon, drop, leaf, lantern, gem };
+
+// The emblem of one of the maker's other games, in a box of `size` centred on (cx, cy).
+void drawEmblem(cairo_t* cr, Emblem emblem, double cx, double cy, double size) {
+    const double s = size / 2;
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    switch (emblem) {
+        case Emblem::pebbles: {
+            const double stones[][3] = {{-0.45, 0.35, 0.32}, {0.05, 0.05, 0.36}, {0.5, -0.3, 0.3}};
+            for (const auto& stone : stones) {
+                cairo_save(cr);
+                cairo_translate(cr, cx + stone[0] * s, cy + stone[1] * s);
+                cairo_scale(cr, 1.3, 0.8);
+                cairo_arc(cr, 0, 0, stone[2] * s, 0, 2 * M_PI);
+                cairo_restore(cr);
+                verticalGradient(cr, cy - s, cy + s, hex(0xd9d4cc), hex(0x8a8278));
+                cairo_fill_preserve(cr);
+                setColor(cr, hex(0x5b544b));
+                cairo_set_line_width(cr, 1);
+                cairo_stroke(cr);
+            }
+            break;
+        }
+        case Emblem::moon:
+            cairo_arc(cr, cx - s * 0.1, cy, s * 0.75, 0, 2 * M_PI);
+            cairo_new_sub_path(cr);
+            cairo_arc_negative(cr, cx + s * 0.25, cy - s * 0.2, s * 0.62, 2 * M_PI, 0);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            setColor(cr, hex(0xffe066));
+            cairo_fill(cr);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            starPath(cr, cx + s * 0.55, cy + s * 0.45, s * 0.28, s * 0.12);
+            setColor(cr, {1, 1, 1});
+            cairo_fill(cr);
+            break;
+        case Emblem::drop:
+            cairo_move_to(cr, cx, cy - s * 0.85);
+            cairo_curve_to(cr, cx + s * 0.2, cy - s * 0.4, cx + s * 0.7, cy, cx + s * 0.62, cy + s * 0.35);
+            cairo_arc(cr, cx, cy + s * 0.3, s * 0.62, 0.1, M_PI - 0.1);
+            cairo_curve_to(cr, cx - s * 0.7, cy, cx - s * 0.2, cy - s * 0.4, cx, cy - s * 0.85);
+            verticalGradient(cr, cy - s, cy + s, hex(0x8fd8ff), hex(0x1f8fd6));
+            cairo_fill_preserve(cr);
+            setColor(cr, hex(0x0d5c91));
+            cairo_set_line_width(cr, 1.2);
+            cairo_stroke(cr);
+            cairo_arc(cr, cx - s * 0.25, cy + s * 0.25, s * 0.14, 0, 2 * M_PI);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+            cairo_fill(cr);
+            break;
+        case Emblem::leaf:
+            cairo_save(cr);
+            cairo_translate(cr, cx, cy);
+            cairo_rotate(cr, -0.7);
+            cairo_move_to(cr, -s * 0.85, 0);
+            cairo_curve_to(cr, -s * 0.4, -s * 0.6, s * 0.4, -s * 0.6, s * 0.85, 0);
+            cairo_curve_to(cr, s * 0.4, s * 0.6, -s * 0.4, s * 0.6, -s * 0.85, 0);
+            verticalGradient(cr, -s, s, hex(0xffb347), hex(0xd9480f));
+            cairo_fill_preserve(cr);
+            setColor(cr, hex(0x8a2d06));
+            cairo_set_line_width(cr, 1.2);
+            cairo_stroke(cr);
+            cairo_move_to(cr, -s * 0.95, 0);
+            cairo_line_to(cr, s * 0.7, 0);
+            cairo_stroke(cr);
+            cairo_restore(cr);
+            break;
+        case Emblem::lantern:
+            cairo_arc(cr, cx, cy + s * 0.05, s * 0.9, 0, 2 * M_PI);
+            cairo_set_source_rgba(cr, 1, 0.95, 0.6, 0.45);
+            cairo_fill(cr);
+            roundedRect(cr, cx - s * 0.2, cy - s * 0.8, s * 0.4, s * 0.2, 1);
+            roundedRect(cr, cx - s * 0.2, cy + s * 0.6, s * 0.4, s * 0.2, 1);
+            setColor(cr, hex(0x5a3408));
+            cairo_fill(cr);
+            cairo_save(cr);
+            cairo_translate(cr, cx, cy - s * 0.1 + s * 0.1);
+            cairo_scale(cr, 0.62, 0.72);
+            cairo_arc(cr, 0, 0, s, 0, 2 * M_PI);
+            cairo_restore(cr);
+            verticalGradient(cr, cy - s, cy + s, hex(0xff8a4d), hex(0xd12f1f));
+            cairo_fill(cr);
+            cairo_set_line_width(cr, 1);
+            setColor(cr, hex(0x8f1d12), 0.7);
+            for (double k : {-0.3, 0.0, 0.3}) {
+                cairo_move_to(cr, cx + k * s, cy - s * 0.6);
+                cairo_curve_to(cr, cx + k * s * 1.6, cy, cx + k * s * 1.6, cy, cx + k * s, cy + s * 0.6);
+            }
+            cairo_stroke(cr);
+            break;
+        case Emblem::gem: {
+            const double outline[] = {cx - s * 0.85, cy - s * 0.25, cx - s * 0.45, cy - s * 0.7, cx + s * 0.45, cy - s * 0.7,
+                                      cx + s * 0.85, cy - s * 0.25, cx, cy + s * 0.85};
+            polygonPath(cr, outline, 5);
+            verticalGradient(cr, cy - s, cy + s, hex(0xff9ad5), hex(0xb0176e));
+            cairo_fill_preserve(cr);
+            setColor(cr, hex(0x6e0b44));
+            cairo_set_line_width(cr, 1.2);
+            cairo_stroke(cr);
+            cairo_move_to(cr, cx - s * 0.85, cy - s * 0.25);
+            cairo_line_to(cr, cx + s * 0.85, cy - s * 0.25);
+            cairo_move_to(cr, cx - s * 0.3, cy - s * 0.25);
+            cairo_line_to(cr, cx, cy + s * 0.85);
+            cairo_line_to(cr, cx + s * 0.3, cy - s * 0.25);
+            setColor(cr, {1, 1, 1}, 0.6);
+            cairo_set_line_width(cr, 0.8);
+            cairo_stroke(cr);
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 void drawCard(cairo_t* cr, double x, double y, double w, double h, double radius) {
@@ -199,15 +311,15 @@ void drawBanner(const Canvas& canvas, const assets::ImageSpec& spec) {
         const char* title;
         const char* tagline;
         Rgb top, bottom;
-        const char* piece;
+        Emblem emblem;
     };
     static const Game games[] = {
-        {"Pebblewick Hop", "Hop the pebbles across the pond!", hex(0x3fbf7f), hex(0x1d7d4f), "4"},
-        {"Moonpetal Garden", "Grow a garden under the stars", hex(0xa366e0), hex(0x5a2c91), "8"},
-        {"Dripple Drop", "Guide every drop to the bucket", hex(0xff9a3c), hex(0xc2570f), "n2"},
-        {"Leafrunner Rally", "Race the autumn wind downhill", hex(0xe85b4a), hex(0x99241a), "n4"},
-        {"Lanternfen Lane", "Light the way through the marsh", hex(0xf2b705), hex(0xa86f00), "3"},
-        {"Gemtumble Mine", "Match the gems, dig deeper!", hex(0xe0559a), hex(0x8f1f58), "n3"},
+        {"Pebblewick Hop", "Hop the pebbles across the pond!", hex(0x3fbf7f), hex(0x1d7d4f), Emblem::pebbles},
+        {"Moonpetal Garden", "Grow a garden under the stars", hex(0xa366e0), hex(0x5a2c91), Emblem::moon},
+        {"Dripple Drop", "Guide every drop to the bucket", hex(0xff9a3c), hex(0xc2570f), Emblem::drop},
+        {"Leafrunner Rally", "Race the autumn wind downhill", hex(0xe85b4a), hex(0x99241a), Emblem::leaf},
+        {"Lanternfen Lane", "Light the way through the marsh", hex(0xf2b705), hex(0xa86f00), Emblem::lantern},
+        {"Gemtumble Mine", "Match the gems, dig deeper!", hex(0xe0559a), hex(0x8f1f58), Emblem::gem},
     };
     const int index = std::clamp(std::atoi(std::string(spec.text).c_str()), 1, 6) - 1;
     const Game& game = games[index];
@@ -231,7 +343,7 @@ void drawBanner(const Canvas& canvas, const assets::ImageSpec& spec) {
     roundedRect(cr, 8, 7, 36, 36, 7.5);
     verticalGradient(cr, 7, 43, lighter(game.top, 0.6), lighter(game.top, 0.2));
     cairo_fill(cr);
-    drawPieceAt(cr, game.piece, 26, 25, 0.52);
+    drawEmblem(cr, game.emblem, 26, 25, 30);
     TextStyle title;
     title.size = 17;
     title.outline = darker(game.bottom, 0.3);
