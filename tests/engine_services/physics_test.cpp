@@ -202,6 +202,30 @@ TEST_F(PhysicsTest, ListenerMayRemoveBodiesAndRemovedBodiesGetNoFurtherEvents) {
     EXPECT_FLOAT_EQ(left->y, y);
 }
 
+TEST_F(PhysicsTest, ListenerMayMakeBodiesSensorsOrChangeTheirType) {
+    addBase();
+    // A crate that turns into a sensor on landing drops through the base.
+    auto ghost = rect(100, 300, 20, 20);
+    BodyId ghostId = physics.addBody(ghost, spec(BodyType::dynamicBody, box(20, 20)));
+    physics.setContactListener(ghostId, [&](const ContactEvent& e) {
+        if (e.phase == ContactEvent::Phase::began) physics.setSensor(ghostId, true);
+    });
+    // A hanging static block that a falling crate knocks loose.
+    auto hanging = rect(220, 200, 20, 20);
+    BodyId hangingId = physics.addBody(hanging, spec(BodyType::staticBody, box(20, 20)));
+    auto hammer = rect(220, 100, 20, 20);
+    physics.addBody(hammer, spec(BodyType::dynamicBody, box(20, 20)));
+    physics.setContactListener(hangingId, [&](const ContactEvent&) {
+        physics.setType(hangingId, BodyType::dynamicBody);
+    });
+
+    steps(120);
+    EXPECT_TRUE(physics.isSensor(ghostId));
+    EXPECT_GT(ghost->y, 420) << "fell through the base";
+    EXPECT_EQ(physics.type(hangingId), BodyType::dynamicBody);
+    EXPECT_NEAR(hanging->y, 390, 0.6f) << "knocked loose, it lands on the base";
+}
+
 TEST_F(PhysicsTest, BodyOfARemovedObjectGoesBeforeTheNextStep) {
     BodyId baseId = addBase();
     std::vector<Recorded> baseEvents;
