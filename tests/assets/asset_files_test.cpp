@@ -5,6 +5,8 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -82,16 +84,51 @@ TEST_F(AssetSounds, EverySoundDecodesWithALengthInItsRange) {
     }
 }
 
-TEST_F(AssetSounds, BackgroundTuneStartsAndEndsQuietlyForASeamlessLoop) {
-    const std::string file = (assetDir() / "background.mp3").string();
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-    ASSERT_NE(chunk, nullptr) << Mix_GetError();
+// The sounds that loop: their first and last samples sit at (or within a hair of) zero, so
+// the seam does not click.
+TEST_F(AssetSounds, LoopingSoundsStartAndEndAtZero) {
+    for (const char* name : {"background.mp3", "tic_tic_time_alert.mp3"}) {
+        SCOPED_TRACE(name);
+        Mix_Chunk* chunk = Mix_LoadWAV((assetDir() / name).string().c_str());
+        ASSERT_NE(chunk, nullptr) << Mix_GetError();
+        const auto* pcm = reinterpret_cast<const Sint16*>(chunk->abuf);
+        const Uint32 count = chunk->alen / 2;
+        ASSERT_GT(count, 8u);
+        for (Uint32 i : {0u, 1u, count - 2, count - 1}) EXPECT_LT(std::abs(static_cast<int>(pcm[i])), 600) << i;
+        Mix_FreeChunk(chunk);
+    }
+}
+
+// The RMS of the loudest 50 ms of a decoded sound, as a fraction of full scale.
+double loudestWindowRms(const Mix_Chunk* chunk, int frequency) {
     const auto* pcm = reinterpret_cast<const Sint16*>(chunk->abuf);
-    const Uint32 count = chunk->alen / 2;
-    ASSERT_GT(count, 8u);
-    // The first and last samples sit at (or within a hair of) zero: no click at the seam.
-    for (Uint32 i : {0u, 1u, count - 2, count - 1}) EXPECT_LT(std::abs(static_cast<int>(pcm[i])), 600) << i;
-    Mix_FreeChunk(chunk);
+    const size_t count = chunk->alen / 2, window = static_cast<size_t>(frequency / 20) * 2;
+    double sum = 0, best = 0;
+    for (size_t i = 0; i < count; ++i) {
+        sum += static_cast<double>(pcm[i]) * pcm[i];
+        if (i >= window) sum -= static_cast<double>(pcm[i - window]) * pcm[i - window];
+        best = std::max(best, sum);
+    }
+    return std::sqrt(best / std::min(window, count)) / 32768.0;
+}
+
+TEST_F(AssetSounds, EffectsAreEvenlyLoudAndTheMusicSitsUnderThem) {
+    double quietest = 1, loudest = 0, music = 0;
+    for (const auto& spec : brimble::assets::kSounds) {
+        Mix_Chunk* chunk = Mix_LoadWAV((assetDir() / std::string(spec.file)).string().c_str());
+        ASSERT_NE(chunk, nullptr) << spec.file << ": " << Mix_GetError();
+        const double rms = loudestWindowRms(chunk, frequency_);
+        Mix_FreeChunk(chunk);
+        if (spec.cue == brimble::assets::Cue::music) {
+            music = rms;
+            continue;
+        }
+        quietest = std::min(quietest, rms);
+        loudest = std::max(loudest, rms);
+    }
+    // Within 4 dB of each other, and the tune's loudest moment at least 3 dB under the quietest effect.
+    EXPECT_LT(20 * std::log10(loudest / quietest), 4.0);
+    EXPECT_LT(20 * std::log10(music / quietest), -3.0);
 }
 
 // File names in string literals of the game's sources, like "next.png" or "Box_hit.mp3".

@@ -13,7 +13,7 @@ namespace {
 constexpr int kColumns = 8;
 constexpr double kCell = 170;
 constexpr double kPicture = 140;
-constexpr double kLabel = 26;
+constexpr double kLabel = 36;
 
 // A checkerboard under each picture, so transparent parts show as such.
 void checkerboard(cairo_t* cr, double x, double y, double w, double h) {
@@ -64,9 +64,10 @@ bool writeContactSheet(const std::filesystem::path& assetDir, const std::filesys
         caption.size = 11;
         caption.fill = {1, 1, 1};
         caption.maxWidth = kCell - 6;
-        const std::string label = std::string(spec.file) + "  " + std::to_string(spec.width) + "x" +
-                                  std::to_string(spec.height);
-        drawText(cr, label, x + kPicture / 2, y + kPicture + 10, caption);
+        drawText(cr, spec.file, x + kPicture / 2, y + kPicture + 8, caption);
+        caption.fill = {0.75, 0.75, 0.8};
+        drawText(cr, std::to_string(spec.width) + " x " + std::to_string(spec.height), x + kPicture / 2,
+                 y + kPicture + 22, caption);
     }
     cairo_destroy(cr);
     const bool written = cairo_surface_write_to_png(sheet, sheetFile.string().c_str()) == CAIRO_STATUS_SUCCESS;
