@@ -28,7 +28,8 @@ inline bool shows(harness::HeadlessGame& game, const std::string& image) {
 
 inline int countShown(harness::HeadlessGame& game, const std::string& image) {
     int count = 0;
-    for (const auto& o : game.state()["objects"]) count += o.value("image", "") == image ? 1 : 0;
+    const nlohmann::json state = game.state();
+    for (const auto& o : state["objects"]) count += o.value("image", "") == image ? 1 : 0;
     return count;
 }
 
