@@ -35,12 +35,14 @@ int closedLoopbackPort();
 // loopback port), so that no test reaches the outside network. Returns the file.
 std::filesystem::path writeTestSettings(const std::filesystem::path& file, const std::string& baseUrl = "");
 
+// Every member has an initializer, so designated initializers may name any subset
+// (`Options{.scene = "balance_help"}`) without warnings.
 struct HeadlessGameOptions {
     std::uint64_t seed = 1;
-    std::string scene;                   // empty: "balance_menu"
-    std::filesystem::path dataDir;       // empty: a fresh temporary directory
-    std::filesystem::path tempDir;       // empty: a fresh temporary directory
-    std::filesystem::path settingsFile;  // empty: every address on a closed loopback port
+    std::string scene{};                   // empty: "balance_menu"
+    std::filesystem::path dataDir{};       // empty: a fresh temporary directory
+    std::filesystem::path tempDir{};       // empty: a fresh temporary directory
+    std::filesystem::path settingsFile{};  // empty: every address on a closed loopback port
 };
 
 class HeadlessGame {
