@@ -66,6 +66,7 @@ private:
     std::vector<std::shared_ptr<Entry>> entries_;
     AlertId nextId_ = 1;
     void rebuild();
+    void cancelTouchInProgress();
 };
 
 }  // namespace engine

@@ -188,10 +188,22 @@ struct Physics::Impl : b2ContactListener {
         }
     }
 
+    // A body whose object was removed (possibly by an earlier listener of this delivery)
+    // goes at once rather than before the next step, so it hears nothing more.
+    bool isGone(BodyId id) {
+        Body* entry = find(id);
+        if (!entry) return true;
+        auto object = entry->object.lock();
+        if (object && !object->isRemoved()) return false;
+        remove(id);
+        return true;
+    }
+
     void deliverOne(ContactEvent::Phase phase, BodyId self, BodyId other) {
+        if (isGone(self) || isGone(other)) return;
         Body* target = find(self);
         Body* partner = find(other);
-        if (!target || !partner || !target->listener) return;
+        if (!target->listener) return;
         ContactEvent event;
         event.phase = phase;
         event.self = self;

@@ -130,6 +130,25 @@ TEST_F(AlertsTest, TouchesGoToTheAlertNeverToTheSceneBelow) {
     EXPECT_GT(sceneTouches, 0) << "with the alert gone the scene takes touches again";
 }
 
+TEST_F(AlertsTest, AlertCancelsADragInProgress) {
+    auto piece = engine->newRect(engine->scenes().view(), 100, 100, 30, 30, {0, 0, 1, 1});
+    std::vector<engine::TouchPhase> phases;
+    piece->onTouch = [&](const engine::TouchEvent& event) {
+        phases.push_back(event.phase);
+        if (event.phase == engine::TouchPhase::began) engine->input().setFocus(piece.get());
+        return true;
+    };
+    engine->postTouch(engine::TouchPhase::began, 100, 100);
+    engine->step();
+    engine->alerts().show("Connection Error!!", "There is a problem connecting to the internet.", {"OK"});
+    engine->postTouch(engine::TouchPhase::moved, 150, 150);
+    engine->postTouch(engine::TouchPhase::ended, 150, 150);
+    engine->step();
+    EXPECT_EQ(phases, (std::vector<engine::TouchPhase>{engine::TouchPhase::began, engine::TouchPhase::cancelled}));
+    EXPECT_EQ(engine->input().focus(), nullptr);
+    EXPECT_FLOAT_EQ(piece->x, 100);
+}
+
 TEST_F(AlertsTest, ListenerMayShowTheNextAlertAndCancelledAlertsAreNotAnswered) {
     engine->alerts().show("One", "first", {"Next"}, [this](int) {
         engine->alerts().show("Two", "second", {"Done"}, record());

@@ -2,6 +2,7 @@
 // record them and open nothing, window runs hand the address to xdg-open as one argument.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -144,11 +145,12 @@ TEST_F(DeviceWindowTest, AddressesReachTheOpenerAsOneArgumentAndAreTraced) {
     device.composeMail("Hi there", "Tower & stars", true);
     EXPECT_FALSE(device.openUrl("file:///etc/passwd"));
 
-    const auto lines = openedLines(3);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "1|https://example.org/a?b=1&c=$(id)");
-    EXPECT_EQ(lines[1], "1|https://store.example.org/details?id=org.example.brimble");
-    EXPECT_EQ(lines[2], "1|mailto:?subject=Hi%20there&body=Tower%20%26%20stars");
+    // The openers run side by side, so their lines may come in any order.
+    auto lines = openedLines(3);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"1|https://example.org/a?b=1&c=$(id)",
+                                               "1|https://store.example.org/details?id=org.example.brimble",
+                                               "1|mailto:?subject=Hi%20there&body=Tower%20%26%20stars"}));
     EXPECT_EQ(trace.eventsNamed("url").size(), 1u);
     EXPECT_EQ(trace.eventsNamed("store").size(), 1u);
     EXPECT_EQ(trace.eventsNamed("mail").size(), 1u);

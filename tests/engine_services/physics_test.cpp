@@ -202,6 +202,22 @@ TEST_F(PhysicsTest, ListenerMayRemoveBodiesAndRemovedBodiesGetNoFurtherEvents) {
     EXPECT_FLOAT_EQ(left->y, y);
 }
 
+TEST_F(PhysicsTest, ObjectRemovedByAListenerSilencesItsBodyAtOnce) {
+    addBase();
+    auto left = rect(130, 300, 20, 20);
+    auto right = rect(190, 300, 20, 20);
+    BodyId leftId = physics.addBody(left, spec(BodyType::dynamicBody, box(20, 20)));
+    BodyId rightId = physics.addBody(right, spec(BodyType::dynamicBody, box(20, 20)));
+    int rightCalls = 0;
+    physics.setContactListener(leftId, [&](const ContactEvent&) { right->removeSelf(); });
+    physics.setContactListener(rightId, [&](const ContactEvent&) { ++rightCalls; });
+
+    ASSERT_GT(stepUntil([&] { return right->isRemoved(); }), 0);
+    EXPECT_EQ(rightCalls, 0);
+    EXPECT_FALSE(physics.exists(rightId));
+    EXPECT_TRUE(physics.exists(leftId));
+}
+
 TEST_F(PhysicsTest, ListenerMayMakeBodiesSensorsOrChangeTheirType) {
     addBase();
     // A crate that turns into a sensor on landing drops through the base.
