@@ -21,30 +21,6 @@ harness::HeadlessGame::Options helpOptions(const std::string& scene) {
     return options;
 }
 
-// One moment of a demonstration: where an actor stands then (screen coordinates, with its
-// page on the screen), or that it is hidden, and for images that change, the file.
-struct KeyFrame {
-    double atMs;  // from the start of the demonstration's cycle
-    std::string actor;
-    std::optional<std::pair<float, float>> at;  // unset: hidden
-    std::string image = "";
-};
-
-void expectKeyFrames(harness::HeadlessGame& game, double cycleStart, const std::vector<KeyFrame>& frames) {
-    for (const KeyFrame& frame : frames) {
-        probe::runTo(game, cycleStart + frame.atMs);
-        SCOPED_TRACE(frame.actor + " at " + std::to_string(frame.atMs) + " ms into the cycle");
-        if (!frame.at) {
-            probe::expectHidden(game, frame.actor, probe::Where::onScreen);
-            continue;
-        }
-        probe::expectAt(game, frame.actor, frame.at->first, frame.at->second, probe::Where::onScreen);
-        if (!frame.image.empty()) {
-            EXPECT_EQ(probe::shown(game, frame.actor, probe::Where::onScreen).value("image", ""), frame.image);
-        }
-    }
-}
-
 class HelpScene : public ::testing::Test {
 protected:
     harness::HeadlessGame game{helpOptions("balance_help")};
@@ -114,7 +90,7 @@ TEST_F(HelpScene, EachPageShowsItsTextsAtHalfScaleInTheGameFont) {
 }
 
 TEST_F(HelpScene, DragAndStackDemoLoopsFromFiftyMillisecondsAfterTheBuild) {
-    const std::vector<KeyFrame> frames{
+    const std::vector<probe::KeyFrame> frames{
         {550, "firstPiece", {{160, 120}}},
         {550, "hand", {{180, 170}}},
         {550, "secondPiece", {}},
@@ -136,13 +112,13 @@ TEST_F(HelpScene, DragAndStackDemoLoopsFromFiftyMillisecondsAfterTheBuild) {
         {9050 + 550, "hand", {{180, 170}}},
         {9050 * 5 + 2250, "firstPiece", {{150, 170}}},  // and does not drift
     };
-    expectKeyFrames(game, builtAt() + 50, frames);
+    probe::expectKeyFrames(game, builtAt() + 50, frames);
 }
 
 TEST_F(HelpScene, AutoDropDemoCountsDownThenDropsFromTheReleaseOfNext) {
     const double releasedAt = 1000;
     probe::releaseButtonAt(game, releasedAt, "helpNext1");
-    const std::vector<KeyFrame> frames{
+    const std::vector<probe::KeyFrame> frames{
         {1200, "piece", {{160, 120}}},
         {1200, "countDigit", {}},
         {1500, "countDigit", {{160, 240}}, "count5.png"},
@@ -156,7 +132,7 @@ TEST_F(HelpScene, AutoDropDemoCountsDownThenDropsFromTheReleaseOfNext) {
         {8500, "piece", {{160, 120}}},
         {9500, "countDigit", {{160, 240}}, "count5.png"},
     };
-    expectKeyFrames(game, releasedAt, frames);
+    probe::expectKeyFrames(game, releasedAt, frames);
 }
 
 TEST_F(HelpScene, BlueRemovalDemoRemovesWithTheSoundFromItsSecondCycleOn) {
@@ -164,7 +140,7 @@ TEST_F(HelpScene, BlueRemovalDemoRemovesWithTheSoundFromItsSecondCycleOn) {
     const double releasedAt = 2500;
     probe::releaseButtonAt(game, releasedAt, "helpNext2");
     const double cycle = releasedAt + 50;
-    const std::vector<KeyFrame> frames{
+    const std::vector<probe::KeyFrame> frames{
         {1000, "firstSquare", {{160, 120}}},
         {1000, "secondSquare", {}},
         {1000, "hand", {{180, 170}}},
@@ -183,7 +159,7 @@ TEST_F(HelpScene, BlueRemovalDemoRemovesWithTheSoundFromItsSecondCycleOn) {
         {9550 + 500, "secondSquare", {}},
         {9550 + 1000, "firstSquare", {{160, 120}}},
     };
-    expectKeyFrames(game, cycle, frames);
+    probe::expectKeyFrames(game, cycle, frames);
     probe::runTo(game, cycle + 9550 * 2 + 600);
     EXPECT_EQ(probe::soundTimes(game, "shape_removed.mp3"),
               (std::vector<double>{cycle + 9550 + 500, cycle + 9550 * 2 + 500}));
@@ -256,8 +232,9 @@ TEST_F(HelpScene, RevisitingPageTwoRestartsItsCountDown) {
     turn(8000, "helpPrev2");
     const double restartedAt = 10000;
     probe::releaseButtonAt(game, restartedAt, "helpNext1");
-    expectKeyFrames(game, restartedAt,
-                    {{1100, "piece", {{160, 120}}},
+    probe::expectKeyFrames(game, restartedAt,
+                    {{1000, "countDigit", {}},  // no digit of the count that was cut short
+                     {1100, "piece", {{160, 120}}},
                      {1500, "countDigit", {{160, 240}}, "count5.png"},
                      {2500, "countDigit", {{160, 240}}, "count4.png"},
                      {6500, "countDigit", {}}});

@@ -3,7 +3,9 @@
 // the virtual clock, objects by name, taps whose release moment is known, and sounds.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -93,6 +95,30 @@ inline void expectAt(harness::HeadlessGame& game, const std::string& name, float
 
 inline void expectHidden(harness::HeadlessGame& game, const std::string& name, Where where = Where::anywhere) {
     EXPECT_TRUE(shown(game, name, where).is_null()) << name << " is shown at " << now(game) << " ms";
+}
+
+// One moment of a demonstration: where an actor stands then, with its page on the
+// screen, or that it is hidden.
+struct KeyFrame {
+    double atMs;  // from the start of the demonstration's cycle
+    std::string actor;
+    std::optional<std::pair<float, float>> at;  // unset: hidden
+    std::string image = "";  // when set, the file it shows
+};
+
+inline void expectKeyFrames(harness::HeadlessGame& game, double cycleStart, const std::vector<KeyFrame>& frames) {
+    for (const KeyFrame& frame : frames) {
+        runTo(game, cycleStart + frame.atMs);
+        SCOPED_TRACE(frame.actor + " at " + std::to_string(frame.atMs) + " ms into the cycle");
+        if (!frame.at) {
+            expectHidden(game, frame.actor, Where::onScreen);
+            continue;
+        }
+        expectAt(game, frame.actor, frame.at->first, frame.at->second, Where::onScreen);
+        if (!frame.image.empty()) {
+            EXPECT_EQ(shown(game, frame.actor, Where::onScreen).value("image", ""), frame.image);
+        }
+    }
 }
 
 }  // namespace probe

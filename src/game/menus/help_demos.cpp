@@ -80,7 +80,12 @@ Timeline dragAndStackTimeline() {
 }
 
 Timeline autoDropTimeline() {
-    Timeline timeline{kAutoDropCycleMs, {place(500, "piece", kStartX, kStartY)}};
+    Timeline timeline{kAutoDropCycleMs,
+                      {
+                          // A restart in the middle of a count begins without the old digit.
+                          hide(0, "countDigit"),
+                          place(500, "piece", kStartX, kStartY),
+                      }};
     // From 500 ms a count fires every 1000 ms, six times: 5, 4, 3, 2, 1, then the drop.
     for (int count = 5; count >= 1; --count) {
         double at = 500 + 1000.0 * (6 - count);
