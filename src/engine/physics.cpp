@@ -1,10 +1,15 @@
 // Rigid-body physics over Box2D.
 //
 // The world is kept in the display objects' own frame (y down) scaled to metres, so a
-// body's position is its object's x, y divided by kUnitsPerMetre and a positive Box2D angle
+// body's position is its object's x, y (in the parent's units: the play field is one group
+// that does not move) divided by kUnitsPerMetre and a positive Box2D angle
 // turns clockwise on screen, like `rotation`. Box2D wants counter-clockwise polygons in a
 // y-up frame; a polygon that is clockwise on screen with y down is exactly that, and Set()
 // builds the convex hull anyway, so the given order is passed as it is.
+//
+// An object that game code moves is taken along by setting the body's transform, which is
+// what a static body can do: it does not gain a velocity, and bodies in its way are pushed
+// out by the solver over the next steps.
 #include "physics.h"
 
 #include <box2d/box2d.h>
