@@ -457,3 +457,43 @@ TEST_F(PhysicsTest, PartsOfOneBodyMoveTogether) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two runs of the same scene end in exactly the same place: replays depend on it.
+std::vector<float> runTumblingStack() {
+    auto stage = engine::Group::create();
+    Physics physics;
+    physics.start();
+    auto base = std::make_shared<engine::Rect>();
+    base->x = 160;
+    base->y = 410;
+    stage->insert(base);
+    physics.addBody(base, spec(BodyType::staticBody, box(200, 20)));
+    std::vector<std::shared_ptr<engine::Rect>> pieces;
+    for (int i = 0; i < 12; ++i) {
+        auto piece = std::make_shared<engine::Rect>();
+        piece->x = 150 + (i % 3) * 9.5f;
+        piece->y = 380 - i * 24.0f;
+        piece->rotation = i * 11.0f;
+        stage->insert(piece);
+        BodyId id = physics.addBody(piece, spec(BodyType::dynamicBody, box(22, 18)));
+        if (i == 5) {
+            physics.setContactListener(id, [&physics, id](const ContactEvent&) { physics.removeBody(id); });
+        }
+        pieces.push_back(piece);
+    }
+    for (int i = 0; i < 300; ++i) physics.step(kStep);
+    std::vector<float> placement;
+    for (const auto& piece : pieces) placement.insert(placement.end(), {piece->x, piece->y, piece->rotation});
+    return placement;
+}
+
+TEST(PhysicsReplay, SameSceneEndsBitForBitTheSame) {
+    const std::vector<float> first = runTumblingStack();
+    const std::vector<float> second = runTumblingStack();
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << i;
+}
+
+}  // namespace
