@@ -198,16 +198,19 @@ TEST_F(HelpScene, TurningPagesSlidesTheStripWithBackKeptAtTheTopLeft) {
 }
 
 TEST_F(HelpScene, ReleasesDuringTheSlideOnlyClick) {
-    probe::releaseButtonAt(game, 1000, "helpNext1");
+    const double releasedAt = 1000;
+    probe::releaseButtonAt(game, releasedAt, "helpNext1");
     const std::size_t clicksBefore = probe::soundTimes(game, "button_click.mp3").size();
-    for (std::string button : {"helpBack", "helpPrev2", "helpNext2"}) {
-        probe::runTo(game, probe::now(game) + 150);
-        if (probe::shown(game, button).is_null()) continue;
+    // Each is tapped where it stands on the screen at that moment of the slide.
+    const std::vector<std::pair<std::string, double>> taps{{"helpBack", 300}, {"helpPrev2", 600}, {"helpNext2", 900}};
+    for (const auto& [button, afterMs] : taps) {
         SCOPED_TRACE(button);
+        probe::runTo(game, releasedAt + afterMs);
+        ASSERT_FALSE(probe::shown(game, button, probe::Where::onScreen).is_null());
         probe::tapButton(game, button);
     }
-    EXPECT_GE(probe::soundTimes(game, "button_click.mp3").size(), clicksBefore + 2);
-    probe::runTo(game, 1000 + kSlideMs + 500);
+    EXPECT_EQ(probe::soundTimes(game, "button_click.mp3").size(), clicksBefore + taps.size());
+    probe::runTo(game, releasedAt + kSlideMs + 500);
     EXPECT_EQ(game.engine().scenes().currentName(), "balance_help");
     EXPECT_EQ(game.engine().scenes().popupName(), "");
     probe::expectAt(game, "helpPrev2", 110, 407);  // still on page 2
