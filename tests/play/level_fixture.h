@@ -21,7 +21,8 @@ inline harness::HeadlessGame::Options levelOptions(int level, std::uint64_t seed
 
 class LevelGame {
 public:
-    explicit LevelGame(int level, std::uint64_t seed = 1) : game(levelOptions(level, seed)) {
+    explicit LevelGame(int level, std::uint64_t seed = 1) : LevelGame(levelOptions(level, seed)) {}
+    explicit LevelGame(harness::HeadlessGame::Options options) : game(std::move(options)) {
         game.wait(kFadeInMs);
     }
 

@@ -24,13 +24,6 @@ std::vector<json> objectsShowing(harness::HeadlessGame& game, const std::string&
 
 bool isDropped(const json& piece) { return !piece["collisionFlag"].is_null(); }
 
-int soundsPlayed(harness::HeadlessGame& game, const std::string& file) {
-    int count = 0;
-    const std::vector<json> sounds = game.trace("sound");
-    for (const json& event : sounds) count += event.value("file", "") == file;
-    return count;
-}
-
 // Lets go of the gate of a gated level.
 void passGate(LevelGame& level) {
     json button = level.game.findObject("tap-to-continue.png");
@@ -74,10 +67,14 @@ TEST(LevelScene, EveryLevelOpensWithItsOwnField) {
         std::sort(ys.begin(), ys.end());
         EXPECT_FLOAT_EQ(ys[0], spec.targetLineY());
         EXPECT_FLOAT_EQ(ys[1], spec.bottomLineY());
-        std::vector<json> base = objectsShowing(level.game, "base-box.png");
+        // The base (the steady obstacle is drawn with the same image, higher up).
+        std::vector<json> base;
+        for (const json& image : objectsShowing(level.game, "base-box.png")) {
+            if (image["y"].get<float>() == 422) base.push_back(image);
+        }
         ASSERT_EQ(base.size(), 1u);
         EXPECT_FLOAT_EQ(base[0]["width"].get<float>(), spec.baseWidth);
-        EXPECT_FLOAT_EQ(base[0]["y"].get<float>(), 422);
+        EXPECT_FLOAT_EQ(base[0]["height"].get<float>(), 20);
     }
 }
 
