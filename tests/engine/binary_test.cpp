@@ -85,6 +85,8 @@ TEST_F(BinaryTest, FailuresExitNonZeroWithAClearMessage) {
         {"unknown option", {"--headless", "--frobnicate"}, "", 2, "--frobnicate"},
         {"missing script file", headless({"--script", (temp_.path() / "none.txt").string()}), "", 2, "none.txt"},
         {"script without headless", {"--script", "-"}, "", 2, "--headless"},
+        {"unwritable trace", headless({"--trace", (temp_.path() / "no-dir" / "t.jsonl").string()}), "", 2,
+         "t.jsonl"},
     };
     for (const auto& c : cases) {
         auto result = harness::runBrimble(c.args, c.script);
