@@ -16,10 +16,20 @@ std::string fileText(const std::filesystem::path& file) {
     return text.str();
 }
 
+// Stands in for the main menu: the spot image goes on the stage only while it shows.
+class StandInScene : public engine::Scene {
+public:
+    void create() override {}
+};
+
 class SpotAdTest : public PromotionTest {
 protected:
     void SetUp() override {
         PromotionTest::SetUp();
+        for (const char* name : {"balance_menu", "balance_level1"}) {
+            engine->scenes().registerScene(name, [] { return std::make_unique<StandInScene>(); });
+        }
+        engine->scenes().gotoScene("balance_menu", false);
         writePng(root / "served.png", 93, 61);
         pngBytes = fileText(root / "served.png");
         server = std::make_unique<LoopbackServer>([this](httplib::Server& s) {
@@ -118,6 +128,14 @@ TEST_F(SpotAdTest, MenuBuildMovesTheStageImageIntoTheMenu) {
     EXPECT_FALSE(ctx->session.spotImage);
     EXPECT_FALSE(onStage->isShown());
     EXPECT_EQ(menu->numChildren(), 1u);
+}
+
+TEST_F(SpotAdTest, RunStartedOnAnotherSceneShowsNoImageThere) {
+    engine->scenes().gotoScene("balance_level1", false);
+    steps();
+    fetch();
+    EXPECT_EQ(ctx->session.adgenerated, 1);
+    EXPECT_FALSE(ctx->session.spotImage);
 }
 
 TEST_F(SpotAdTest, NothingIsRequestedWithoutASettledConnection) {

@@ -5,6 +5,7 @@
 #include "game/promotion/promotion.h"
 #include "game/promotion/promotion_layer.h"
 #include "game/promotion/spot_feed.h"
+#include "game/shell/navigation.h"
 
 namespace game {
 namespace {
@@ -41,7 +42,11 @@ void imageDownloaded(GameContext& ctx, const std::string& advertUrl) {
     }
     ctx.session.spotadUrl = advertUrl;
     ctx.session.adgenerated = 1;
-    if (ctx.session.spotadFlag == 1) ctx.session.spotImage = newSpotImage(ctx, promotionLayer(ctx));
+    // spotadFlag says the menu is showing; a run started on another scene (automation)
+    // has the flag from start-up without the menu, and shows nothing there either.
+    if (ctx.session.spotadFlag == 1 && ctx.engine.scenes().currentName() == kMenuScene) {
+        ctx.session.spotImage = newSpotImage(ctx, promotionLayer(ctx));
+    }
 }
 
 void feedArrived(GameContext& ctx, const engine::HttpResponse& reply) {
