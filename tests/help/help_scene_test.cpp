@@ -255,10 +255,17 @@ TEST_F(HelpScene, BackAsASceneStopsEverythingAndReturnsToTheMenu) {
         probe::runTo(fresh, 6000);
         engine::Scene* help = fresh.engine().scenes().current();
         ASSERT_GT(help->scope().pendingTimers(), 0u);
+        auto& engine = fresh.engine();
+        const std::size_t othersTimers = engine.timers().pendingCount() - help->scope().pendingTimers();
+        const std::size_t othersMoves = engine.transitions().runningCount() - help->scope().runningTransitions();
         probe::tapButton(fresh, "helpBack");
-        // The scene is still fading out: nothing of it may be left to fire.
+        // The scene is still fading out: nothing of it may be left to fire, and whatever
+        // runs now is the menu's own.
         EXPECT_EQ(help->scope().pendingTimers(), 0u);
         EXPECT_EQ(help->scope().runningTransitions(), 0u);
+        engine::Scene* menu = engine.scenes().current();
+        EXPECT_EQ(engine.timers().pendingCount(), othersTimers + menu->scope().pendingTimers());
+        EXPECT_EQ(engine.transitions().runningCount(), othersMoves + menu->scope().runningTransitions());
         probe::runTo(fresh, probe::now(fresh) + 1000);
         EXPECT_EQ(fresh.engine().scenes().currentName(), "balance_menu");
     }
