@@ -41,7 +41,7 @@ struct CompleteLayout {
     float exitRowY, shareRowY;
 };
 
-constexpr CompleteLayout kLevelLayout{"levelCompBack.png", {299, 232}, 190, 160, 196, 250, 330, 386};
+constexpr CompleteLayout kLevelLayout{"levelCompBack.png", {299, 232}, 190, 160, 196, 250, 338, 393};
 constexpr CompleteLayout kLastLevelLayout{"gameCompBack.png", {309, 278}, 196, 170, 206, 268, 358, 404};
 
 std::string interstitialAfter(int level) {

@@ -16,13 +16,22 @@ constexpr ButtonLook kRetryLook{"replay.png", {164, 48}, {160, 48}};
 constexpr ButtonLook kHelpLook{"help.png", {164, 48}, {160, 48}};
 constexpr ButtonLook kQuitLook{"quit.png", {164, 48}, {160, 48}};
 
-// Final places; the level's Resume button arrives at (160, 175), between the heading and Retry.
+// Final places; the level's Resume button arrives at (160, 175), between the heading and
+// Retry. The toggles stay clear of the base at y 422.
 constexpr engine::Vec2 kHeadingAt{160, 95};
-constexpr engine::Vec2 kRetryAt{160, 237};
-constexpr engine::Vec2 kHelpAt{160, 293};
-constexpr engine::Vec2 kQuitAt{160, 349};
-constexpr engine::Vec2 kMusicAt{118, 410};
-constexpr engine::Vec2 kSoundAt{202, 410};
+constexpr engine::Vec2 kRetryAt{160, 229};
+constexpr engine::Vec2 kHelpAt{160, 281};
+constexpr engine::Vec2 kQuitAt{160, 333};
+constexpr engine::Vec2 kMusicAt{118, 383};
+constexpr engine::Vec2 kSoundAt{202, 383};
+
+// A card behind Retry, Help, Quit and the toggles sets them apart from the field and its
+// lines; it leaves the place of the level's Resume button free, as that button lies
+// beneath the overlay.
+constexpr engine::Vec2 kCardAt{160, 302};
+constexpr engine::Vec2 kCardSize{196, 210};
+constexpr engine::Color kCardFill{1.0f, 0.97f, 0.9f, 0.88f};
+constexpr engine::Color kCardEdge{0.55f, 0.33f, 0.15f, 1.0f};
 
 constexpr float kSlideDistance = 500;
 constexpr double kSlideMs = 1000;
@@ -34,6 +43,7 @@ public:
 
     void build() {
         auto& engine = ctx_.engine;
+        buildCard();
         engine.newImage(*this, "pause-text.png", 160, 74, kHeadingAt.x, kHeadingAt.y);
         makeButton(ctx_, *this, kRetryLook, kRetryAt.x, kRetryAt.y, TapSound::onPress, [this] { retry(); },
                    "retryButton");
@@ -56,6 +66,13 @@ private:
     engine::Scene& scene_;
     PauseArguments args_;
     engine::TransitionId slide_ = engine::kNoTransition;
+
+    void buildCard() {
+        auto card = ctx_.engine.newRect(*this, kCardAt.x, kCardAt.y, kCardSize.x, kCardSize.y, kCardFill);
+        card->stroke = kCardEdge;
+        card->strokeWidth = 2;
+        card->cornerRadius = 14;
+    }
 
     // Retry starts the same level afresh without the carried pieces; Quit keeps them.
     void retry() { leaveTo(levelSceneName(ctx_.session.currentLevel), true); }

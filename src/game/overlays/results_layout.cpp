@@ -4,8 +4,9 @@
 
 namespace game::anim {
 namespace {
-constexpr float kLabelX = 112;
-constexpr float kValueX = 214;
+// The label ends and the value starts a little either side of the panel's middle.
+constexpr float kLabelRight = 150;
+constexpr float kValueLeft = 168;
 }  // namespace
 
 void showBackdrop(GameContext& ctx, engine::Group& group) {
@@ -16,8 +17,10 @@ void showBackdrop(GameContext& ctx, engine::Group& group) {
 void showResultLine(GameContext& ctx, engine::Group& group, const std::string& label, long long value, float y,
                     float textSize) {
     const auto& font = ctx.session.font;
-    ctx.engine.newText(group, label, kLabelX, y, font, textSize);
-    ctx.engine.newText(group, engine::formatNumber(value), kValueX, y, font, textSize);
+    auto labelText = ctx.engine.newText(group, label, kLabelRight, y, font, textSize);
+    labelText->x = kLabelRight - labelText->width / 2;
+    auto valueText = ctx.engine.newText(group, engine::formatNumber(value), kValueLeft, y, font, textSize);
+    valueText->x = kValueLeft + valueText->width / 2;
 }
 
 }  // namespace game::anim

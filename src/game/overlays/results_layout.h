@@ -18,8 +18,8 @@ inline constexpr engine::Vec2 kBannerAt{160, 455};
 
 // "back.png" over the whole content area: it hides the level beneath.
 void showBackdrop(GameContext& ctx, engine::Group& group);
-// `label` on the left half of the panel and `value` as the number formatter renders it on
-// the right half, both black in the game font.
+// `label` ending left of the panel's middle and `value`, as the number formatter renders
+// it, starting right of it; both black in the game font.
 void showResultLine(GameContext& ctx, engine::Group& group, const std::string& label, long long value, float y,
                     float textSize);
 
