@@ -13,24 +13,24 @@ namespace game {
 
 namespace {
 
-constexpr double kFirstDemoDelayMs = 50;
-constexpr double kThirdDemoDelayMs = 50;
-
 struct PageSpec {
     std::vector<std::string> lines;
     float firstLineY;
     help::Actors (*addActors)(GameContext&, engine::Group&);
     help::Timeline (*timeline)();
+    // Page 1's demonstration starts this long after the build; the others as long after
+    // Next brings the strip to them, afresh each time.
+    double demoDelayMs;
 };
 
 const std::vector<PageSpec>& pageSpecs() {
     static const std::vector<PageSpec> specs{
         {{"Drag the shape on floor and make the stack ", " with balance. Stack up to top red line. Shape ",
           " can't move below the bottom red line."},
-         330, help::addDragAndStackActors, help::dragAndStackTimeline},
-        {{"Shape will drop automatically after 5 sec"}, 340, help::addAutoDropActors, help::autoDropTimeline},
+         330, help::addDragAndStackActors, help::dragAndStackTimeline, 50},
+        {{"Shape will drop automatically after 5 sec"}, 340, help::addAutoDropActors, help::autoDropTimeline, 0},
         {{"Two consecutive blue squares will be ", " removed automatically."}, 335, help::addBlueRemovalActors,
-         help::blueRemovalTimeline},
+         help::blueRemovalTimeline, 50},
     };
     return specs;
 }
@@ -60,7 +60,7 @@ void HelpScene::create() {
     buildPages();
     buildButtons();
     help::addBannerStrip(ctx_, view());
-    demos_[0]->start(kFirstDemoDelayMs);
+    demos_[0]->start(pageSpecs().front().demoDelayMs);
 }
 
 void HelpScene::buildPages() {
@@ -98,8 +98,7 @@ void HelpScene::turnPage(int direction) {
 
     help::slideToPage(scope(), strip_, back_, to, direction, [this] { setButtonsActive(true); });
 
-    if (direction > 0 && from == 1) demos_[1]->start();
-    if (direction > 0 && from == 2) demos_[2]->start(kThirdDemoDelayMs);
+    if (direction > 0) demos_[to - 1]->start(pageSpecs()[to - 1].demoDelayMs);
 }
 
 void HelpScene::goBack() {

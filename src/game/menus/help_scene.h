@@ -4,6 +4,7 @@
 // overlay as a popup over the paused level (`popUpFlag` 1); Back goes the same way back.
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/button.h"
 #include "engine/scene.h"
