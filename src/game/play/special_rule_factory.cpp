@@ -3,6 +3,10 @@
 #include "game/play/special_rule.h"
 
 #include "game/play/level_rules.h"
+#include "game/play/rules/blue_square_rule.h"
+#include "game/play/rules/bomb_rule.h"
+#include "game/play/rules/moving_object_rule.h"
+#include "game/play/rules/steady_obstacle_rule.h"
 
 namespace game {
 
@@ -31,12 +35,17 @@ struct RuleEntry {
     RuleMaker make;  // null while the rule is not built yet
 };
 
+template <typename Rule>
+std::unique_ptr<SpecialRule> make(const LevelSpec& spec) {
+    return std::make_unique<Rule>(spec);
+}
+
 // In calling order: blue squares first, then the special object.
 const RuleEntry kRules[] = {
-    {[](const LevelSpec& s) { return s.blueSquares != BlueSquareForm::none; }, nullptr},
-    {[](const LevelSpec& s) { return s.special == SpecialObjectKind::steadyObstacle; }, nullptr},
-    {[](const LevelSpec& s) { return s.special == SpecialObjectKind::movingObject; }, nullptr},
-    {[](const LevelSpec& s) { return s.special == SpecialObjectKind::bomb; }, nullptr},
+    {[](const LevelSpec& s) { return s.blueSquares != BlueSquareForm::none; }, make<BlueSquareRule>},
+    {[](const LevelSpec& s) { return s.special == SpecialObjectKind::steadyObstacle; }, make<SteadyObstacleRule>},
+    {[](const LevelSpec& s) { return s.special == SpecialObjectKind::movingObject; }, make<MovingObjectRule>},
+    {[](const LevelSpec& s) { return s.special == SpecialObjectKind::bomb; }, make<BombRule>},
 };
 
 }  // namespace

@@ -1,0 +1,50 @@
+#include "game/play/rules/blue_square_rule.h"
+
+#include "game/play/rules/rule_decisions.h"
+
+namespace game {
+
+// Called at every landing contact (and in the obstacle levels at every contact that begins).
+void BlueSquareRule::onCollision(LevelPlay& play, PieceContact& contact) {
+    if (!contact.began() || !contact.other) return;
+    Piece& p = *contact.piece;
+    Piece& o = *contact.other;
+    if (!rules::isBlueSquare(p) || !rules::isBlueSquare(o)) return;
+    if (p.body == engine::kNoBody || o.body == engine::kNoBody) return;
+
+    auto& physics = play.ctx().engine.physics();
+    if (!rules::bluePairMotionPasses(physics.linearVelocity(p.body).x, physics.linearVelocity(o.body).x)) return;
+
+    p.colorFlag = 1;
+    o.colorFlag = 1;
+    // Where this form applies, a marked pair stops holding the stack complete until one of
+    // them lands again.
+    if (form_ == BlueSquareForm::markingClearsCountingFlag) {
+        p.countingHeightFlag = 0;
+        o.countingHeightFlag = 0;
+    }
+}
+
+void BlueSquareRule::startCheck(LevelPlay& play) {
+    stopCheck(play);
+    checkingColorTimer_ = play.playScope().timer(
+        kCheckPeriodMs, [this, &play](engine::TimerEvent&) { removeMarkedSquares(play); }, 0);
+}
+
+void BlueSquareRule::stopCheck(LevelPlay& play) {
+    if (checkingColorTimer_ != engine::kNoTimer) play.ctx().engine.timers().cancel(checkingColorTimer_);
+    checkingColorTimer_ = engine::kNoTimer;
+}
+
+void BlueSquareRule::removeMarkedSquares(LevelPlay& play) {
+    const PieceList snapshot = play.pieces();
+    for (const PiecePtr& piece : snapshot) {
+        if (piece->colorFlag != 1) continue;
+        play.playSound(play.ctx().session.sounds.shapeRemoveSound, 0);
+        piece->countingHeightFlag = 0;
+        play.removePiece(piece);
+        play.setCompleteFlag(0);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,172 @@
+#include "game/play/rules/bomb_rule.h"
+
+#include "game/play/rules/field_object.h"
+#include "game/play/rules/rule_decisions.h"
+
+namespace game {
+
+BombForm bombFormFor(int level) {
+    switch (level) {
+        case 12: return {500, 20, false};
+        case 15: return {30, 0, true};
+        default: return {500, 0, false};
+    }
+}
+
+void BombRule::onStartOfPlay(LevelPlay& play) {
+    play_ = &play;
+    initFireObjectTimer_ = timers_.start(play.playScope(), kSpawnDelayMs, [this, &play](engine::TimerEvent&) {
+        initFireObjectTimer_ = engine::kNoTimer;
+        spawn(play);
+    });
+}
+
+void BombRule::spawn(LevelPlay& play) {
+    // The waiting piece holds still while the bomb is in play.
+    play.pauseAutoDrop();
+    waitingAtSpawn_ = play.waitingPiece();
+
+    rules::FieldObjectSpec spec;
+    spec.file = "fireObject.png";
+    spec.size = kBombSize;
+    spec.position = {engine::kContentWidth * 0.5f, kStartY};
+    spec.myName = "fireObject";
+    spec.bodyType = engine::BodyType::dynamicBody;
+    spec.outline = rules::rectangleOutline(kBombSize);
+    spec.density = 1;
+    spec.friction = 0.5f;
+    fireObject_ = rules::addFieldObject(play, spec);
+    fireObject_->collisionFlag.reset();  // unset, so its first landing plays no collision sound
+
+    play.attachCarriedDragHandler(fireObject_, [this, &play](const PiecePtr& bomb) { onThrown(play, bomb); });
+    timers_.start(play.playScope(), form_.handlerDelayMs, [this, &play](engine::TimerEvent&) {
+        attachCollisionHandler(play);
+    });
+}
+
+void BombRule::attachCollisionHandler(LevelPlay& play) {
+    if (fireObject_ && !play.hasCollisionHandler(fireObject_)) play.attachCollisionHandler(fireObject_);
+}
+
+// Let go of after a drag: it falls from there with the collision handler, and no next
+// piece comes in.
+void BombRule::onThrown(LevelPlay& play, const PiecePtr& bomb) {
+    if (bomb != fireObject_) return;
+    attachCollisionHandler(play);
+    play.detachTouchHandler(bomb);
+}
+
+// At a landing contact, with the bomb on either side: the bomb has landed, or a piece has
+// landed on it. Each lights a fuse of its own; the first to burn down explodes the bomb.
+void BombRule::onCollision(LevelPlay& play, PieceContact& contact) {
+    if (!fireObject_ || !contact.began()) return;
+    if (contact.piece == fireObject_ || contact.other == fireObject_) lightFuse(play);
+}
+
+void BombRule::lightFuse(LevelPlay& play) {
+    fireFlag_ = 1;
+    checkingFireObjectTimer_ =
+        timers_.start(play.playScope(), kFuseMs, [this, &play](engine::TimerEvent&) { checkingFireObject(play); });
+}
+
+void BombRule::checkingFireObject(LevelPlay& play) {
+    if (fireFlag_ != 1 || !fireObject_) return;
+    const engine::Vec2 bombAt{fireObject_->view->x, fireObject_->view->y};
+    showFlash(play, {bombAt.x, bombAt.y + form_.explosionOffsetY});
+    play.playSound(play.ctx().session.sounds.explosionSound, 0);
+
+    // The blast pushes nothing: what rested on the cleared pieces falls by itself.
+    const PiecePtr waiting = play.waitingPiece();
+    const PieceList snapshot = play.pieces();
+    for (const PiecePtr& piece : snapshot) {
+        rules::BlastProbe probe;
+        probe.pieceY = piece->view->y;
+        probe.dropped = piece->notMadePhysicsFlag != 1;
+        probe.waiting = piece == waiting;
+        probe.targetLineY = play.targetLineY();
+        probe.bombY = bombAt.y;
+        if (rules::inBlastZone(probe)) play.removePiece(piece);
+    }
+
+    removeBomb(play);
+    play.setCompleteFlag(0);
+    play.resumeAutoDrop();
+    timers_.cancel(engineTimers(play), checkingFireObjectTimer_);
+    fireFlag_ = 0;
+}
+
+void BombRule::showFlash(LevelPlay& play, engine::Vec2 at) {
+    removeFlash();
+    flash_ = play.ctx().engine.newImage(play.playGroup(), "explosion.png", kFlashSize.x, kFlashSize.y, at.x, at.y);
+    timers_.start(play.playScope(), kFlashMs, [this](engine::TimerEvent&) { removeFlash(); });
+}
+
+void BombRule::removeFlash() {
+    if (flash_) flash_->removeSelf();
+    flash_.reset();
+}
+
+void BombRule::removeBomb(LevelPlay& play) {
+    if (fireObject_) play.removeFieldObject(fireObject_);
+    fireObject_.reset();
+    waitingAtSpawn_.reset();
+}
+
+// Thrown off the field: gone without a blast, and the waiting piece's timer runs on.
+void BombRule::onFallOffPass(LevelPlay& play) {
+    if (!fireObject_ || !rules::hasFallenOff(fireObject_->view->y, play.baseY())) return;
+    removeBomb(play);
+    play.resumeAutoDrop();
+}
+
+// Everything of the bomb stops while the game is paused: the pending spawn, the fuses and
+// the flash. A thrown bomb can be picked up again after the resume.
+void BombRule::onPause(LevelPlay& play) {
+    timers_.pauseAll(engineTimers(play));
+    if (fireObject_) play.detachTouchHandler(fireObject_);
+}
+
+void BombRule::onResume(LevelPlay& play) {
+    timers_.resumeAll(engineTimers(play));
+    if (!fireObject_) return;
+    play.attachCarriedDragHandler(fireObject_, [this, &play](const PiecePtr& bomb) { onThrown(play, bomb); });
+    // The resume restarts the waiting piece's timer with the others; while the bomb is in
+    // play and that piece has not been touched since, it keeps holding still.
+    if (waitingAtSpawn_ && waitingAtSpawn_ == play.waitingPiece() && !waitingAtSpawn_->myName) play.pauseAutoDrop();
+}
+
+void BombRule::onEndOfLevel(LevelPlay& play, LevelEnd end) {
+    timers_.cancelAll(engineTimers(play));
+    initFireObjectTimer_ = engine::kNoTimer;
+    checkingFireObjectTimer_ = engine::kNoTimer;
+    fireFlag_ = 0;
+    removeFlash();
+    if (!fireObject_) return;
+    if (end == LevelEnd::won && form_.removedAtWin) {
+        removeBomb(play);
+        return;
+    }
+    // Left in the scene, it falls out of the field once the base has gone; it can no longer
+    // be picked up behind the results.
+    play.detachTouchHandler(fireObject_);
+}
+
+std::optional<SpecialObject> BombRule::specialObject() {
+    if (!fireObject_ || !play_) return std::nullopt;
+    return SpecialObject{fireObject_->view, [this] {
+                             timers_.cancelAll(engineTimers(*play_));
+                             initFireObjectTimer_ = checkingFireObjectTimer_ = engine::kNoTimer;
+                             fireFlag_ = 0;
+                             removeBomb(*play_);
+                         }};
+}
+
+nlohmann::json BombRule::describe() const {
+    if (!fireObject_ || !play_) return nullptr;
+    nlohmann::json out = rules::describeFieldObject(*play_, *fireObject_);
+    out["fireFlag"] = fireFlag_;
+    out["isFocus"] = fireObject_->isFocus;
+    return out;
+}
+
+}  // namespace game

@@ -1,0 +1,152 @@
+#include "game/play/rules/steady_obstacle_rule.h"
+
+#include "game/play/rules/field_object.h"
+#include "game/play/rules/rule_decisions.h"
+
+namespace game {
+namespace {
+
+using Outline = std::vector<engine::Vec2>;
+
+struct BarShape {
+    int level;
+    float width;
+    Outline outline;
+};
+
+const Outline kNarrowBar = {{-35.5f, -5}, {36.5f, -5}, {42.5f, -1.5f}, {37, 4}, {-36.5f, 4}, {-43, -0.5f}};
+
+const std::vector<BarShape>& barShapes() {
+    static const std::vector<BarShape> shapes = {
+        {3, 106, {{-43, -4.5f}, {40.5f, -5}, {52.5f, -0.5f}, {41.5f, 4.5f}, {-42.5f, 4.5f}, {-51.5f, -0.5f}}},
+        {8, 86, kNarrowBar},
+        {10, 86, kNarrowBar},
+    };
+    return shapes;
+}
+
+const BarShape& barShapeFor(int level) {
+    for (const BarShape& shape : barShapes()) {
+        if (shape.level == level) return shape;
+    }
+    return barShapes()[1];
+}
+
+constexpr float kBarX = engine::kContentWidth * 0.5f;
+
+}  // namespace
+
+SteadyObstacleRule::SteadyObstacleRule(const LevelSpec& spec) {
+    const BarShape& shape = barShapeFor(spec.number);
+    width_ = shape.width;
+    outline_ = shape.outline;
+}
+
+void SteadyObstacleRule::onStartOfPlay(LevelPlay& play) {
+    play_ = &play;
+    rules::FieldObjectSpec spec;
+    spec.file = "base-box.png";
+    spec.size = {width_, kBarHeight};
+    spec.position = {kBarX, play.bottomLineY() - kAboveBottomLine};
+    spec.myName = "mySteadyObject";
+    spec.bodyType = engine::BodyType::staticBody;
+    spec.outline = outline_;
+    spec.density = 1;
+    spec.friction = 0;
+    obstacle_ = rules::addFieldObject(play, spec);
+    startTurning(play);
+}
+
+void SteadyObstacleRule::startTurning(LevelPlay& play) {
+    stopTurning(play);
+    steadyObjectRotationTimer_ = play.playScope().timer(
+        kTurnPeriodMs,
+        [this](engine::TimerEvent&) {
+            if (obstacle_) obstacle_->view->rotation = rules::nextObstacleAngle(obstacle_->view->rotation);
+        },
+        0);
+}
+
+void SteadyObstacleRule::stopTurning(LevelPlay& play) {
+    if (steadyObjectRotationTimer_ != engine::kNoTimer) play.ctx().engine.timers().cancel(steadyObjectRotationTimer_);
+    steadyObjectRotationTimer_ = engine::kNoTimer;
+}
+
+void SteadyObstacleRule::onCountdownComplete(LevelPlay& play) {
+    if (steadyObjectRotationTimer_ != engine::kNoTimer) play.ctx().engine.timers().pause(steadyObjectRotationTimer_);
+    if (obstacle_) obstacle_->view->rotation = rules::kObstacleUprightDegrees;
+}
+
+void SteadyObstacleRule::onCountdownCalledOff(LevelPlay& play) {
+    if (steadyObjectRotationTimer_ != engine::kNoTimer) play.ctx().engine.timers().resume(steadyObjectRotationTimer_);
+}
+
+void SteadyObstacleRule::onResume(LevelPlay& play) {
+    if (obstacle_) startTurning(play);
+}
+
+void SteadyObstacleRule::removeObstacle() {
+    if (!play_) return;
+    stopTurning(*play_);
+    if (obstacle_) play_->removeFieldObject(obstacle_);
+    obstacle_.reset();
+}
+
+std::optional<SpecialObject> SteadyObstacleRule::specialObject() {
+    if (!obstacle_) return std::nullopt;
+    return SpecialObject{obstacle_->view, [this] { removeObstacle(); }};
+}
+
+nlohmann::json SteadyObstacleRule::describe() const {
+    if (!obstacle_ || !play_) return nullptr;
+    nlohmann::json out = rules::describeFieldObject(*play_, *obstacle_);
+    out["turning"] = steadyObjectRotationTimer_ != engine::kNoTimer &&
+                     !play_->ctx().engine.timers().isPaused(steadyObjectRotationTimer_);
+    out["bandHalfWidth"] = rules::kObstacleBandFraction * width_;
+    return out;
+}
+
+// The collision handler of pieces in the obstacle levels, in place of the shared one.
+bool SteadyObstacleRule::handleContact(LevelPlay& play, PieceContact& contact) {
+    if (play.spec().collision != CollisionForm::obstacleBand) return false;
+    Piece& p = *contact.piece;
+    if (!contact.began()) {
+        p.countingHeightFlag = 0;
+        return true;
+    }
+    // The blue-pair test comes first, at every contact that begins, landing or not.
+    play.runCollisionHooks(contact);
+    if (!p.view || p.view->isRemoved()) return true;
+
+    // A landed piece records its top again at every new contact, the bar's included.
+    if (p.collisionFlag == 1) {
+        p.countingHeightFlag = 1;
+        p.storeY = rules::topOf(p.view->y, p.view->height);
+    }
+    if (rules::inMiddleBand(p.view->x, kBarX, width_)) return true;
+    if (contact.isLanding()) land(play, contact);
+    return true;
+}
+
+void SteadyObstacleRule::land(LevelPlay& play, PieceContact& contact) {
+    Piece& p = *contact.piece;
+    p.collisionFlag = 1;
+    // These levels sound every landing contact, not only a piece's first.
+    play.playSound(play.ctx().session.sounds.collisionSound, 0);
+    play.raiseLandingFlag();
+    p.countingHeightFlag = 1;
+    p.storeY = rules::topOf(p.view->y, p.view->height);
+
+    const Piece& o = *contact.other;
+    rules::SensorProbe probe;
+    probe.pieceY = p.view->y;
+    probe.pieceHeight = p.view->height;
+    probe.storingY = p.storingY;
+    probe.otherTop = o.view ? rules::topOf(o.view->y, o.view->height) : 0;
+    probe.otherIsShape = o.myName == "shape";
+    probe.bottomLineY = play.bottomLineY();
+    // The piece falls through everything; it keeps its handler and its counting flag.
+    if (rules::obstacleSensorRuleFires(probe)) play.makeSensor(contact.piece);
+}
+
+}  // namespace game
