@@ -281,7 +281,7 @@ TEST(LevelEnd, TheSameScriptAndSeedGiveTheSameState) {
     auto runOnce = [&](const std::string& name) {
         std::filesystem::path data = dir.path() / name;
         harness::ProcessResult result =
-            harness::runBrimble({"--headless", "--script", "-", "--scene", "balance_level13", "--seed", "42",
+            harness::runBrimble({"--headless", "--script", "-", "--scene", "balance_level6", "--seed", "42",
                                  "--data-dir", (data / "data").string(), "--temp-dir", (data / "tmp").string(),
                                  "--settings", harness::writeTestSettings(dir.path() / "links.json").string()},
                                 script);
