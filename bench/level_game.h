@@ -1,0 +1,86 @@
+#pragma once
+// Shared by the level benchmarks: the whole game booted in-process, headless, straight
+// into one level scene, in a scratch directory, with every outside address on a closed
+// loopback port so nothing leaves the machine.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "game/play/level_scene.h"
+#include "game/shell/application.h"
+
+class BenchLevel {
+public:
+    explicit BenchLevel(int level, std::uint64_t seed = 1) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "brimble-level-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch directory");
+        dir_ = pattern;
+        game::ApplicationOptions options;
+        options.headless = true;
+        options.scene = "balance_level" + std::to_string(level);
+        options.assetDir = BRIMBLE_ASSET_DIR;
+        options.dataDir = dir_ / "data";
+        options.tempDir = dir_ / "temp";
+        options.settingsFile = writeSettings(dir_ / "links.json");
+        options.seed = seed;
+        app_ = std::make_unique<game::Application>(options);
+        app_->start();
+        steps(kFadeSteps);
+    }
+    ~BenchLevel() {
+        app_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    engine::Engine& engine() { return app_->engine(); }
+    game::LevelScene& scene() {
+        auto* scene = dynamic_cast<game::LevelScene*>(engine().scenes().current());
+        if (!scene) throw std::runtime_error("no level scene showing");
+        return *scene;
+    }
+    void steps(int count) {
+        for (int i = 0; i < count; ++i) engine().step();
+    }
+
+    static constexpr int kFadeSteps = 24;  // the scene change's fade, and a little more
+
+private:
+    std::filesystem::path dir_;
+    std::unique_ptr<game::Application> app_;
+
+    static std::filesystem::path writeSettings(const std::filesystem::path& file) {
+        const std::string base = "http://127.0.0.1:9";
+        nlohmann::json banners = nlohmann::json::object();
+        for (int i = 1; i <= 6; ++i) {
+            banners["bottomBanner" + std::to_string(i)] = {{"android", base + "/store/game" + std::to_string(i)}};
+        }
+        nlohmann::json settings = {
+            {"storePageUrl", base + "/store/brimble"},
+            {"storeShortLink", base + "/s/brimble"},
+            {"sharePictureUrl", base + "/media/icon.png"},
+            {"socialAppId", "100000000000000"},
+            {"socialGraphUrl", base + "/graph"},
+            {"storePackageName", "com.example.brimble"},
+            {"storeRatingPageTemplate", base + "/store/details?id={package}"},
+            {"publisherPageUrl", base + "/store/developer"},
+            {"microblogShareUrl", base + "/share"},
+            {"spotAdFeedUrl", base + "/feed/spot.json"},
+            {"advertAppId", "000000000000000000000000"},
+            {"advertAppSignature", "0000000000000000000000000000000000000000"},
+            {"connectivityProbeUrl", base + "/probe"},
+            {"connectivityTimeoutMs", 200},
+            {"bannerStoreUrls", banners},
+        };
+        std::ofstream out(file, std::ios::trunc);
+        out << settings.dump(2) << '\n';
+        if (!out) throw std::runtime_error("cannot write " + file.string());
+        return file;
+    }
+};
