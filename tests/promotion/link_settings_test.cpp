@@ -54,4 +54,19 @@ TEST(DefaultLinkSettings, MissingOrDamagedFileIsReported) {
     std::filesystem::remove(damaged);
 }
 
+TEST(DefaultUserSecrets, LiveInTheUsersConfigurationDirectory) {
+    std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
+    std::string config = savedConfig ? savedConfig : "";
+
+    setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    EXPECT_EQ(game::defaultUserSecretsFile(), std::filesystem::path("/cfg/brimble/secrets.json"));
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(game::defaultUserSecretsFile(), std::filesystem::path("/home/player/.config/brimble/secrets.json"));
+
+    setenv("HOME", savedHome.c_str(), 1);
+    if (savedConfig) setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+}
+
 }  // namespace

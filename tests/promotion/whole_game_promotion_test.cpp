@@ -27,6 +27,12 @@ protected:
             s.Get("/media/spot.png", [this](const httplib::Request&, httplib::Response& r) {
                 r.set_content(png, "image/png");
             });
+            s.Post("/graph/me/feed", [this](const httplib::Request& request, httplib::Response& r) {
+                std::lock_guard lock(mutex);
+                postAuthorization = request.get_header_value("Authorization");
+                postedMessage = request.get_param_value("message");
+                r.set_content("{}", "application/json");
+            });
         });
         setFeed(nlohmann::json{{"data",
                                 {{"app", {{{"url", "https://promo.example.com/app"},
@@ -73,7 +79,7 @@ protected:
 
     harness::TempDir temp;
     std::mutex mutex;
-    std::string feed, png;
+    std::string feed, png, postAuthorization, postedMessage;
     std::unique_ptr<LoopbackServer> server;
     std::filesystem::path connected, offline, dataDir;
 };
@@ -130,6 +136,38 @@ TEST_F(WholeGamePromotionTest, SpotImageShowsOnTheMenuAndAgainOnTheNextVisit) {
     std::size_t feedRequests = 0;
     for (const auto& http : game->trace("http")) feedRequests += http["url"] == server->url("/feed/spot.json");
     EXPECT_EQ(feedRequests, 1u) << "fetched once per run";
+}
+
+TEST_F(WholeGamePromotionTest, MenuShareButtonsReachTheirServices) {
+    setenv("BRIMBLE_SOCIAL_TOKEN", "menu-test-token", 1);
+    auto game = boot(connected);
+    game->tap(202, 392);  // social network
+    game->wait(100);
+    unsetenv("BRIMBLE_SOCIAL_TOKEN");
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(postAuthorization, "Bearer menu-test-token");
+        EXPECT_EQ(postedMessage,
+                  "Brimble is an extremely fun strategy tower stacking game with real physics elements. Get it now "
+                  "from Google Play Store!");
+    }
+    auto state = game->state();
+    ASSERT_FALSE(state["alerts"].empty());
+    EXPECT_EQ(state["alerts"].back()["title"], "Facebook Post");
+    game->run("alert 1");
+
+    game->tap(248, 392);  // microblog
+    auto urls = game->trace("url");
+    ASSERT_FALSE(urls.empty());
+    EXPECT_EQ(urls.back()["url"].get<std::string>().rfind(server->url("/share?text=Brimble%20is%20strategy"), 0), 0u);
+
+    game->tap(294, 392);  // e-mail
+    auto mails = game->trace("mail");
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0]["subject"], "Brimble - Thought You Would Like It!");
+    for (const auto& event : game->trace()) {
+        EXPECT_EQ(event.dump().find("menu-test-token"), std::string::npos) << event.dump();
+    }
 }
 
 TEST_F(WholeGamePromotionTest, BrokenOrHostileFeedChangesNothing) {

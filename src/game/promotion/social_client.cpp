@@ -120,7 +120,10 @@ void SocialClient::request(const std::string& path, const std::string& method, c
 }
 
 SocialClient& socialClient(GameContext& ctx) {
-    if (!ctx.social) ctx.social = std::make_shared<SocialClient>(ctx.engine, ctx.links.socialGraphUrl, ctx.userSecretsFile);
+    if (!ctx.social) {
+        auto secrets = ctx.userSecretsFile.empty() ? defaultUserSecretsFile() : ctx.userSecretsFile;
+        ctx.social = std::make_shared<SocialClient>(ctx.engine, ctx.links.socialGraphUrl, std::move(secrets));
+    }
     return *ctx.social;
 }
 

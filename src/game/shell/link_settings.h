@@ -33,4 +33,9 @@ struct LinkSettings {
 std::optional<LinkSettings> loadLinkSettings(const std::filesystem::path& file, std::string* error = nullptr);
 std::filesystem::path defaultLinkSettingsFile();
 
+// The user's own secrets file (the social network's access token), outside the
+// repository: $XDG_CONFIG_HOME/brimble/secrets.json, else ~/.config/brimble/secrets.json.
+// Empty when neither directory is known.
+std::filesystem::path defaultUserSecretsFile();
+
 }  // namespace game
