@@ -32,6 +32,8 @@ void LevelScene::countdownCheck() {
     if (tick.kind == Kind::counting || tick.kind == Kind::won) {
         if (clockTimer_ != engine::kNoTimer) timers().pause(clockTimer_);
         if (tick.startTickSound) {
+            // A level left from its pause overlay leaves its tick paused on the channel.
+            if (engine().audio().isPaused(anim::kTickChannel)) engine().audio().stop(anim::kTickChannel);
             backgroundChannel_ = anim::playSound(ctx_, ctx_.session.sounds.timerSound, -1, anim::kTickChannel);
         }
         if (tick.showDigit) {
