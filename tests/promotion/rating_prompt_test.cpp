@@ -109,5 +109,30 @@ TEST_F(RatingPromptTest, YesWithoutAConnectionKeepsThePromptOpen) {
     }
 }
 
+TEST_F(RatingPromptTest, AnswerButtonsPlayTheTapSoundOnPress) {
+    std::filesystem::copy_file(std::filesystem::path(BRIMBLE_ASSET_DIR) / "button_click.mp3",
+                               assetDir / "button_click.mp3");
+    ctx->session.sounds.bgTapSound = engine->audio().loadSound("button_click.mp3");
+    auto tapSounds = [this] {
+        int count = 0;
+        for (const auto& sound : traced("sound")) count += sound["file"] == "button_click.mp3";
+        return count;
+    };
+    ctx->session.internet = 0;
+    game::anim::rateUs(*ctx);
+    steps();
+    engine->postTouch(engine::TouchPhase::began, kYesX, kButtonY);
+    steps();
+    EXPECT_EQ(tapSounds(), 1) << "on touch-down";
+    engine->postTouch(engine::TouchPhase::ended, kYesX, kButtonY);
+    steps();
+    EXPECT_EQ(tapSounds(), 1) << "not again on release";
+    engine->alerts().press(1);
+
+    ctx->session.soundMute = 1;
+    tap(kNoX, kButtonY);
+    EXPECT_EQ(tapSounds(), 1) << "silent while sound effects are off";
+}
+
 }  // namespace
 }  // namespace promotion_test
