@@ -22,8 +22,8 @@ constexpr ButtonLook kLevelsLook{"level.png", {114, 42}, {110, 42}};
 
 constexpr engine::Vec2 kPanelSize{296, 252};
 constexpr float kPanelY = 180;
-constexpr float kScoreY = 176;
-constexpr float kBestY = 212;
+constexpr float kScoreY = 194;
+constexpr float kBestY = 232;
 constexpr float kButtonRowY = 340;
 constexpr float kLevelsX = 95;
 constexpr float kReplayX = 225;
