@@ -41,7 +41,7 @@ constexpr double kRateDelayMs = 500;
 void MainMenuScene::create() {
     prepareSession();
     buildControls();
-    // The spot image lies over Rate us, and over the banner's group nothing else.
+    // The downloaded spot image goes over Rate us; a tap on it opens the advert only.
     showSpotImageInMenu(ctx_, view());
     countLaunch(ctx_);
     view().insert(anim::bottomBanners(ctx_, "android", kBannerAt.x, kBannerAt.y));
