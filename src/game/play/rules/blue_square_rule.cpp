@@ -12,8 +12,9 @@ void BlueSquareRule::onCollision(LevelPlay& play, PieceContact& contact) {
     if (!rules::isBlueSquare(p) || !rules::isBlueSquare(o)) return;
     if (p.body == engine::kNoBody || o.body == engine::kNoBody) return;
 
-    auto& physics = play.ctx().engine.physics();
-    if (!rules::bluePairMotionPasses(physics.linearVelocity(p.body).x, physics.linearVelocity(o.body).x)) return;
+    if (!rules::bluePairMotionPasses(horizontalVelocityAsTheyMet(play, p), horizontalVelocityAsTheyMet(play, o))) {
+        return;
+    }
 
     p.colorFlag = 1;
     o.colorFlag = 1;
@@ -25,15 +26,37 @@ void BlueSquareRule::onCollision(LevelPlay& play, PieceContact& contact) {
     }
 }
 
+float BlueSquareRule::horizontalVelocityAsTheyMet(LevelPlay& play, const Piece& square) const {
+    auto it = velocityAtStepStart_.find(&square);
+    return it != velocityAtStepStart_.end() ? it->second : play.ctx().engine.physics().linearVelocity(square.body).x;
+}
+
+void BlueSquareRule::sampleVelocities(LevelPlay& play) {
+    velocityAtStepStart_.clear();
+    auto& physics = play.ctx().engine.physics();
+    for (const PiecePtr& piece : play.pieces()) {
+        if (rules::isBlueSquare(*piece) && piece->body != engine::kNoBody) {
+            velocityAtStepStart_[piece.get()] = physics.linearVelocity(piece->body).x;
+        }
+    }
+}
+
 void BlueSquareRule::startCheck(LevelPlay& play) {
     stopCheck(play);
     checkingColorTimer_ = play.playScope().timer(
         kCheckPeriodMs, [this, &play](engine::TimerEvent&) { removeMarkedSquares(play); }, 0);
+    sampleVelocities(play);
+    velocitySampler_ =
+        play.playScope().timer(engine::kStepMs, [this, &play](engine::TimerEvent&) { sampleVelocities(play); }, 0);
 }
 
 void BlueSquareRule::stopCheck(LevelPlay& play) {
-    if (checkingColorTimer_ != engine::kNoTimer) play.ctx().engine.timers().cancel(checkingColorTimer_);
-    checkingColorTimer_ = engine::kNoTimer;
+    auto& timers = play.ctx().engine.timers();
+    for (engine::TimerId* id : {&checkingColorTimer_, &velocitySampler_}) {
+        if (*id != engine::kNoTimer) timers.cancel(*id);
+        *id = engine::kNoTimer;
+    }
+    velocityAtStepStart_.clear();
 }
 
 void BlueSquareRule::removeMarkedSquares(LevelPlay& play) {

@@ -2,6 +2,8 @@
 // Blue-square removal: two blue squares that come to rest on each other are marked at the
 // landing contact and taken out of the field by the next run of a 2000 ms check, with a
 // sound, at no cost to the supply or the height count.
+#include <unordered_map>
+
 #include "game/play/special_rule.h"
 
 namespace game {
@@ -23,6 +25,15 @@ public:
 private:
     BlueSquareForm form_;
     engine::TimerId checkingColorTimer_ = engine::kNoTimer;
+
+    // Contacts reach the rule after the physics step, when the impact has already changed
+    // the squares' velocities; the motion test is about how they moved as they met. So the
+    // velocity of every blue square is kept from the start of each step, before the world
+    // steps.
+    engine::TimerId velocitySampler_ = engine::kNoTimer;
+    std::unordered_map<const Piece*, float> velocityAtStepStart_;
+    void sampleVelocities(LevelPlay& play);
+    float horizontalVelocityAsTheyMet(LevelPlay& play, const Piece& square) const;
 
     void startCheck(LevelPlay& play);
     void stopCheck(LevelPlay& play);
