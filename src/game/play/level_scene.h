@@ -60,6 +60,9 @@ public:
     // For tests and tools: gives the waiting piece, before it is touched, another shape of
     // the catalogue. Everything after (drag, drop, checks) is the ordinary play.
     bool reshapeWaitingPiece(const std::string& key);
+    // Adds a rule after those of the level row (tools and tests); it hears every hook
+    // from now on.
+    void addSpecialRule(std::unique_ptr<SpecialRule> rule) { rules_.push_back(std::move(rule)); }
     int heightCount() const { return height_.heightCount; }
     rules::ClockTime clock() const { return clock_; }
     const SpecialRuleList& specialRules() const { return rules_; }
