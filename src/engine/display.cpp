@@ -200,9 +200,22 @@ void Image::describe(nlohmann::json& objects, const DrawContext& parent) const {
 // ---- Text ----
 
 void Text::measure(Renderer& renderer) {
-    Vec2 size = renderer.measureText(text, font, this->size);
-    width = size.x;
-    height = size.y;
+    Vec2 measured = renderer.measureText(text, font, size);
+    width = measured.x;
+    height = measured.y;
+    measuredText_ = text;
+    measuredFont_ = font;
+    measuredSize_ = size;
+}
+
+void measureChangedTexts(Group& root, Renderer& renderer) {
+    for (const auto& child : root.children()) {
+        if (auto* text = dynamic_cast<Text*>(child.get())) {
+            if (text->needsMeasure()) text->measure(renderer);
+        } else if (auto* group = dynamic_cast<Group*>(child.get())) {
+            measureChangedTexts(*group, renderer);
+        }
+    }
 }
 
 void Text::draw(Renderer& renderer, const DrawContext& parent) const {

@@ -116,12 +116,21 @@ public:
     float size = 16;   // font size in content units
     Color color{0, 0, 0, 1};
 
-    // Width and height follow the text: call after changing text, font or size.
+    // Width and height follow the text. The engine re-measures texts whose text, font or
+    // size changed before it draws or dumps the state; call it to read the size at once.
     void measure(Renderer& renderer);
+    bool needsMeasure() const { return text != measuredText_ || font != measuredFont_ || size != measuredSize_; }
     void draw(Renderer& renderer, const DrawContext& parent) const override;
     void describe(nlohmann::json& objects, const DrawContext& parent) const override;
+
+private:
+    std::string measuredText_, measuredFont_;
+    float measuredSize_ = -1;
 };
 using TextPtr = std::shared_ptr<Text>;
+
+// Re-measures every text in the tree whose text, font or size changed since it was measured.
+void measureChangedTexts(Group& root, Renderer& renderer);
 
 class Rect : public DisplayObject {
 public:

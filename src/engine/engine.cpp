@@ -167,6 +167,7 @@ nlohmann::json Engine::dumpState() {
     }
     j["alerts"] = std::move(alerts);
     nlohmann::json objects = nlohmann::json::array();
+    measureChangedTexts(*stage_, *renderer_);
     stage_->describe(objects, DrawContext{});
     j["objects"] = std::move(objects);
     Scene* current = scenes_->current();
@@ -175,6 +176,9 @@ nlohmann::json Engine::dumpState() {
     return j;
 }
 
-void Engine::render() { renderer_->renderFrame(*stage_); }
+void Engine::render() {
+    measureChangedTexts(*stage_, *renderer_);
+    renderer_->renderFrame(*stage_);
+}
 
 }  // namespace engine

@@ -253,7 +253,7 @@ std::optional<ScriptError> runScript(Engine& engine, const std::vector<ScriptCom
             if (!engine.renderer().savePng(c.path)) return ScriptError{c.line, "cannot write " + c.path};
         } else if (c.name == "state") {
             std::ofstream out(c.path, std::ios::out | std::ios::trunc);
-            if (out) out << engine.dumpState().dump(2) << '\n';
+            if (out) out << engine.dumpState().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
             if (!out) return ScriptError{c.line, "cannot write " + c.path};
         } else if (c.name == "quit") {
             break;

@@ -14,8 +14,13 @@ void Trace::emit(const std::string& event, nlohmann::json fields) {
     fields["timeMs"] = nowMs_ ? nowMs_() : 0.0;
     fields["event"] = event;
     if (file_.is_open()) {
-        file_ << fields.dump() << '\n';
+        // Text from outside (a feed, a file name) may not be UTF-8: never let it stop the game.
+        file_ << fields.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         file_.flush();  // a crash or a killed window still leaves the trace so far
+    }
+    // A long session in the window keeps only the recent past in memory; the file has it all.
+    if (events_.size() >= kMemoryLimit) {
+        events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(kMemoryLimit / 4));
     }
     events_.push_back(std::move(fields));
 }

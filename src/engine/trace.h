@@ -23,6 +23,8 @@ public:
     std::vector<nlohmann::json> eventsNamed(const std::string& event) const;
     void clear() { events_.clear(); }
 
+    static constexpr std::size_t kMemoryLimit = 200000;  // events kept in memory
+
 private:
     std::function<double()> nowMs_;
     std::vector<nlohmann::json> events_;

@@ -148,6 +148,15 @@ TEST_F(ScriptRunTest, StateWritesTheDumpAndQuitStopsTheScript) {
     EXPECT_EQ(eng().stepCount(), 6u) << "nothing after quit ran";
 }
 
+TEST_F(ScriptRunTest, StateOfTextThatIsNotUtf8IsStillWritten) {
+    eng().newText(eng().stage(), std::string("bad \xff\xfe text"), 100, 100, "DroidSans-Bold", 12);
+    auto file = temp_.path() / "state.json";
+    ASSERT_FALSE(run("state " + file.string() + "\n"));
+    std::ifstream in(file);
+    nlohmann::json s = nlohmann::json::parse(in);
+    EXPECT_EQ(s["objects"][0]["text"].get<std::string>().substr(0, 4), "bad ");
+}
+
 TEST_F(ScriptRunTest, FailingCommandsReportTheirLine) {
     auto error = run("wait 10\nalert 1\n");
     ASSERT_TRUE(error);

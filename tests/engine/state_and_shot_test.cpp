@@ -134,3 +134,14 @@ TEST(Fonts, GameFontResolvesToAnInstalledBoldFont) {
     EXPECT_NE(file.find("Bold"), std::string::npos) << file;
     EXPECT_FALSE(engine::Renderer::resolveFont("No Such Font At All").empty());
 }
+
+TEST_F(StateTest, ChangedTextIsMeasuredAgainBeforeTheDump) {
+    auto text = eng().newText(eng().stage(), "1", 100, 100, "DroidSans-Bold", 20);
+    float narrow = text->width;
+    text->text = "1,000,000";
+    auto objects = eng().dumpState()["objects"];
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_GT(objects[0]["width"].get<float>(), narrow * 4);
+    text->size = 40;
+    EXPECT_NEAR(eng().dumpState()["objects"][0]["height"].get<float>(), objects[0]["height"].get<float>() * 2, 2);
+}
