@@ -1,6 +1,7 @@
 #include "game/shell/sound.h"
 
 #include <array>
+#include <iostream>
 
 #include "game/promotion/promotion.h"
 #include "game/storage/game_data.h"
@@ -50,10 +51,12 @@ void ensureSoundsLoaded(GameContext& ctx) {
     auto& audio = ctx.engine.audio();
     audio.reserveChannels(kReservedChannels);
     for (const auto& entry : kSoundFiles) {
-        // A sound that cannot be loaded stays silent; the game plays on without it.
+        // A sound that cannot be loaded is reported once, naming the file and the asset
+        // directory; the game plays on without it rather than stopping the player.
         try {
             ctx.session.sounds.*entry.handle = audio.loadSound(entry.file);
-        } catch (const engine::AssetError&) {
+        } catch (const engine::AssetError& error) {
+            std::cerr << "brimble: " << error.what() << '\n';
             ctx.session.sounds.*entry.handle = engine::kNoSound;
         }
     }
