@@ -89,14 +89,20 @@ struct SceneManager::Impl {
 
 SceneManager::SceneManager(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
 
-SceneManager::~SceneManager() {
-    // Scenes go before the engine's services they use; unloadMe is for leaving a scene,
-    // not for shutting down, so it is not called here.
-    for (auto* scene : {&impl_->popup, &impl_->leaving, &impl_->current}) {
-        if (*scene) (*scene)->scope().cancelAll();
+SceneManager::~SceneManager() { clear(); }
+
+void SceneManager::clear() {
+    // unloadMe is for leaving a scene, not for shutting down, so it is not called here.
+    Impl& m = *impl_;
+    for (auto* scene : {&m.popup, &m.leaving, &m.current}) {
+        if (!*scene) continue;
+        (*scene)->scope().cancelAll();
+        (*scene)->view().removeSelf();
         scene->reset();
     }
-    impl_->discarded.clear();
+    m.discarded.clear();
+    m.fading = false;
+    m.fadeCurtain->isVisible = false;
 }
 
 void SceneManager::registerScene(const std::string& name, SceneFactory factory) {

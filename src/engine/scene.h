@@ -56,6 +56,9 @@ public:
     bool gotoScene(const std::string& name, bool fade = true);
     bool showPopup(const std::string& name);
     void hidePopup();
+    // Shutting down: drops every scene (their scopes cancelled) without calling unloadMe,
+    // before the game's context that the scenes use goes away.
+    void clear();
 
     Scene* current() const;
     std::string currentName() const;  // empty before the first scene

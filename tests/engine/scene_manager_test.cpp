@@ -188,3 +188,30 @@ TEST_F(SceneManagerTest, PopupMayCloseItselfFromItsOwnButton) {
     touch(TouchPhase::began, 160, 240);
     EXPECT_EQ(log.lines, std::vector<std::string>{"touch alpha#1"});
 }
+
+TEST_F(SceneManagerTest, ChangeOfSceneClosesAnOpenPopupAndANewPopupReplacesTheOld) {
+    eng().scenes().gotoScene("alpha", false);
+    ASSERT_TRUE(eng().scenes().showPopup("beta"));
+    ASSERT_TRUE(eng().scenes().showPopup("gamma"));
+    EXPECT_EQ(eng().scenes().popupName(), "gamma");
+    ASSERT_TRUE(eng().scenes().gotoScene("beta"));
+    EXPECT_EQ(eng().scenes().popup(), nullptr);
+    steps(fadeSteps() + 1);
+    // Discarded scenes are deleted at the next frame, never while their own code may run.
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"create alpha#1", "create beta#2", "unload beta#2", "create gamma#3",
+                                                    "unload gamma#3", "create beta#4", "destroy beta#2",
+                                                    "destroy gamma#3", "unload alpha#1", "destroy alpha#1"}));
+    std::vector<std::string> popups;
+    for (const auto& e : eng().trace().eventsNamed("popup")) popups.push_back(e["name"].is_null() ? "-" : e["name"]);
+    EXPECT_EQ(popups, (std::vector<std::string>{"beta", "gamma", "-"}));
+}
+
+TEST_F(SceneManagerTest, ClearDropsEveryScene) {
+    eng().scenes().gotoScene("alpha", false);
+    eng().scenes().showPopup("beta");
+    eng().scenes().clear();
+    EXPECT_EQ(eng().scenes().current(), nullptr);
+    EXPECT_EQ(eng().scenes().popup(), nullptr);
+    EXPECT_EQ(eng().timers().pendingCount(), 0u);
+    EXPECT_TRUE(eng().dumpState()["objects"].empty());
+}

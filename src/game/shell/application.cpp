@@ -53,7 +53,9 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
 }
 
 Application::~Application() {
-    // The context holds display objects and service clients that use the engine.
+    // The scenes use the context, and the context holds display objects and service
+    // clients that use the engine: scenes first, then the context, then the engine.
+    if (engine_) engine_->scenes().clear();
     ctx_.reset();
     engine_.reset();
 }
