@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game/play/level_table.h"
 #include "play/level_fixture.h"
 
 namespace rulestest {
