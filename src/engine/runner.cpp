@@ -367,7 +367,12 @@ int runWindowLoop(Engine& engine, SDL_Window* window) {
             continue;
         }
         engine.render();
-        if (steps == 0) SDL_Delay(1);
+        // Sleep until the next step is due (a vsynced present has mostly waited already),
+        // so the loop does not spin a core drawing the same frame again and again.
+        Uint64 drawn = SDL_GetPerformanceCounter();
+        double sinceMs = static_cast<double>(drawn - last) * 1000.0 / static_cast<double>(frequency);
+        double untilNextMs = kStepMs - (owedMs + sinceMs);
+        if (untilNextMs >= 1) SDL_Delay(static_cast<Uint32>(untilNextMs));
     }
 }
 
