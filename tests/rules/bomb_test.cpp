@@ -148,6 +148,29 @@ TEST(Bomb, OnTheStackItExplodesAfterOneSecondAndClearsOnlyTheBlastZone) {
     EXPECT_EQ(soundsPlayed(level, kExplosionSound), 1) << "no later fuse finds a bomb";
 }
 
+TEST(Bomb, ALitBombPickedUpExplodesInTheHandAndLetsGoOfTheTouch) {
+    LevelGame level(14);
+    ASSERT_TRUE(level.waitUntil([&] { return bombInPlay(level); }, 4500, kStep));
+    ASSERT_TRUE(level.waitUntil([&] { return special(level)["fireFlag"] == 1; }, 3000, kStep));
+    // Below the bottom line it cannot be lifted, but it can be held.
+    json bomb = special(level);
+    const std::string at = std::to_string(bomb["x"].get<float>()) + " " + std::to_string(bomb["y"].get<float>() + 20);
+    level.game.run("down " + at);
+    ASSERT_TRUE(special(level)["isFocus"].get<bool>());
+    float lastX = 0;
+    for (int step = 0; step < 70 && bombInPlay(level); ++step) {
+        lastX = special(level)["x"].get<float>();
+        level.game.run("move " + at);
+    }
+    EXPECT_FALSE(bombInPlay(level));
+    EXPECT_EQ(soundsPlayed(level, kExplosionSound), 1);
+    json flash = level.game.findObject("explosion.png");
+    ASSERT_FALSE(flash.is_null());
+    EXPECT_NEAR(flash["x"].get<float>(), lastX, 2) << "where it was held";
+    EXPECT_EQ(level.game.engine().input().focus(), nullptr);
+    level.game.run("up " + at);
+}
+
 TEST(Bomb, APauseHoldsTheSpawnAndALitFuse) {
     LevelGame level(14);
     ASSERT_TRUE(level.waitUntil([&] { return bombInPlay(level); }, 4500, kStep));

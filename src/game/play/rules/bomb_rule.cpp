@@ -107,7 +107,11 @@ void BombRule::removeFlash() {
 }
 
 void BombRule::removeBomb(LevelPlay& play) {
-    if (fireObject_) play.removeFieldObject(fireObject_);
+    if (!fireObject_) return;
+    // A bomb that goes up in the player's hand lets go of the touch.
+    auto& input = play.ctx().engine.input();
+    if (input.focus() == fireObject_->view.get()) input.setFocus(nullptr);
+    play.removeFieldObject(fireObject_);
     fireObject_.reset();
     waitingAtSpawn_.reset();
 }
@@ -123,7 +127,10 @@ void BombRule::onFallOffPass(LevelPlay& play) {
 // the flash. A thrown bomb can be picked up again after the resume.
 void BombRule::onPause(LevelPlay& play) {
     timers_.pauseAll(engineTimers(play));
-    if (fireObject_) play.detachTouchHandler(fireObject_);
+    if (!fireObject_) return;
+    // The scene lets go of the touch; a bomb held then is dropped where it is.
+    fireObject_->isFocus = false;
+    play.detachTouchHandler(fireObject_);
 }
 
 void BombRule::onResume(LevelPlay& play) {
