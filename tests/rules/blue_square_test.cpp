@@ -119,6 +119,35 @@ TEST(BlueSquares, TheBombLevelsMarkingAlsoClearsThePairsCountingFlags) {
     }
 }
 
+// Lets a square go at (x, bottom line) once the bar has swung past the angle where it
+// would strike it on the way down.
+void dropPastTheBar(LevelGame& level, float x) {
+    ASSERT_TRUE(level.scene().reshapeWaitingPiece("1"));
+    const std::string at = std::to_string(x) + " " + std::to_string(level.scene().bottomLineY());
+    level.game.run("down 160 60\nmove " + at + "\nmove " + at);
+    ASSERT_TRUE(level.waitUntil(
+        [&] {
+            const float angle = special(level)["angle"].get<float>();
+            return angle == 140 || angle == 320 || angle == 135 || angle == 315;
+        },
+        1500, 1000.0 / 60));
+    level.game.run("up " + at);
+}
+
+TEST(BlueSquares, InTheBarLevelsSquaresThatNeverLandedAreMarkedToo) {
+    // Level 10: both squares rest in the bar's middle band, so neither ever lands, yet their
+    // contact marks them.
+    LevelGame level(10);
+    dropPastTheBar(level, 150);
+    level.game.wait(1500);
+    dropPastTheBar(level, 150);
+    ASSERT_TRUE(level.waitUntil([&] { return pairMarked(level); }, 2000, 1000.0 / 60));
+    for (const json& square : blueSquares(level)) EXPECT_EQ(square["collisionFlag"], 0) << "in the band";
+    ASSERT_TRUE(level.waitUntil([&] { return blueSquares(level).empty(); }, 2100));
+    EXPECT_EQ(soundsPlayed(level, kRemoveSound), 2);
+    EXPECT_EQ(level.level()["supply"], 10);
+}
+
 TEST(BlueSquares, APauseHoldsTheRemovalUntilTwoSecondsAfterTheResume) {
     LevelGame level(2);
     stackTwoBlueSquares(level);
