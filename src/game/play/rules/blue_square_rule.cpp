@@ -46,8 +46,9 @@ void BlueSquareRule::startCheck(LevelPlay& play) {
     checkingColorTimer_ = play.playScope().timer(
         kCheckPeriodMs, [this, &play](engine::TimerEvent&) { removeMarkedSquares(play); }, 0);
     sampleVelocities(play);
-    velocitySampler_ =
-        play.playScope().timer(engine::kStepMs, [this, &play](engine::TimerEvent&) { sampleVelocities(play); }, 0);
+    // Twice a step, so that every step samples at least once however the due times round.
+    velocitySampler_ = play.playScope().timer(
+        engine::kStepMs * 0.5, [this, &play](engine::TimerEvent&) { sampleVelocities(play); }, 0);
 }
 
 void BlueSquareRule::stopCheck(LevelPlay& play) {
