@@ -35,7 +35,7 @@ void BombRule::spawn(LevelPlay& play) {
     spec.outline = rules::rectangleOutline(kBombSize);
     spec.density = 1;
     spec.friction = 0.5f;
-    fireObject_ = rules::addFieldObject(play, spec);
+    fireObject_ = rules::placeFieldObject(play, spec);
     fireObject_->collisionFlag.reset();  // unset, so its first landing plays no collision sound
 
     play.attachCarriedDragHandler(fireObject_, [this, &play](const PiecePtr& bomb) { onThrown(play, bomb); });

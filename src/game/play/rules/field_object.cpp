@@ -2,7 +2,7 @@
 
 namespace game::rules {
 
-PiecePtr addFieldObject(LevelPlay& play, const FieldObjectSpec& spec) {
+PiecePtr placeFieldObject(LevelPlay& play, const FieldObjectSpec& spec) {
     auto object = std::make_shared<Piece>();
     object->image = spec.file;
     object->myName = spec.myName;

@@ -23,7 +23,7 @@ void MovingObjectRule::onStartOfPlay(LevelPlay& play) {
     spec.outline = kBlockOutline;
     spec.density = 1;
     spec.friction = 0.5f;
-    object_ = rules::addFieldObject(play, spec);
+    object_ = rules::placeFieldObject(play, spec);
 
     startLeg(play, leftward);
     // Every phase of a touch on the block counts as a tap.

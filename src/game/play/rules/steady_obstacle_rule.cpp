@@ -53,7 +53,7 @@ void SteadyObstacleRule::onStartOfPlay(LevelPlay& play) {
     spec.outline = outline_;
     spec.density = 1;
     spec.friction = 0;
-    obstacle_ = rules::addFieldObject(play, spec);
+    obstacle_ = rules::placeFieldObject(play, spec);
     startTurning(play);
 }
 
