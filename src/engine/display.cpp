@@ -1,6 +1,7 @@
 #include "display.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 

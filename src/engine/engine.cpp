@@ -79,8 +79,10 @@ ImagePtr Engine::newImage(Group& parent, const std::string& file, float width, f
 
 ImagePtr Engine::newImageFromFile(Group& parent, const std::filesystem::path& file, float width, float height, float x,
                                   float y) {
-    std::filesystem::path absolute = std::filesystem::absolute(file);
-    if (!renderer_->canLoadImage(absolute.string())) return nullptr;
+    if (file.empty()) return nullptr;
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    if (ec || !renderer_->canLoadImage(absolute.string())) return nullptr;
     auto image = std::make_shared<Image>();
     image->file = absolute.string();
     image->width = width;

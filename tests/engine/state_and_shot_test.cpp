@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "engine_fixture.h"
@@ -144,4 +146,26 @@ TEST_F(StateTest, ChangedTextIsMeasuredAgainBeforeTheDump) {
     EXPECT_GT(objects[0]["width"].get<float>(), narrow * 4);
     text->size = 40;
     EXPECT_NEAR(eng().dumpState()["objects"][0]["height"].get<float>(), objects[0]["height"].get<float>() * 2, 2);
+}
+
+TEST_F(StateTest, DownloadedImageIsShownOnlyWhenItDecodes) {
+    auto good = temp_.path() / "tmp" / "spot.png";
+    enginetest::writePng(good, 4, 4, 9, 9, 9);
+    auto broken = temp_.path() / "tmp" / "broken.png";
+    std::ofstream(broken) << "<html>not an image</html>";
+    struct Case {
+        std::filesystem::path file;
+        bool shown;
+    };
+    const Case cases[] = {{good, true}, {broken, false}, {temp_.path() / "tmp" / "missing.png", false}, {"", false}};
+    for (const auto& c : cases) {
+        std::size_t before = eng().stage().numChildren();
+        auto image = eng().newImageFromFile(eng().stage(), c.file, 50, 50, 100, 100);
+        EXPECT_EQ(image != nullptr, c.shown) << c.file;
+        EXPECT_EQ(eng().stage().numChildren(), before + (c.shown ? 1 : 0)) << c.file;
+        if (image) {
+            EXPECT_TRUE(std::filesystem::path(image->file).is_absolute());
+            eng().render();  // draws from the absolute path, not the asset directory
+        }
+    }
 }
