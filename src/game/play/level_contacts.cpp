@@ -54,15 +54,7 @@ void LevelScene::sharedCollision(PieceContact& contact) {
     runCollisionHooks(contact);
     if (!p.view || p.view->isRemoved() || !contact.other) return;  // a hook may have removed it
 
-    const Piece& o = *contact.other;
-    rules::SensorProbe probe;
-    probe.pieceY = p.view->y;
-    probe.pieceHeight = p.view->height;
-    probe.storingY = p.storingY;
-    probe.otherTop = o.view ? rules::topOf(o.view->y, o.view->height) : 0;
-    probe.otherIsShape = o.myName == "shape";
-    probe.bottomLineY = spec_.bottomLineY();
-    if (!rules::sensorRuleFires(probe)) return;
+    if (!rules::sensorRuleFires(rules::sensorProbeOf(p, *contact.other, spec_.bottomLineY()))) return;
 
     makeSensor(contact.piece);
     if (spec_.collision == CollisionForm::levelOne) {

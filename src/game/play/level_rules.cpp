@@ -85,6 +85,17 @@ bool isLandingContact(const std::optional<std::string>& otherName, std::optional
     return otherName == "myBottomFloor" || otherCollisionFlag == 1;
 }
 
+SensorProbe sensorProbeOf(const Piece& piece, const Piece& other, float bottomLineY) {
+    SensorProbe probe;
+    probe.pieceY = piece.view->y;
+    probe.pieceHeight = piece.view->height;
+    probe.storingY = piece.storingY;
+    probe.otherTop = other.view ? topOf(other.view->y, other.view->height) : 0;
+    probe.otherIsShape = other.myName == "shape";
+    probe.bottomLineY = bottomLineY;
+    return probe;
+}
+
 bool sensorRuleFires(const SensorProbe& probe) {
     if (!probe.otherIsShape) return false;
     const bool bottomNearLine = bottomOf(probe.pieceY, probe.pieceHeight) < probe.bottomLineY + kSensorBottomMargin;

@@ -89,6 +89,8 @@ struct SensorProbe {
     bool otherIsShape = false;
     float bottomLineY = 0;
 };
+// The probe of a landing contact of `piece` against `other`, as they stand now.
+SensorProbe sensorProbeOf(const Piece& piece, const Piece& other, float bottomLineY);
 bool sensorRuleFires(const SensorProbe& probe);
 
 // ---- count-down ----

@@ -137,16 +137,10 @@ void SteadyObstacleRule::land(LevelPlay& play, PieceContact& contact) {
     p.countingHeightFlag = 1;
     p.storeY = rules::topOf(p.view->y, p.view->height);
 
-    const Piece& o = *contact.other;
-    rules::SensorProbe probe;
-    probe.pieceY = p.view->y;
-    probe.pieceHeight = p.view->height;
-    probe.storingY = p.storingY;
-    probe.otherTop = o.view ? rules::topOf(o.view->y, o.view->height) : 0;
-    probe.otherIsShape = o.myName == "shape";
-    probe.bottomLineY = play.bottomLineY();
     // The piece falls through everything; it keeps its handler and its counting flag.
-    if (rules::obstacleSensorRuleFires(probe)) play.makeSensor(contact.piece);
+    if (rules::obstacleSensorRuleFires(rules::sensorProbeOf(p, *contact.other, play.bottomLineY()))) {
+        play.makeSensor(contact.piece);
+    }
 }
 
 }  // namespace game
