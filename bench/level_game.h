@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/play/level_scene.h"
+#include "harness/loopback_settings.h"
 #include "game/shell/application.h"
 
 class BenchLevel {
@@ -56,10 +57,9 @@ private:
     std::unique_ptr<game::Application> app_;
 
     static std::filesystem::path writeSettings(const std::filesystem::path& file) {
-        const std::string base = "http://127.0.0.1:9";
-        nlohmann::json banners = nlohmann::json::object();
-        for (int i = 1; i <= 6; ++i) {
-            banners["bottomBanner" + std::to_string(i)] = {{"android", base + "/store/game" + std::to_string(i)}};
+        return harness::writeLinkSettings(file, harness::loopbackLinkSettings("http://127.0.0.1:9", 200));
+    }
+};
         }
         nlohmann::json settings = {
             {"storePageUrl", base + "/store/brimble"},

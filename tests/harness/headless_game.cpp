@@ -1,4 +1,5 @@
 #include "harness/headless_game.h"
+#include "harness/loopback_settings.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -58,31 +59,7 @@ int closedLoopbackPort() {
 
 std::filesystem::path writeTestSettings(const std::filesystem::path& file, const std::string& baseUrl) {
     std::string base = baseUrl.empty() ? "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) : baseUrl;
-    nlohmann::json banners = nlohmann::json::object();
-    for (int i = 1; i <= 6; ++i) {
-        banners["bottomBanner" + std::to_string(i)] = {{"android", base + "/store/game" + std::to_string(i)}};
-    }
-    nlohmann::json s = {
-        {"storePageUrl", base + "/store/brimble"},
-        {"storeShortLink", base + "/s/brimble"},
-        {"sharePictureUrl", base + "/media/icon.png"},
-        {"socialAppId", "100000000000000"},
-        {"socialGraphUrl", base + "/graph"},
-        {"storePackageName", "com.example.brimble"},
-        {"storeRatingPageTemplate", base + "/store/details?id={package}"},
-        {"publisherPageUrl", base + "/store/developer"},
-        {"microblogShareUrl", base + "/share"},
-        {"spotAdFeedUrl", base + "/feed/spot.json"},
-        {"advertAppId", "000000000000000000000000"},
-        {"advertAppSignature", "0000000000000000000000000000000000000000"},
-        {"connectivityProbeUrl", base + "/probe"},
-        {"connectivityTimeoutMs", 1000},
-        {"bannerStoreUrls", banners},
-    };
-    std::ofstream out(file, std::ios::trunc);
-    out << s.dump(2) << '\n';
-    if (!out) throw std::runtime_error("cannot write " + file.string());
-    return file;
+    return writeLinkSettings(file, loopbackLinkSettings(base, 1000));
 }
 
 // ---- HeadlessGame ----

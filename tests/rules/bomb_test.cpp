@@ -54,7 +54,8 @@ TEST(Bomb, ComesFourSecondsIntoPlayNotCountingTimePaused) {
     EXPECT_TRUE(bomb["touchable"].get<bool>());
     EXPECT_TRUE(bomb["collisionFlag"].is_null());
     EXPECT_FALSE(ruleOf<game::BombRule>(level).spawnPending());
-    for (const json& piece : level.level()["pieces"]) EXPECT_NE(piece["image"], "fireObject") << "not a piece";
+    const json pieces = level.level()["pieces"];
+    for (const json& piece : pieces) EXPECT_NE(piece["image"], "fireObject") << "not a piece";
 }
 
 TEST(Bomb, ThrownBesideTheBaseItGoesWithoutABlastAndTheAutoDropRunsOn) {

@@ -129,7 +129,8 @@ TEST(SteadyObstacle, NoBarIsLeftAfterAWinOrALoss) {
         }
         ASSERT_TRUE(level.waitUntil([&] { return level.phase() == end; }, 7000));
         EXPECT_TRUE(special(level).is_null());
-        for (const json& object : level.game.state()["objects"]) {
+        const json objects = level.game.state()["objects"];
+        for (const json& object : objects) {
             EXPECT_FALSE(object.value("image", "") == "base-box.png") << "neither base nor bar stays";
         }
     }
