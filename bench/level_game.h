@@ -60,27 +60,3 @@ private:
         return harness::writeLinkSettings(file, harness::loopbackLinkSettings("http://127.0.0.1:9", 200));
     }
 };
-        }
-        nlohmann::json settings = {
-            {"storePageUrl", base + "/store/brimble"},
-            {"storeShortLink", base + "/s/brimble"},
-            {"sharePictureUrl", base + "/media/icon.png"},
-            {"socialAppId", "100000000000000"},
-            {"socialGraphUrl", base + "/graph"},
-            {"storePackageName", "com.example.brimble"},
-            {"storeRatingPageTemplate", base + "/store/details?id={package}"},
-            {"publisherPageUrl", base + "/store/developer"},
-            {"microblogShareUrl", base + "/share"},
-            {"spotAdFeedUrl", base + "/feed/spot.json"},
-            {"advertAppId", "000000000000000000000000"},
-            {"advertAppSignature", "0000000000000000000000000000000000000000"},
-            {"connectivityProbeUrl", base + "/probe"},
-            {"connectivityTimeoutMs", 200},
-            {"bannerStoreUrls", banners},
-        };
-        std::ofstream out(file, std::ios::trunc);
-        out << settings.dump(2) << '\n';
-        if (!out) throw std::runtime_error("cannot write " + file.string());
-        return file;
-    }
-};
