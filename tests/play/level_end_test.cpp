@@ -251,6 +251,43 @@ TEST(LevelEnd, PauseFreezesTheLevelAndResumeGoesOnWithTheCountDown) {
     ASSERT_TRUE(level.waitUntil([&] { return level.phase() == "won"; }, 3500, 1000.0 / 60));
 }
 
+TEST(LevelEnd, APieceHeldWhenTheCountDownBeginsLetsGoOfTheTouch) {
+    // The player holds the next piece while the stack settles; the count-down takes it away.
+    struct Case {
+        const char* name;
+        bool callOff;  // take the top piece away before pressing pause
+    };
+    for (const Case& c : {Case{"pause during the count-down", false}, Case{"pause after a call-off", true}}) {
+        SCOPED_TRACE(c.name);
+        LevelGame level(kStackLevel);
+        buildStack(level, kStackHeight - 1);
+        level.dropAt("5", 160, 80);
+        level.game.run("down 160 60\nmove 100 150");
+        ASSERT_TRUE(level.waitUntil([&] { return level.phase() == "counting"; }, 3000));
+        level.game.run("up 100 150");
+        const json held = level.waitingPiece();
+        EXPECT_FALSE(held["isFocus"].get<bool>());
+        if (c.callOff) {
+            game::LevelScene& scene = level.scene();
+            game::PiecePtr top;
+            for (const game::PiecePtr& piece : scene.pieces()) {
+                if (piece != scene.waitingPiece() && (!top || piece->view->y < top->view->y)) top = piece;
+            }
+            ASSERT_TRUE(top);
+            scene.removePiece(top);
+            scene.setCompleteFlag(0);
+            ASSERT_TRUE(level.waitUntil([&] { return level.phase() == "playing"; }, 1600, 1000.0 / 60));
+        }
+
+        level.game.tap(300, 16);
+        EXPECT_EQ(level.phase(), "paused") << "the pause button answers";
+        const json after = level.waitingPiece();
+        EXPECT_FLOAT_EQ(after["x"].get<float>(), held["x"].get<float>()) << "the tap did not drag the piece";
+        EXPECT_FLOAT_EQ(after["y"].get<float>(), held["y"].get<float>());
+        EXPECT_TRUE(after["storingY"].is_null()) << "nor drop it";
+    }
+}
+
 TEST(LevelEnd, PauseSoundsOnPressOrOnReleaseByLevel) {
     for (int number : {2, 5}) {
         LevelGame level(number);

@@ -163,6 +163,36 @@ TEST(LevelScene, ADraggedPieceStaysBetweenTheLimits) {
     }
 }
 
+TEST(LevelScene, APieceGrabbedAtTheEdgeFollowsTheFinger) {
+    struct Case {
+        const char* name;
+        float pieceX, touchX;  // the waiting piece stands at pieceX; the finger comes down at touchX
+        float moveX;
+    };
+    // A "1" is 56 wide: the touch-down holds it 28 from the edge, but the drag after it
+    // puts its centre under the finger again.
+    const Case cases[] = {
+        {"left edge", 20, 5, 160},
+        {"right edge", 300, 315, 200},
+        {"left edge, moved along it", 20, 5, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelGame level(2);
+        ASSERT_TRUE(level.scene().reshapeWaitingPiece("1"));
+        level.scene().waitingPiece()->view->x = c.pieceX;
+        level.game.run("down " + std::to_string(c.touchX) + " 60");
+        json held = level.waitingPiece();
+        EXPECT_FLOAT_EQ(held["x"].get<float>(), c.touchX < 160 ? 28 : 292) << "held on the screen";
+        EXPECT_FLOAT_EQ(held["x0"].get<float>(), 0);
+        EXPECT_FLOAT_EQ(held["y0"].get<float>(), 24.5f);
+        level.game.run("move " + std::to_string(c.moveX) + " 150");
+        json moved = level.waitingPiece();
+        EXPECT_FLOAT_EQ(moved["x"].get<float>(), std::max(c.moveX, 28.0f));
+        EXPECT_FLOAT_EQ(moved["y"].get<float>(), 150 - 24.5f);
+    }
+}
+
 TEST(LevelScene, LevelOneLiftsTheDraggedPieceAboveTheFinger) {
     for (int number : {1, 2}) {
         LevelGame level(number);

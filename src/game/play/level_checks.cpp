@@ -42,8 +42,12 @@ void LevelScene::countdownCheck() {
                                                 kCountdownSize.y, engine::kContentWidth * 0.5f,
                                                 engine::kContentHeight * 0.5f);
         }
-        // Nothing can be dragged during a count-down.
+        // Nothing can be dragged during a count-down. A piece held when it begins lets go
+        // of the focus too, or every later touch (the pause button's included) would go to
+        // a piece that no longer listens, and the next one after a call-off would drag it.
         for (const PiecePtr& piece : pieces_) {
+            if (engine().input().focus() == piece->view.get()) releaseFocus();
+            piece->isFocus = false;
             piece->view->onTouch = nullptr;
             piece->view->alpha = kDimmedAlpha;
         }

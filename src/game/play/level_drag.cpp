@@ -40,12 +40,14 @@ bool LevelScene::onTouch(const PiecePtr& piece, const engine::TouchEvent& event,
                 piece->myName = "shape";
             }
             engine().input().setFocus(&view);
+            // The offset is taken from the jump to the finger, before the piece is held on
+            // the screen: a piece grabbed at the edge then follows the finger's x itself.
+            piece->isFocus = true;
+            piece->x0 = 0;
+            piece->y0 = size.y * 0.5f;
             engine::Vec2 at = rules::touchDownPosition(touch, size);
             view.x = at.x;
             view.y = at.y;
-            piece->isFocus = true;
-            piece->x0 = event.x - view.x;
-            piece->y0 = event.y - view.y;
             return true;
         }
         case engine::TouchPhase::moved: {
