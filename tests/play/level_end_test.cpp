@@ -33,6 +33,20 @@ void dropOffTheSide(LevelGame& level, int pieces) {
     }
 }
 
+// Takes the top piece of the stack away and clears the stack's completeness, as a
+// blue-square removal or an explosion would.
+bool takeTopPieceAway(LevelGame& level) {
+    game::LevelScene& scene = level.scene();
+    game::PiecePtr top;
+    for (const game::PiecePtr& piece : scene.pieces()) {
+        if (piece != scene.waitingPiece() && (!top || piece->view->y < top->view->y)) top = piece;
+    }
+    if (!top) return false;
+    scene.removePiece(top);
+    scene.setCompleteFlag(0);
+    return true;
+}
+
 int countOf(const std::vector<json>& events, const std::string& key, const json& value) {
     int count = 0;
     for (const json& event : events) count += event.contains(key) && event[key] == value;
@@ -112,15 +126,7 @@ TEST(LevelEnd, ACountDownCalledOffStartsAgainFromThree) {
     ASSERT_TRUE(level.waitUntil([&] { return level.phase() == "counting"; }, 3000));
     const std::string clockShown = level.level()["clock"].get<std::string>();
 
-    // Take the top piece away, as a blue-square removal or an explosion would.
-    game::LevelScene& scene = level.scene();
-    game::PiecePtr top;
-    for (const game::PiecePtr& piece : scene.pieces()) {
-        if (piece != scene.waitingPiece() && (!top || piece->view->y < top->view->y)) top = piece;
-    }
-    ASSERT_TRUE(top);
-    scene.removePiece(top);
-    scene.setCompleteFlag(0);
+    ASSERT_TRUE(takeTopPieceAway(level));
     ASSERT_TRUE(level.waitUntil([&] { return level.phase() == "playing"; }, 1600, 1000.0 / 60));
     json calledOff = level.level();
     EXPECT_EQ(calledOff["countdown"], 3);
@@ -268,14 +274,7 @@ TEST(LevelEnd, APieceHeldWhenTheCountDownBeginsLetsGoOfTheTouch) {
         const json held = level.waitingPiece();
         EXPECT_FALSE(held["isFocus"].get<bool>());
         if (c.callOff) {
-            game::LevelScene& scene = level.scene();
-            game::PiecePtr top;
-            for (const game::PiecePtr& piece : scene.pieces()) {
-                if (piece != scene.waitingPiece() && (!top || piece->view->y < top->view->y)) top = piece;
-            }
-            ASSERT_TRUE(top);
-            scene.removePiece(top);
-            scene.setCompleteFlag(0);
+            ASSERT_TRUE(takeTopPieceAway(level));
             ASSERT_TRUE(level.waitUntil([&] { return level.phase() == "playing"; }, 1600, 1000.0 / 60));
         }
 

@@ -107,12 +107,19 @@ void LevelScene::endOfLevelCheck() {
 }
 
 void LevelScene::clearField() {
-    for (const PiecePtr& piece : pieces_) piece->view->onTouch = nullptr;
-    removeAllPieces();
+    removeAllPieces();  // their touch handlers go with them
     if (preview_) preview_->removeSelf();
     preview_.reset();
     removeFieldObject(base_);
     if (pauseButton_) pauseButton_->isActive = false;
+}
+
+// The scene's own periodic timers; the rules cancel theirs in their end-of-level hook.
+void LevelScene::cancelPeriodicTimers() {
+    for (engine::TimerId* timer :
+         {&clockTimer_, &fallOffTimer_, &heightTimer_, &countdownTimer_, &completionTimer_, &stopTimeTimer_}) {
+        cancelTimer(*timer);
+    }
 }
 
 // The last pass of the height counter runs over the pieces as they stood when the level
@@ -123,14 +130,9 @@ void LevelScene::lose() {
     lossFlag_ = false;
     releaseFocus();
     cancelTimer(autoDropTimer_);
-    cancelTimer(clockTimer_);
-    cancelTimer(fallOffTimer_);
-    cancelTimer(heightTimer_);
-    cancelTimer(countdownTimer_);
+    cancelPeriodicTimers();
     completeFlag_ = 0;
     countdown_.countStartedFlag = 0;
-    cancelTimer(completionTimer_);
-    cancelTimer(stopTimeTimer_);
     engine().audio().stop(anim::kTickChannel);
     if (countdownImage_) countdownImage_->removeSelf();
     countdownImage_.reset();
@@ -145,12 +147,7 @@ void LevelScene::lose() {
 
 void LevelScene::win() {
     releaseFocus();
-    cancelTimer(clockTimer_);
-    cancelTimer(fallOffTimer_);
-    cancelTimer(heightTimer_);
-    cancelTimer(countdownTimer_);
-    cancelTimer(completionTimer_);
-    cancelTimer(stopTimeTimer_);
+    cancelPeriodicTimers();
     won_ = true;
     forEachRule([this](SpecialRule& rule) { rule.onEndOfLevel(*this, LevelEnd::won); });
     ctx_.session.savedObjects = supply_;

@@ -242,12 +242,14 @@ void LevelScene::setPiecesAlpha(float alpha) {
     for (const PiecePtr& piece : pieces_) piece->view->alpha = alpha;
 }
 
+void LevelScene::discardPiece(const PiecePtr& piece) {
+    if (piece->body != engine::kNoBody) fieldObjects_.erase(piece->body);
+    piece->view->onTouch = nullptr;
+    piece->view->removeSelf();  // its body goes with it
+}
+
 void LevelScene::removeAllPieces() {
-    for (const PiecePtr& piece : pieces_) {
-        piece->view->onTouch = nullptr;
-        if (piece->body != engine::kNoBody) fieldObjects_.erase(piece->body);
-        piece->view->removeSelf();
-    }
+    for (const PiecePtr& piece : pieces_) discardPiece(piece);
     pieces_.clear();
     waiting_.reset();
 }
@@ -265,9 +267,7 @@ void LevelScene::removePiece(const PiecePtr& piece) {
     if (!piece) return;
     auto it = std::find(pieces_.begin(), pieces_.end(), piece);
     if (it != pieces_.end()) pieces_.erase(it);
-    if (piece->body != engine::kNoBody) fieldObjects_.erase(piece->body);
-    piece->view->onTouch = nullptr;
-    piece->view->removeSelf();  // its body goes with it
+    discardPiece(piece);
     if (waiting_ == piece) waiting_.reset();
 }
 

@@ -120,6 +120,7 @@ private:
     void releaseFocus();
     void setPiecesAlpha(float alpha);
     void removeAllPieces();
+    void discardPiece(const PiecePtr& piece);  // off the screen and out of the body registry
 
     // Dragging and dropping (level_drag.cpp).
     void attachPieceTouch(const PiecePtr& piece);
@@ -142,6 +143,7 @@ private:
     void endOfLevelCheck();
     void win();
     void lose();
+    void cancelPeriodicTimers();
     void clearField();
     void finalHeightPass(const PieceList& lastPieces);
     std::optional<SpecialObject> pauseSpecialObject();
