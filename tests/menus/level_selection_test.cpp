@@ -117,4 +117,17 @@ TEST_F(LevelSelection, BackReturnsToTheMenuOnce) {
     EXPECT_EQ(countSounds(game, "button_click.mp3"), 1);
 }
 
+TEST_F(LevelSelection, BackReleasedWhileTheGridFadesInStillWorksAfterwards) {
+    tapImage(game, "play.png");
+    game.wait(200);  // the grid shows, the fade still runs
+    ASSERT_TRUE(game.engine().scenes().isFading());
+    tapImage(game, "back-btn.png");
+    game.wait(kFadeDoneMs);
+    ASSERT_EQ(currentScene(game), "balance_levelSelection");
+
+    tapImage(game, "back-btn.png");
+    game.wait(kFadeDoneMs);
+    EXPECT_EQ(currentScene(game), "balance_menu");
+}
+
 }  // namespace

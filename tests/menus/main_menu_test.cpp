@@ -38,6 +38,40 @@ TEST(MainMenu, PlayAndHelpLeadToTheirScenesAndASecondReleaseDuringTheFadeDoesNot
     }
 }
 
+TEST(MainMenu, AReleaseWhileTheMenuFadesInLeavesPlayAndHelpWorking) {
+    // The scene manager ignores a change of scene asked for while a fade runs; such a
+    // release must not block the menu's buttons for good.
+    for (const char* button : {"play.png", "menuHelp.png"}) {
+        SCOPED_TRACE(button);
+        harness::HeadlessGame game;
+        game.wait(200);  // the menu shows, its fade-in still runs
+        ASSERT_TRUE(game.engine().scenes().isFading());
+        tapImage(game, button);
+        game.wait(kFadeDoneMs);
+        EXPECT_EQ(currentScene(game), "balance_menu");
+        EXPECT_EQ(game.ctx().session.buttonActive, 0);
+
+        tapImage(game, button);
+        game.wait(kFadeDoneMs);
+        EXPECT_NE(currentScene(game), "balance_menu");
+    }
+}
+
+TEST(MainMenu, EveryButtonClicksOnReleaseNotOnTouchDown) {
+    harness::HeadlessGame game;
+    game.wait(kFadeDoneMs);
+    for (const char* button : {"play.png", "menuHelp.png", "menuMusic.png", "more-apps.png", "menuSound.png",
+                               "e-mail.png", "facebook.png", "twitter.png", "rate-us.png"}) {
+        SCOPED_TRACE(button);
+        const auto at = game.findObject(button);
+        ASSERT_FALSE(at.is_null());
+        EXPECT_EQ(clicksOnTouchDown(game, at["x"], at["y"]), 0);
+    }
+    EXPECT_EQ(currentScene(game), "balance_menu");
+    EXPECT_TRUE(game.trace("alert").empty());
+    EXPECT_EQ(game.ctx().session.musicMute, 0);
+}
+
 TEST(MainMenu, HelpFromTheMenuIsOpenedAsAScene) {
     harness::HeadlessGame game;
     game.wait(kFadeDoneMs);

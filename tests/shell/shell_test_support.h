@@ -45,6 +45,15 @@ inline int countSounds(harness::HeadlessGame& game, const std::string& file) {
     return count;
 }
 
+// Touches down on (x, y) and cancels the touch: the clicks this made, which are the clicks
+// a control plays on touch-down (a cancelled touch is no release).
+inline int clicksOnTouchDown(harness::HeadlessGame& game, float x, float y) {
+    const int before = countSounds(game, "button_click.mp3");
+    const std::string at = std::to_string(x) + " " + std::to_string(y);
+    game.run("down " + at + "\nwait 20\ncancel " + at + "\nwait 20");
+    return countSounds(game, "button_click.mp3") - before;
+}
+
 inline std::vector<std::string> sceneNames(harness::HeadlessGame& game) {
     std::vector<std::string> names;
     for (const auto& e : game.trace("scene")) names.push_back(e["name"].get<std::string>());

@@ -77,6 +77,8 @@ void LevelSelectionScene::create() {
 
     auto back = makeButton(ctx_, group, kBackLook, kBackAt.x, kBackAt.y, TapSound::onRelease,
                            [this](engine::Button& self) {
+                               // Ignored while the grid still fades in, so Back stays usable.
+                               if (!sceneChangeAllowed(ctx_)) return;
                                self.isActive = false;
                                changeScene(ctx_, kMenuScene);
                            }, "backButton");

@@ -81,10 +81,8 @@ void MainMenuScene::buildControls() {
     sceneButtons_.clear();
     sceneButtons_.push_back(makeButton(ctx_, group, kPlayLook, kPlayAt.x, kPlayAt.y, TapSound::onRelease,
                                        [this] { leaveFor(kLevelSelectionScene); }, "playButton"));
-    sceneButtons_.push_back(makeButton(ctx_, group, kHelpLook, kHelpAt.x, kHelpAt.y, TapSound::onRelease, [this] {
-        ctx_.session.popUpFlag = 0;
-        leaveFor(kHelpScene);
-    }, "helpButton"));
+    sceneButtons_.push_back(makeButton(ctx_, group, kHelpLook, kHelpAt.x, kHelpAt.y, TapSound::onRelease,
+                                       [this] { leaveFor(kHelpScene); }, "helpButton"));
 
     makeSettingToggle(ctx_, group, Setting::music, kMenuMusicLook, kMusicAt.x, kMusicAt.y);
     makeButton(ctx_, group, kMoreAppsLook, kMoreAppsAt.x, kMoreAppsAt.y, TapSound::onRelease,
@@ -105,9 +103,13 @@ void MainMenuScene::buildControls() {
                                        [this] { mailGame(ctx_); }, "mailButton"));
 }
 
-void MainMenuScene::leaveFor(const char* scene) {
+void MainMenuScene::leaveFor(const std::string& scene) {
+    // A release while the menu itself still fades in would be ignored by the scene
+    // manager; blocking the buttons then would leave the menu without a way on.
+    if (!sceneChangeAllowed(ctx_)) return;
     ctx_.session.buttonActive = 1;
     for (auto& button : sceneButtons_) button->isActive = false;
+    if (scene == kHelpScene) ctx_.session.popUpFlag = 0;  // help opened as a scene
     changeScene(ctx_, scene);
 }
 

@@ -2,6 +2,7 @@
 // "balance_menu": the first scene of every run. Its first build in a run does the
 // once-per-run work (session values, sounds, saved files, music, launch count); every
 // build offers Play, Help, the two toggles, More apps, the share buttons and Rate us.
+#include <string>
 #include <vector>
 
 #include "engine/button.h"
@@ -23,7 +24,7 @@ private:
 
     void prepareSession();
     void buildControls();
-    void leaveFor(const char* scene);
+    void leaveFor(const std::string& scene);
 };
 
 }  // namespace game

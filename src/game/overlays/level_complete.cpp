@@ -143,7 +143,7 @@ private:
 
     // Menu and Replay drop the pieces carried over; Next keeps what the won level left.
     void leaveTo(const std::string& scene, bool dropCarriedPieces) {
-        if (ctx_.engine.scenes().isFading()) return;
+        if (!sceneChangeAllowed(ctx_)) return;
         auto keepAlive = shared_from_this();
         for (auto id : starTimers_) ctx_.engine.timers().cancel(id);
         starTimers_.clear();

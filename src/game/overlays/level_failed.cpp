@@ -59,7 +59,7 @@ private:
     // Replay drops the pieces carried over from an earlier win; the level selection keeps
     // them for the level chosen there. The screen itself stays up under the fade.
     void leaveTo(const std::string& scene, bool dropCarriedPieces) {
-        if (ctx_.engine.scenes().isFading()) return;
+        if (!sceneChangeAllowed(ctx_)) return;
         auto keepAlive = shared_from_this();
         if (dropCarriedPieces) ctx_.session.savedObjects = 0;
         levels_->removeSelf();

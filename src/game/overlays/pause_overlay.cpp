@@ -78,8 +78,10 @@ private:
     void retry() { leaveTo(levelSceneName(ctx_.session.currentLevel), true); }
     void quit() { leaveTo(kMenuScene, false); }
 
+    // A scene change asked for while another fade runs would be ignored and leave the
+    // level half torn down; such a release does nothing.
     void leaveTo(const std::string& scene, bool dropCarriedPieces) {
-        if (!mayLeave()) return;
+        if (!sceneChangeAllowed(ctx_)) return;
         auto keepAlive = shared_from_this();  // removing the overlay would free it
         leaveLevel();
         if (dropCarriedPieces) ctx_.session.savedObjects = 0;
@@ -91,10 +93,6 @@ private:
         ctx_.session.popUpFlag = 1;
         ctx_.engine.scenes().showPopup(kHelpScene);
     }
-
-    // A scene change asked for while another fade runs would be ignored and leave the
-    // level half torn down; such a release does nothing.
-    bool mayLeave() const { return !ctx_.engine.scenes().isFading(); }
 
     void leaveLevel() {
         auto& engine = ctx_.engine;

@@ -35,6 +35,8 @@ std::string sceneForLevelTile(int level, int storedTime) {
     return levelSceneName(level);
 }
 
+bool sceneChangeAllowed(GameContext& ctx) { return !ctx.engine.scenes().isFading(); }
+
 bool changeScene(GameContext& ctx, const std::string& scene) {
     ctx.engine.input().setFocus(nullptr);
     return ctx.engine.scenes().gotoScene(scene, true);

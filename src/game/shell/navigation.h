@@ -20,6 +20,11 @@ std::optional<std::string> hintSceneName(int level);
 // won (`storedTime` 0) and it has one, else the level itself.
 std::string sceneForLevelTile(int level, int storedTime);
 
+// False while a fade runs: the scene manager would ignore a change of scene asked for
+// now, so a handler that leaves its scene checks this before it disables or tears down
+// anything.
+bool sceneChangeAllowed(GameContext& ctx);
+
 // Releases the touch focus and changes to `scene` with the fade. False when the scene
 // manager ignored the request (a fade is already running, or the name is unknown).
 bool changeScene(GameContext& ctx, const std::string& scene);
