@@ -86,6 +86,29 @@ TEST(LevelComplete, StarsAppearOneByOneAndTheExitsWorkFromTheLastOn) {
     EXPECT_TRUE(run.button("mailButton")["isActive"].get<bool>());
 }
 
+TEST(LevelComplete, MenuAndReplayClickOnTouchDownTheOthersOnRelease) {
+    struct Case {
+        int level;
+        const char* button;
+        int clicksOnDown;
+    };
+    const Case cases[] = {
+        {3, "menuButton", 1},      {3, "replayButton", 1},   {3, "nextButton", 0},
+        {3, "mailButton", 0},      {3, "facebookButton", 0}, {3, "twitterButton", 0},
+        {15, "menuButton", 1},     {15, "moreAppsButton", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " " << c.button);
+        ResultsGame run(c.level);
+        run.complete(5, 0, 45);
+        run.game.wait(3000);  // every exit is active by now
+        const auto button = run.button(c.button);
+        ASSERT_FALSE(button.is_null());
+        EXPECT_EQ(clicksOnTouchDown(run.game, button["x"], button["y"]), c.clicksOnDown);
+        EXPECT_TRUE(sceneNames(run.game).empty());
+    }
+}
+
 TEST(LevelComplete, EachExitLeadsWhereItShouldWithOrWithoutTheCarriedPieces) {
     struct Case {
         const char* button;

@@ -55,4 +55,16 @@ TEST(LevelFailed, ReplayDropsTheCarriedPiecesAndLevelsKeepsThem) {
     }
 }
 
+TEST(LevelFailed, BothButtonsClickOnTouchDown) {
+    for (const char* id : {"levelsButton", "replayButton"}) {
+        SCOPED_TRACE(id);
+        ResultsGame run(4);
+        run.fail(2);
+        const auto button = run.button(id);
+        ASSERT_FALSE(button.is_null());
+        EXPECT_EQ(clicksOnTouchDown(run.game, button["x"], button["y"]), 1);
+        EXPECT_TRUE(sceneNames(run.game).empty());
+    }
+}
+
 }  // namespace

@@ -86,6 +86,22 @@ TEST(PausedLevel, RetryAndQuitLeaveTheLevelEvenWhileSlidingIn) {
     }
 }
 
+TEST(PausedLevel, RetryHelpAndQuitClickOnTouchDownTheTogglesOnRelease) {
+    PausedLevel t;
+    t.pauseLevelTwo();
+    const std::pair<const char*, int> cases[] = {
+        {"replay.png", 1}, {"help.png", 1}, {"quit.png", 1}, {"music-on.png", 0}, {"sound-on.png", 0}};
+    for (const auto& [image, clicks] : cases) {
+        SCOPED_TRACE(image);
+        const auto button = t.game.findObject(image);
+        ASSERT_FALSE(button.is_null());
+        EXPECT_EQ(clicksOnTouchDown(t.game, button["x"], button["y"]), clicks);
+    }
+    EXPECT_TRUE(sceneNames(t.game).empty());
+    EXPECT_TRUE(t.game.trace("popup").empty());
+    EXPECT_EQ(t.levelPhase(), "paused");
+}
+
 TEST(PausedLevel, HelpOpensAsAPopupOverTheStillPausedLevel) {
     PausedLevel t;
     t.pauseLevelTwo();
