@@ -43,6 +43,10 @@ protected:
             s.Get("/garbage.png", [](const httplib::Request&, httplib::Response& response) {
                 response.set_content("this is not an image", "image/png");
             });
+            // Small on the wire, enormous once decoded.
+            s.Get("/vast.png", [this](const httplib::Request&, httplib::Response& response) {
+                response.set_content(vastPngBytes, "image/png");
+            });
             s.Get("/huge.png", [this](const httplib::Request&, httplib::Response& response) {
                 response.set_content(pngBytes + std::string(3 * 1024 * 1024, '\0'), "image/png");
             });
@@ -69,7 +73,7 @@ protected:
     }
 
     std::unique_ptr<LoopbackServer> server;
-    std::string pngBytes;
+    std::string pngBytes, vastPngBytes;
     std::string feedBody;
 };
 
@@ -149,6 +153,9 @@ TEST_F(SpotAdTest, NothingIsRequestedWithoutASettledConnection) {
 }
 
 TEST_F(SpotAdTest, BrokenOrHostileFeedChangesNothing) {
+    writePng(root / "vast.png", 2000, 2000);
+    vastPngBytes = fileText(root / "vast.png");
+    ASSERT_LT(vastPngBytes.size(), 1024u * 1024u) << "within the download limit";
     const std::vector<std::string> feeds{
         "not json at all",
         R"({"data":{"app":[]}})",
@@ -157,6 +164,7 @@ TEST_F(SpotAdTest, BrokenOrHostileFeedChangesNothing) {
         feedNaming("https://store.example.com/promoted", "file:///etc/passwd"),
         feedNaming("https://store.example.com/promoted", server->url("/garbage.png")),
         feedNaming("https://store.example.com/promoted", server->url("/huge.png")),
+        feedNaming("https://store.example.com/promoted", server->url("/vast.png")),
         feedNaming("https://store.example.com/promoted", deadAddress("/spot.png")),
     };
     for (const auto& feed : feeds) {

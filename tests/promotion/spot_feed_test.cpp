@@ -3,7 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 namespace {
+
+// The first bytes of a PNG whose header names that size, and nothing after them: the
+// check reads the header only.
+std::string pngHeader(std::uint32_t width, std::uint32_t height) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (std::uint32_t side : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>((side >> shift) & 0xff));
+    }
+    return bytes + std::string("\x08\x06\0\0\0", 5);
+}
 
 TEST(SpotFeed, ReadsTheFirstAppOfTheList) {
     auto advert = game::readSpotFeed(
@@ -34,6 +50,35 @@ TEST(SpotFeed, RefusesBrokenAndHostileReplies) {
         R"j({"data":{"app":[{"url":"market://details?id=x","icon":"https://a.example.com/i.png"}]}})j",
     };
     for (const char* reply : replies) EXPECT_FALSE(game::readSpotFeed(reply)) << reply;
+}
+
+TEST(SpotImage, OnlyAPngOfASensibleSizePassesBeforeItIsDecoded) {
+    struct Case {
+        std::string bytes;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {pngHeader(186, 122), true},
+        {pngHeader(1024, 1024), true},
+        {pngHeader(1025, 61), false},
+        {pngHeader(93, 40000), false},
+        {pngHeader(0, 61), false},
+        {pngHeader(0xffffffffu, 0xffffffffu), false},
+        {pngHeader(186, 122).substr(0, 20), false},                   // cut short
+        {"GIF89a" + pngHeader(186, 122).substr(6), false},             // another format
+        {pngHeader(186, 122).replace(12, 4, "tEXt"), false},           // the size chunk missing
+        {"", false},
+    };
+    std::string pattern = (std::filesystem::temp_directory_path() / "brimble-spot-image-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern, file = dir / "spotad.png";
+    for (const Case& c : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        EXPECT_EQ(game::isAcceptableSpotImage(file), c.accepted) << c.bytes.size() << " bytes";
+    }
+    std::filesystem::remove(file);
+    EXPECT_FALSE(game::isAcceptableSpotImage(file)) << "no file";
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ bool spotImageDecodes(GameContext& ctx) {
 }
 
 void imageDownloaded(GameContext& ctx, const std::string& advertUrl) {
-    if (!spotImageDecodes(ctx)) {
+    if (!isAcceptableSpotImage(ctx.engine.storage().tempPath(kSpotImageFile)) || !spotImageDecodes(ctx)) {
         std::error_code ignored;
         std::filesystem::remove(ctx.engine.storage().tempPath(kSpotImageFile), ignored);
         return;

@@ -3,6 +3,8 @@
 // `app` in the object `data`) names the promoted app's address and its image. The feed
 // comes from outside: anything else, and any address that is not http or https, is
 // refused.
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -16,5 +18,12 @@ struct SpotAdvert {
 std::optional<SpotAdvert> readSpotFeed(const std::string& body);
 
 inline constexpr const char* kSpotImageFile = "spotad.png";
+
+// The downloaded image comes from outside as well, and a few hundred kilobytes of PNG can
+// decode into gigabytes of pixels. Only a PNG whose header names at most this many pixels
+// a side passes, read from the header before anything is decoded. The image is drawn at
+// 93 by 61 units, so even a dense screen needs far less.
+inline constexpr std::uint32_t kLargestSpotImageSide = 1024;
+bool isAcceptableSpotImage(const std::filesystem::path& file);
 
 }  // namespace game
