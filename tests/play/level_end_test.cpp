@@ -284,6 +284,10 @@ TEST(LevelEnd, APieceHeldWhenTheCountDownBeginsLetsGoOfTheTouch) {
         EXPECT_FLOAT_EQ(after["x"].get<float>(), held["x"].get<float>()) << "the tap did not drag the piece";
         EXPECT_FLOAT_EQ(after["y"].get<float>(), held["y"].get<float>());
         EXPECT_TRUE(after["storingY"].is_null()) << "nor drop it";
+        const std::string at = std::to_string(after["x"].get<float>()) + " " + std::to_string(after["y"].get<float>());
+        level.game.run("down " + at + "\nmove 200 150\nup 200 150");
+        level.game.wait(6000);
+        EXPECT_EQ(level.waitingPiece(), after) << "nothing can be dragged or dropped while paused";
 
         // After the resume the stack loses its top, and once the count-down is called off
         // the piece is the player's again, though no drop timer will let it go by itself.
@@ -296,7 +300,6 @@ TEST(LevelEnd, APieceHeldWhenTheCountDownBeginsLetsGoOfTheTouch) {
         ASSERT_TRUE(level.waitUntil(
             [&] { return level.level()["countdown"] == 3 && level.game.findObject("count3.png").is_null(); }, 1600,
             1000.0 / 60));
-        const std::string at = std::to_string(after["x"].get<float>()) + " " + std::to_string(after["y"].get<float>());
         level.game.run("down " + at + "\nmove 200 150");
         EXPECT_FLOAT_EQ(level.waitingPiece()["x"].get<float>(), 200) << "dragged again";
         level.game.run("up 200 150");

@@ -73,11 +73,6 @@ void LevelScene::countdownCheck() {
                 if (piece->collisionFlag != 1 && piece->body == engine::kNoBody) attachPieceTouch(piece);
             }
             forEachRule([this](SpecialRule& rule) { rule.onCountdownCalledOff(*this); });
-        } else if (waiting_ && waiting_->body == engine::kNoBody && !waiting_->view->onTouch) {
-            // A count-down interrupted by a pause has had the rest put back by the resume,
-            // but not the touch of a waiting piece the player had already picked up: it
-            // would stay where it is for good, with no drop timer to let it go.
-            attachPieceTouch(waiting_);
         }
         if (countdownImage_) countdownImage_->removeSelf();
         countdownImage_.reset();

@@ -15,6 +15,13 @@ constexpr double kResumeSlideDelayMs = 20;
 
 }  // namespace
 
+// The pieces whose touch a pause takes away and a resume gives back: those not yet
+// touched, and the waiting piece whatever its flag (a piece the player picked up before a
+// count-down let it go may be touched again afterwards, but never while paused).
+bool LevelScene::withdrawsTouchAtPause(const Piece& piece) const {
+    return piece.notMadePhysicsFlag == 1 || (waiting_.get() == &piece && piece.body == engine::kNoBody);
+}
+
 void LevelScene::onPauseButton(engine::ButtonEvent& event) {
     const bool clicks = event.isPress() != spec_.pauseSoundOnRelease;
     if (clicks) playSound(ctx_.session.sounds.bgTapSound);
@@ -58,7 +65,7 @@ void LevelScene::pause() {
     for (const PiecePtr& piece : pieces_) {
         piece->isFocus = false;
         piece->view->alpha = 1;
-        if (piece->notMadePhysicsFlag == 1) piece->view->onTouch = nullptr;
+        if (withdrawsTouchAtPause(*piece)) piece->view->onTouch = nullptr;
     }
 
     paused_ = true;
@@ -108,7 +115,7 @@ void LevelScene::resume() {
 
     for (const PiecePtr& piece : pieces_) {
         piece->view->alpha = 1;
-        if (piece->notMadePhysicsFlag == 1) attachPieceTouch(piece);
+        if (withdrawsTouchAtPause(*piece)) attachPieceTouch(piece);
     }
 
     pauseButton_->isActive = true;

@@ -153,6 +153,7 @@ private:
     void onResumeButton(engine::ButtonEvent& event);
     void pause();
     void resume();
+    bool withdrawsTouchAtPause(const Piece& piece) const;
 
     template <typename Hook>
     void forEachRule(Hook hook) {
