@@ -1,6 +1,7 @@
 #include "game/play/rules/blue_square_rule.h"
 
 #include "game/play/rules/rule_decisions.h"
+#include "game/play/rules/timer_set.h"
 
 namespace game {
 
@@ -53,10 +54,8 @@ void BlueSquareRule::startCheck(LevelPlay& play) {
 
 void BlueSquareRule::stopCheck(LevelPlay& play) {
     auto& timers = play.ctx().engine.timers();
-    for (engine::TimerId* id : {&checkingColorTimer_, &velocitySampler_}) {
-        if (*id != engine::kNoTimer) timers.cancel(*id);
-        *id = engine::kNoTimer;
-    }
+    rules::cancelTimer(timers, checkingColorTimer_);
+    rules::cancelTimer(timers, velocitySampler_);
     velocityAtStepStart_.clear();
 }
 

@@ -38,10 +38,15 @@ void BombRule::spawn(LevelPlay& play) {
     fireObject_ = rules::placeFieldObject(play, spec);
     fireObject_->collisionFlag.reset();  // unset, so its first landing plays no collision sound
 
-    play.attachCarriedDragHandler(fireObject_, [this, &play](const PiecePtr& bomb) { onThrown(play, bomb); });
+    attachDrag(play);
     timers_.start(play.playScope(), form_.handlerDelayMs, [this, &play](engine::TimerEvent&) {
         attachCollisionHandler(play);
     });
+}
+
+// The drag of a waiting piece, without its drop timer; let go of, the bomb is thrown.
+void BombRule::attachDrag(LevelPlay& play) {
+    play.attachCarriedDragHandler(fireObject_, [this, &play](const PiecePtr& bomb) { onThrown(play, bomb); });
 }
 
 void BombRule::attachCollisionHandler(LevelPlay& play) {
@@ -136,18 +141,23 @@ void BombRule::onPause(LevelPlay& play) {
 void BombRule::onResume(LevelPlay& play) {
     timers_.resumeAll(engineTimers(play));
     if (!fireObject_) return;
-    play.attachCarriedDragHandler(fireObject_, [this, &play](const PiecePtr& bomb) { onThrown(play, bomb); });
+    attachDrag(play);
     // The resume restarts the waiting piece's timer with the others; while the bomb is in
     // play and that piece has not been touched since, it keeps holding still.
     if (waitingAtSpawn_ && waitingAtSpawn_ == play.waitingPiece() && !waitingAtSpawn_->myName) play.pauseAutoDrop();
 }
 
-void BombRule::onEndOfLevel(LevelPlay& play, LevelEnd end) {
+// No pending spawn, no fuse and no flash outlives the play.
+void BombRule::stopTimers(LevelPlay& play) {
     timers_.cancelAll(engineTimers(play));
     initFireObjectTimer_ = engine::kNoTimer;
     checkingFireObjectTimer_ = engine::kNoTimer;
     fireFlag_ = 0;
     removeFlash();
+}
+
+void BombRule::onEndOfLevel(LevelPlay& play, LevelEnd end) {
+    stopTimers(play);
     if (!fireObject_) return;
     if (end == LevelEnd::won && form_.removedAtWin) {
         removeBomb(play);
@@ -161,9 +171,7 @@ void BombRule::onEndOfLevel(LevelPlay& play, LevelEnd end) {
 std::optional<SpecialObject> BombRule::specialObject() {
     if (!fireObject_ || !play_) return std::nullopt;
     return SpecialObject{fireObject_->view, [this] {
-                             timers_.cancelAll(engineTimers(*play_));
-                             initFireObjectTimer_ = checkingFireObjectTimer_ = engine::kNoTimer;
-                             fireFlag_ = 0;
+                             stopTimers(*play_);
                              removeBomb(*play_);
                          }};
 }

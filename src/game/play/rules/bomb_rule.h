@@ -53,6 +53,8 @@ private:
 
     engine::Timers& engineTimers(LevelPlay& play) { return play.ctx().engine.timers(); }
     void spawn(LevelPlay& play);
+    void attachDrag(LevelPlay& play);
+    void stopTimers(LevelPlay& play);
     void attachCollisionHandler(LevelPlay& play);
     void onThrown(LevelPlay& play, const PiecePtr& bomb);
     void lightFuse(LevelPlay& play);

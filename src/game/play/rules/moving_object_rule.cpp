@@ -2,6 +2,7 @@
 
 #include "game/play/rules/field_object.h"
 #include "game/play/rules/rule_decisions.h"
+#include "game/play/rules/timer_set.h"
 
 namespace game {
 namespace {
@@ -73,8 +74,7 @@ void MovingObjectRule::watchDrop(LevelPlay& play) {
     if (movingObjectFlag_ != 0) return;
     movingObjectFlag_ = 1;
     if (object_) play.detachTouchHandler(object_);
-    if (dropWatcher_ != engine::kNoTimer) play.ctx().engine.timers().cancel(dropWatcher_);
-    dropWatcher_ = engine::kNoTimer;
+    rules::cancelTimer(play.ctx().engine.timers(), dropWatcher_);
 }
 
 void MovingObjectRule::onFallOffPass(LevelPlay& play) {
@@ -106,8 +106,7 @@ void MovingObjectRule::onEndOfLevel(LevelPlay&, LevelEnd) { removeObject(); }
 // At the end of the level, or when the player leaves from the pause overlay.
 void MovingObjectRule::removeObject() {
     if (!play_) return;
-    if (dropWatcher_ != engine::kNoTimer) play_->ctx().engine.timers().cancel(dropWatcher_);
-    dropWatcher_ = engine::kNoTimer;
+    rules::cancelTimer(play_->ctx().engine.timers(), dropWatcher_);
     cancelLegs(*play_);
     if (object_) play_->removeFieldObject(object_);
     object_.reset();

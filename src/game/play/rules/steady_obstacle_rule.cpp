@@ -2,6 +2,7 @@
 
 #include "game/play/rules/field_object.h"
 #include "game/play/rules/rule_decisions.h"
+#include "game/play/rules/timer_set.h"
 
 namespace game {
 namespace {
@@ -68,8 +69,7 @@ void SteadyObstacleRule::startTurning(LevelPlay& play) {
 }
 
 void SteadyObstacleRule::stopTurning(LevelPlay& play) {
-    if (steadyObjectRotationTimer_ != engine::kNoTimer) play.ctx().engine.timers().cancel(steadyObjectRotationTimer_);
-    steadyObjectRotationTimer_ = engine::kNoTimer;
+    rules::cancelTimer(play.ctx().engine.timers(), steadyObjectRotationTimer_);
 }
 
 void SteadyObstacleRule::onCountdownComplete(LevelPlay& play) {

@@ -6,6 +6,11 @@
 
 namespace game::rules {
 
+void cancelTimer(engine::Timers& timers, engine::TimerId& id) {
+    if (id != engine::kNoTimer) timers.cancel(id);
+    id = engine::kNoTimer;
+}
+
 engine::TimerId TimerSet::start(engine::Scope& scope, double delayMs, engine::TimerCallback callback,
                                 int iterations) {
     forgetFinished(scope.engine().timers());
@@ -34,11 +39,8 @@ void TimerSet::cancelAll(engine::Timers& timers) {
 }
 
 void TimerSet::cancel(engine::Timers& timers, engine::TimerId& id) {
-    if (id != engine::kNoTimer) {
-        timers.cancel(id);
-        std::erase(ids_, id);
-    }
-    id = engine::kNoTimer;
+    std::erase(ids_, id);
+    cancelTimer(timers, id);
 }
 
 }  // namespace game::rules

@@ -8,6 +8,9 @@
 
 namespace game::rules {
 
+// Cancels the timer `id` names, if any, and forgets it: `id` becomes kNoTimer.
+void cancelTimer(engine::Timers& timers, engine::TimerId& id);
+
 class TimerSet {
 public:
     // Starts a timer through `scope` (so it ends with the level) and keeps its id.
