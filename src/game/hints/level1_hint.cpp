@@ -8,9 +8,9 @@ namespace game {
 
 namespace {
 
-const help::ImageButtonSpec kNextButton{"hintNext", "helpNext.png", {74, 34}, {70, 34}, 160, 480 - 73};
-const help::ImageButtonSpec kPrevButton{"hintPrev", "prev.png", {74, 34}, {70, 34}, 320 + 160, 480 - 73};
-const help::ImageButtonSpec kBackButton{"hintBack", "helpBack.png", {54, 46}, {50, 46}, 45, 40};
+const help::ImageButtonSpec kNextButton = help::nextPageButton("hintNext", 160, 480 - 73);
+const help::ImageButtonSpec kPrevButton = help::previousPageButton("hintPrev", 320 + 160, 480 - 73);
+const help::ImageButtonSpec kBackButton = help::backButton("hintBack");
 
 constexpr double kFirstDemoDelayMs = 50;
 

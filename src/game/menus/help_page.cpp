@@ -1,5 +1,7 @@
 #include "game/menus/help_page.h"
 
+#include <utility>
+
 #include "game/promotion/promotion.h"
 #include "game/shell/sound.h"
 
@@ -19,6 +21,16 @@ void addTextLines(GameContext& ctx, engine::Group& page, const std::vector<std::
         y += kLineSpacing;
     }
 }
+
+ImageButtonSpec nextPageButton(std::string id, float x, float y) {
+    return {std::move(id), "helpNext.png", {74, 34}, {70, 34}, x, y};
+}
+
+ImageButtonSpec previousPageButton(std::string id, float x, float y) {
+    return {std::move(id), "prev.png", {74, 34}, {70, 34}, x, y};
+}
+
+ImageButtonSpec backButton(std::string id) { return {std::move(id), "helpBack.png", {54, 46}, {50, 46}, 45, 40}; }
 
 engine::ButtonPtr addClickButton(GameContext& ctx, engine::Group& parent, const ImageButtonSpec& spec,
                                  std::function<void()> onRelease) {

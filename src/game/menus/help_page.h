@@ -31,6 +31,12 @@ struct ImageButtonSpec {
     float x = 0, y = 0;
 };
 
+// The page buttons of the help, shared with the level-1 hint: Next and Previous (74 by 34,
+// pressed 70 by 34) and Back (54 by 46, pressed 50 by 46) in the top-left corner.
+ImageButtonSpec nextPageButton(std::string id, float x, float y);
+ImageButtonSpec previousPageButton(std::string id, float x, float y);
+ImageButtonSpec backButton(std::string id);
+
 // A button that plays the tap sound on every touch-down, enabled or not, and calls
 // `onRelease` when the touch ends inside it while it is enabled.
 engine::ButtonPtr addClickButton(GameContext& ctx, engine::Group& parent, const ImageButtonSpec& spec,

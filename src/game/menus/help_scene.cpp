@@ -42,15 +42,15 @@ struct PageButtonSpec {
 
 const std::vector<PageButtonSpec>& pageButtonSpecs() {
     static const std::vector<PageButtonSpec> specs{
-        {{"helpNext1", "helpNext.png", {74, 34}, {70, 34}, 160, 407}, +1},
-        {{"helpPrev2", "prev.png", {74, 34}, {70, 34}, 430, 407}, -1},
-        {{"helpNext2", "helpNext.png", {74, 34}, {70, 34}, 530, 407}, +1},
-        {{"helpPrev3", "prev.png", {74, 34}, {70, 34}, 800, 407}, -1},
+        {help::nextPageButton("helpNext1", 160, 407), +1},
+        {help::previousPageButton("helpPrev2", 430, 407), -1},
+        {help::nextPageButton("helpNext2", 530, 407), +1},
+        {help::previousPageButton("helpPrev3", 800, 407), -1},
     };
     return specs;
 }
 
-const help::ImageButtonSpec kBackButton{"helpBack", "helpBack.png", {54, 46}, {50, 46}, 45, 40};
+const help::ImageButtonSpec kBackButton = help::backButton("helpBack");
 
 }  // namespace
 
