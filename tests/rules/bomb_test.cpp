@@ -1,7 +1,8 @@
 // The bomb played headless: it comes 4 s into play (paused time not counted), a bomb thrown
 // beside the base goes without a blast while the waiting piece's timer runs on, a bomb on
-// the stack explodes 1 s after landing and clears only its blast zone, a pause holds the
-// fuse, and what each level does with a bomb still in play at a win.
+// the stack explodes 1 s after landing and clears only its blast zone, where each level
+// draws the flash, a pause holds the fuse, and what each level does with a bomb still in
+// play at a win.
 #include <algorithm>
 
 #include "game/play/rules/bomb_rule.h"
@@ -147,6 +148,34 @@ TEST(Bomb, OnTheStackItExplodesAfterOneSecondAndClearsOnlyTheBlastZone) {
     level.game.wait(100 + kStep);
     EXPECT_TRUE(level.game.findObject("explosion.png").is_null());
     EXPECT_EQ(soundsPlayed(level, kExplosionSound), 1) << "no later fuse finds a bomb";
+}
+
+TEST(Bomb, EachLevelDrawsTheFlashWhereItsTableSays) {
+    // Left alone, the bomb falls onto the base and explodes there a second later.
+    struct Case {
+        int level;
+        float flashBelowBomb;
+    };
+    for (const Case& c : {Case{12, 20}, Case{14, 0}, Case{15, 0}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        LevelGame level(c.level);
+        if (game::findLevel(c.level)->gate) passGate(level);
+        ASSERT_TRUE(level.waitUntil([&] { return bombInPlay(level); }, 4500, kStep));
+        json lastBomb;
+        ASSERT_TRUE(level.waitUntil(
+            [&] {
+                if (!bombInPlay(level)) return true;
+                lastBomb = special(level);
+                return false;
+            },
+            4000, kStep));
+        ASSERT_EQ(lastBomb["fireFlag"], 1) << "it exploded, not fell off";
+        json flash = level.game.findObject("explosion.png");
+        ASSERT_FALSE(flash.is_null());
+        EXPECT_NEAR(flash["x"].get<float>(), lastBomb["x"].get<float>(), 1);
+        EXPECT_NEAR(flash["y"].get<float>(), lastBomb["y"].get<float>() + c.flashBelowBomb, 1);
+        EXPECT_EQ(soundsPlayed(level, kExplosionSound), 1);
+    }
 }
 
 TEST(Bomb, ALitBombPickedUpExplodesInTheHandAndLetsGoOfTheTouch) {
