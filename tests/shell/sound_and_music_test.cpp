@@ -66,6 +66,27 @@ TEST(SoundAndMusic, SwitchingEffectsOffClicksAndSwitchingThemOnIsSilent) {
     EXPECT_TRUE(shows(game, "menuSound.png"));
 }
 
+TEST(SoundAndMusic, SwitchingEffectsOffSilencesTheCountDownTickEvenWhilePaused) {
+    // A level paused during its count-down has paused the looping tick on channel 2 and
+    // resumes it with the level; switched off in between, the tick must not come back.
+    for (const bool pausedFirst : {true, false}) {
+        SCOPED_TRACE(pausedFirst ? "paused tick" : "playing tick");
+        harness::HeadlessGame game;
+        game.wait(kFadeDoneMs);
+        auto& audio = game.engine().audio();
+        const auto& sounds = game.ctx().session.sounds;
+        ASSERT_EQ(game::anim::playSound(game.ctx(), sounds.timerSound, -1, game::anim::kTickChannel),
+                  game::anim::kTickChannel);
+        if (pausedFirst) audio.pause(game::anim::kTickChannel);
+
+        game::switchSound(game.ctx());
+        audio.resume(game::anim::kTickChannel);
+        game.wait(50);
+        EXPECT_FALSE(audio.isPlaying(game::anim::kTickChannel));
+        EXPECT_TRUE(audio.isPlaying(game::anim::kMusicChannel));  // the music is not an effect
+    }
+}
+
 TEST(SoundAndMusic, WithEffectsOffOnlyTheMusicPlays) {
     harness::HeadlessGame game;
     game.wait(kFadeDoneMs);

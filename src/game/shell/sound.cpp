@@ -96,6 +96,9 @@ void switchSound(GameContext& ctx) {
     // The click comes before the change: switching effects off clicks, switching them on is silent.
     anim::playSound(ctx, ctx.session.sounds.bgTapSound, 0);
     ctx.session.soundMute = ctx.session.soundMute == 0 ? 1 : 0;
+    // Effects off also silences the count-down tick, the one effect that loops: else a
+    // level paused during its count-down would resume the tick after the switch.
+    if (ctx.session.soundMute != 0) ctx.engine.audio().stop(anim::kTickChannel);
     storeSetting(ctx, "soundMute", ctx.session.soundMute);
 }
 
