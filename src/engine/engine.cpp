@@ -29,7 +29,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     if (options_.tracePath && !trace_.openFile(*options_.tracePath)) {
         throw std::runtime_error("cannot write the trace file " + options_.tracePath->string());
     }
-    random_.seed(options_.seed != 0 ? options_.seed : seedFromClock());
+    random_.seed(options_.seed ? *options_.seed : seedFromClock());
 
     assets_ = std::make_unique<Assets>(options_.assetDir);
     if (options_.headless || !options_.window) {

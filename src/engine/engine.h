@@ -42,7 +42,7 @@ struct EngineOptions {
     std::filesystem::path assetDir = Assets::defaultDirectory();
     std::filesystem::path documentsDir;  // empty: Storage::defaultDocumentsDir()
     std::filesystem::path tempDir;       // empty: Storage::defaultTempDir()
-    std::uint64_t seed = 0;              // 0: from the wall clock
+    std::optional<std::uint64_t> seed;   // unset: from the wall clock (any number, 0 too, replays)
     std::optional<std::filesystem::path> tracePath;
     float scale = 1;                     // headless output pixels per content unit
     SDL_Window* window = nullptr;        // window mode: the window to render into

@@ -32,7 +32,8 @@ std::string usage() {
            "  wait MS | tap X Y | down X Y | move X Y | up X Y | cancel X Y | drag X1 Y1 X2 Y2 MS\n"
            "  alert N | suspend | resume | shot FILE.png | state FILE.json | quit\n"
            "\n"
-           "Exit codes: 0 done, 2 bad command line, settings or script, 3 missing asset.\n";
+           "Exit codes: 0 done, 1 no window or another failure, 2 bad command line, settings, scene or\n"
+           "script (\"LINE: reason\" on stderr), 3 missing asset.\n";
 }
 
 namespace {
@@ -114,6 +115,8 @@ namespace {
 
 enum class ArgKind { none, numbers, path };
 
+constexpr long long kMaxScriptMs = 24LL * 60 * 60 * 1000;  // one day of game time per command
+
 struct CommandShape {
     ArgKind kind;
     std::size_t count;  // numbers expected
@@ -175,8 +178,14 @@ std::optional<std::string> checkCommand(ScriptCommand& command, const std::strin
             break;
         }
     }
-    if (command.name == "wait" && command.numbers[0] < 0) return "'wait' needs a time of 0 ms or more";
-    if (command.name == "drag" && command.numbers[4] < 0) return "'drag' needs a time of 0 ms or more";
+    if (command.name == "wait" || command.name == "drag") {
+        // A time beyond any real session (a typo, or 1e300) would run for ever, or overflow
+        // the step count.
+        double ms = command.numbers.back();
+        if (ms < 0 || ms > kMaxScriptMs) {
+            return "'" + command.name + "' needs a time from 0 to " + std::to_string(kMaxScriptMs) + " ms";
+        }
+    }
     if (command.name == "alert") {
         double n = command.numbers[0];
         if (n < 1 || n != std::floor(n) || n > 1000) return "'alert' needs a button number from 1";

@@ -111,3 +111,22 @@ TEST_F(BinaryTest, HelpPrintsTheUsage) {
     EXPECT_NE(result.out.find("--headless"), std::string::npos);
     EXPECT_NE(result.out.find("drag X1 Y1 X2 Y2 MS"), std::string::npos);
 }
+
+TEST_F(BinaryTest, EverySeedReplaysExactlyZeroToo) {
+    // A level draws its pieces at random; the stack after a while of play shows the draws.
+    auto levelAfterPlay = [&](const std::string& seed, const std::string& run) {
+        auto state = temp_.path() / (run + ".json");
+        std::vector<std::string> args{"--headless", "--data-dir", (temp_.path() / run).string(), "--temp-dir",
+                                      (temp_.path() / "tmp").string(), "--settings", settings_.string(),
+                                      "--seed", seed, "--scene", "balance_level3", "--script", "-"};
+        auto result = harness::runBrimble(args, "wait 500\ntap 160 310\nwait 20000\nstate " + state.string() + "\n");
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        std::ifstream in(state);
+        return nlohmann::json::parse(in)["level"];
+    };
+    nlohmann::json first = levelAfterPlay("0", "a");
+    ASSERT_TRUE(first.is_object());
+    EXPECT_EQ(first["state"], "playing");
+    EXPECT_EQ(levelAfterPlay("0", "b"), first) << "--seed 0 is a seed like any other, not the wall clock";
+    EXPECT_NE(levelAfterPlay("1", "c"), first) << "the draws depend on the seed";
+}

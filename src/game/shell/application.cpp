@@ -156,7 +156,7 @@ ApplicationOptions optionsFrom(const engine::CommandLine& cl) {
     if (cl.tempDir) o.tempDir = *cl.tempDir;
     if (cl.settings) o.settingsFile = *cl.settings;
     o.traceFile = cl.trace;
-    if (cl.seed) o.seed = *cl.seed;
+    o.seed = cl.seed;
     o.scale = cl.scale;
     return o;
 }

@@ -27,7 +27,7 @@ struct ApplicationOptions {
     std::filesystem::path tempDir;        // empty: a per-user temporary directory
     std::filesystem::path settingsFile;   // empty: defaultLinkSettingsFile()
     std::optional<std::filesystem::path> traceFile;
-    std::uint64_t seed = 0;               // 0: from the wall clock
+    std::optional<std::uint64_t> seed;    // unset: from the wall clock
     float scale = 1;                      // headless output pixels per content unit
     SDL_Window* window = nullptr;         // window mode: where to draw
 };
