@@ -20,7 +20,6 @@ namespace game::anim {
 namespace {
 
 constexpr ButtonLook kMenuLook{"menu.png", {93, 41}, {88, 41}};
-constexpr ButtonLook kReplayLook{"replay (2).png", {114, 42}, {110, 42}};
 constexpr ButtonLook kNextLook{"next.png", {90, 40}, {85, 40}};
 constexpr ButtonLook kMoreAppsLook{"more-apps.png", {92, 40}, {88, 38}};
 constexpr ButtonLook kMailLook{"e-mail.png", {42, 38}, {38, 38}};

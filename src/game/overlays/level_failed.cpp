@@ -17,7 +17,6 @@
 namespace game::anim {
 namespace {
 
-constexpr ButtonLook kReplayLook{"replay (2).png", {114, 42}, {110, 42}};
 constexpr ButtonLook kLevelsLook{"level.png", {114, 42}, {110, 42}};
 
 constexpr engine::Vec2 kPanelSize{296, 252};

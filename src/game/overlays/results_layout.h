@@ -1,10 +1,11 @@
 #pragma once
 // What the level-complete and level-failed screens share: the backdrop, a labelled result
-// line on the panel, the share row's places and the banner strip's place.
+// line on the panel, the Replay button, the share row's places and the banner strip's place.
 #include <array>
 #include <string>
 
 #include "engine/display.h"
+#include "game/shell/game_button.h"
 #include "game/shell/game_context.h"
 
 namespace game::anim {
@@ -15,6 +16,8 @@ inline constexpr float kFailedTextSize = 20;
 inline constexpr float kShareLabelX = 88;
 inline constexpr std::array<float, 3> kShareButtonX{156, 203, 250};
 inline constexpr engine::Vec2 kBannerAt{160, 455};
+// Replay, the same on both screens.
+inline constexpr ButtonLook kReplayLook{"replay (2).png", {114, 42}, {110, 42}};
 
 // "back.png" over the whole content area: it hides the level beneath.
 void showBackdrop(GameContext& ctx, engine::Group& group);
