@@ -20,14 +20,14 @@ float pieceX(int column) { return kFirstColumnX + column * (kPiece + 5); }
 float pieceY(int row) { return kBaseTop - kPiece / 2 - row * kPiece; }
 
 engine::BodySpec bodySpec(engine::BodyType type, float width, float height) {
-    engine::BodySpec spec;
-    spec.type = type;
+    engine::BodySpec desc;
+    desc.type = type;
     engine::BodyPart part;
     part.polygon = {{-width / 2, -height / 2}, {width / 2, -height / 2}, {width / 2, height / 2},
                     {-width / 2, height / 2}};
     part.friction = 0.5f;
-    spec.parts.push_back(part);
-    return spec;
+    desc.parts.push_back(part);
+    return desc;
 }
 
 // The same world built straight on Box2D, in metres.

@@ -6,21 +6,21 @@
 
 namespace engine {
 
-std::shared_ptr<Button> Button::create(Engine& engine, Group& parent, ButtonSpec spec, float x, float y) {
+std::shared_ptr<Button> Button::create(Engine& engine, Group& parent, ButtonSpec desc, float x, float y) {
     auto button = std::make_shared<Button>();
     button->engine_ = &engine;
     button->x = x;
     button->y = y;
-    button->name = spec.id;
-    if (spec.pressedFile.empty()) spec.pressedFile = spec.defaultFile;
-    if (spec.pressedSize.x <= 0 || spec.pressedSize.y <= 0) spec.pressedSize = spec.defaultSize;
+    button->name = desc.id;
+    if (desc.pressedFile.empty()) desc.pressedFile = desc.defaultFile;
+    if (desc.pressedSize.x <= 0 || desc.pressedSize.y <= 0) desc.pressedSize = desc.defaultSize;
     // Both images are made before the button joins the tree, so a missing file leaves nothing behind.
-    button->defaultImage_ = engine.newImage(*button, spec.defaultFile, spec.defaultSize.x, spec.defaultSize.y);
-    button->pressedImage_ = engine.newImage(*button, spec.pressedFile, spec.pressedSize.x, spec.pressedSize.y);
+    button->defaultImage_ = engine.newImage(*button, desc.defaultFile, desc.defaultSize.x, desc.defaultSize.y);
+    button->pressedImage_ = engine.newImage(*button, desc.pressedFile, desc.pressedSize.x, desc.pressedSize.y);
     button->pressedImage_->isVisible = false;
-    button->width = spec.defaultSize.x;
-    button->height = spec.defaultSize.y;
-    button->spec_ = std::move(spec);
+    button->width = desc.defaultSize.x;
+    button->height = desc.defaultSize.y;
+    button->spec_ = std::move(desc);
     Button* self = button.get();
     button->onTouch = [self](const TouchEvent& event) { return self->handleTouch(event); };
     parent.insert(button);

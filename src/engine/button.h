@@ -33,7 +33,7 @@ struct ButtonSpec {
 class Button : public Group {
 public:
     // Builds the button at (x, y) in `parent`; throws AssetError when an image is missing.
-    static std::shared_ptr<Button> create(Engine& engine, Group& parent, ButtonSpec spec, float x, float y);
+    static std::shared_ptr<Button> create(Engine& engine, Group& parent, ButtonSpec desc, float x, float y);
 
     bool isActive = true;
     bool isPressed() const;

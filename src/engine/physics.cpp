@@ -244,23 +244,23 @@ void Physics::start() { impl_->running = true; }
 void Physics::pause() { impl_->running = false; }
 bool Physics::isRunning() const { return impl_->running; }
 
-BodyId Physics::addBody(const DisplayObjectPtr& object, const BodySpec& spec) {
+BodyId Physics::addBody(const DisplayObjectPtr& object, const BodySpec& desc) {
     if (!object) throw std::invalid_argument("physics: a body needs a display object");
-    if (spec.parts.empty()) throw std::invalid_argument("physics: a body needs at least one part");
-    for (const BodyPart& part : spec.parts) checkPart(part);
+    if (desc.parts.empty()) throw std::invalid_argument("physics: a body needs at least one part");
+    for (const BodyPart& part : desc.parts) checkPart(part);
 
     // One object, one body: a second body replaces the first.
     removeBody(bodyOf(object.get()));
 
     const BodyId id = impl_->nextId++;
     b2BodyDef def;
-    def.type = toBox2d(spec.type);
+    def.type = toBox2d(desc.type);
     def.position = toWorld({object->x, object->y});
     def.angle = object->rotation / kDegreesPerRadian;
     def.userData.pointer = static_cast<uintptr_t>(id);
     b2Body* body = impl_->world.CreateBody(&def);
 
-    for (const BodyPart& part : spec.parts) {
+    for (const BodyPart& part : desc.parts) {
         b2CircleShape circle;
         b2PolygonShape polygon;
         b2FixtureDef fixture;
@@ -277,7 +277,7 @@ BodyId Physics::addBody(const DisplayObjectPtr& object, const BodySpec& spec) {
         fixture.density = part.density;
         fixture.friction = part.friction;
         fixture.restitution = part.bounce;
-        fixture.isSensor = spec.isSensor;
+        fixture.isSensor = desc.isSensor;
         body->CreateFixture(&fixture);
     }
 
@@ -285,7 +285,7 @@ BodyId Physics::addBody(const DisplayObjectPtr& object, const BodySpec& spec) {
     entry.body = body;
     entry.object = object;
     entry.objectKey = object.get();
-    entry.sensor = spec.isSensor;
+    entry.sensor = desc.isSensor;
     entry.x = object->x;
     entry.y = object->y;
     entry.rotation = object->rotation;

@@ -59,7 +59,7 @@ public:
     void pause();  // bodies keep their state; no steps, no contacts
     bool isRunning() const;
 
-    BodyId addBody(const DisplayObjectPtr& object, const BodySpec& spec);
+    BodyId addBody(const DisplayObjectPtr& object, const BodySpec& desc);
     void removeBody(BodyId id);  // idempotent; also when the object is removed
     bool exists(BodyId id) const;
     BodyId bodyOf(const DisplayObject* object) const;  // kNoBody when none

@@ -25,16 +25,16 @@ TimerId Scope::timer(double delayMs, TimerCallback callback, int iterations, std
     return id;
 }
 
-TransitionId Scope::transition(const DisplayObjectPtr& object, TweenSpec spec) {
+TransitionId Scope::transition(const DisplayObjectPtr& object, TweenSpec desc) {
     prune(transitions_, [this](TransitionId id) { return engine_.transitions().isRunning(id); });
-    TransitionId id = engine_.transitions().to(object, std::move(spec));
+    TransitionId id = engine_.transitions().to(object, std::move(desc));
     if (id != kNoTransition) transitions_.push_back(id);
     return id;
 }
 
-BodyId Scope::body(const DisplayObjectPtr& object, const BodySpec& spec) {
+BodyId Scope::body(const DisplayObjectPtr& object, const BodySpec& desc) {
     prune(bodies_, [this](BodyId id) { return engine_.physics().exists(id); });
-    BodyId id = engine_.physics().addBody(object, spec);
+    BodyId id = engine_.physics().addBody(object, desc);
     if (id != kNoBody) bodies_.push_back(id);
     return id;
 }

@@ -20,8 +20,8 @@ public:
     Scope& operator=(const Scope&) = delete;
 
     TimerId timer(double delayMs, TimerCallback callback, int iterations = 1, std::any payload = {});
-    TransitionId transition(const DisplayObjectPtr& object, TweenSpec spec);
-    BodyId body(const DisplayObjectPtr& object, const BodySpec& spec);
+    TransitionId transition(const DisplayObjectPtr& object, TweenSpec desc);
+    BodyId body(const DisplayObjectPtr& object, const BodySpec& desc);
 
     // Cancels every timer and transition of this scope and removes its bodies.
     void cancelAll();

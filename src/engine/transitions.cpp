@@ -8,20 +8,20 @@ namespace engine {
 struct Transitions::Entry {
     TransitionId id = kNoTransition;
     std::weak_ptr<DisplayObject> object;
-    TweenSpec spec;
+    TweenSpec desc;
     double startMs = 0;  // after the delay
     bool started = false;
     bool cancelled = false;
     float fromX = 0, fromY = 0, fromAlpha = 0, fromRotation = 0;
 };
 
-TransitionId Transitions::to(const DisplayObjectPtr& object, TweenSpec spec) {
+TransitionId Transitions::to(const DisplayObjectPtr& object, TweenSpec desc) {
     if (!object) return kNoTransition;
     auto entry = std::make_shared<Entry>();
     entry->id = nextId_++;
     entry->object = object;
-    entry->startMs = nowMs_ + std::max(0.0, spec.delayMs);
-    entry->spec = std::move(spec);
+    entry->startMs = nowMs_ + std::max(0.0, desc.delayMs);
+    entry->desc = std::move(desc);
     entries_[entry->id] = entry;
     return entry->id;
 }
@@ -65,11 +65,11 @@ void Transitions::advanceTo(double nowMs) {
             e.fromAlpha = object->alpha;
             e.fromRotation = object->rotation;
         }
-        float t = e.spec.timeMs <= 0 ? 1.0f : static_cast<float>(std::min(1.0, (nowMs_ - e.startMs) / e.spec.timeMs));
-        if (e.spec.x) object->x = lerp(e.fromX, *e.spec.x, t);
-        if (e.spec.y) object->y = lerp(e.fromY, *e.spec.y, t);
-        if (e.spec.alpha) object->alpha = lerp(e.fromAlpha, *e.spec.alpha, t);
-        if (e.spec.rotation) object->rotation = lerp(e.fromRotation, *e.spec.rotation, t);
+        float t = e.desc.timeMs <= 0 ? 1.0f : static_cast<float>(std::min(1.0, (nowMs_ - e.startMs) / e.desc.timeMs));
+        if (e.desc.x) object->x = lerp(e.fromX, *e.desc.x, t);
+        if (e.desc.y) object->y = lerp(e.fromY, *e.desc.y, t);
+        if (e.desc.alpha) object->alpha = lerp(e.fromAlpha, *e.desc.alpha, t);
+        if (e.desc.rotation) object->rotation = lerp(e.fromRotation, *e.desc.rotation, t);
         if (t >= 1.0f) finished.push_back(it->second);  // stays cancellable until its completion
         ++it;
     }
@@ -78,7 +78,7 @@ void Transitions::advanceTo(double nowMs) {
     for (auto& entry : finished) {
         if (entry->cancelled) continue;
         entries_.erase(entry->id);
-        if (entry->spec.onComplete) entry->spec.onComplete();
+        if (entry->desc.onComplete) entry->desc.onComplete();
     }
 }
 

@@ -25,7 +25,7 @@ struct TweenSpec {
 
 class Transitions {
 public:
-    TransitionId to(const DisplayObjectPtr& object, TweenSpec spec);
+    TransitionId to(const DisplayObjectPtr& object, TweenSpec desc);
     bool cancel(TransitionId id);  // idempotent; the completion is not called
     bool isRunning(TransitionId id) const;
     std::size_t runningCount() const;

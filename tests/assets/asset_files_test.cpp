@@ -22,25 +22,25 @@ using brimble::testing::assetDir;
 using brimble::testing::loadRgba;
 
 TEST(AssetImages, EveryImageAndItsDenseTwinDecodeAtTheirSizes) {
-    for (const auto& spec : brimble::assets::kImages) {
+    for (const auto& desc : brimble::assets::kImages) {
         const struct {
             std::string file;
             int scale;
-        } versions[] = {{std::string(spec.file), 1}, {brimble::assets::denseName(spec.file), 2}};
+        } versions[] = {{std::string(desc.file), 1}, {brimble::assets::denseName(desc.file), 2}};
         for (const auto& version : versions) {
             SCOPED_TRACE(version.file);
             const auto surface = loadRgba(assetDir() / version.file);
             ASSERT_TRUE(surface) << "cannot decode " << (assetDir() / version.file) << ": " << IMG_GetError();
-            EXPECT_EQ(surface->w, spec.width * version.scale);
-            EXPECT_EQ(surface->h, spec.height * version.scale);
+            EXPECT_EQ(surface->w, desc.width * version.scale);
+            EXPECT_EQ(surface->h, desc.height * version.scale);
         }
     }
 }
 
 TEST(AssetImages, CatalogueNamesEachFileOnce) {
     std::set<std::string_view> seen;
-    for (const auto& spec : brimble::assets::kImages) EXPECT_TRUE(seen.insert(spec.file).second) << spec.file;
-    for (const auto& spec : brimble::assets::kSounds) EXPECT_TRUE(seen.insert(spec.file).second) << spec.file;
+    for (const auto& desc : brimble::assets::kImages) EXPECT_TRUE(seen.insert(desc.file).second) << desc.file;
+    for (const auto& desc : brimble::assets::kSounds) EXPECT_TRUE(seen.insert(desc.file).second) << desc.file;
 }
 
 class AssetSounds : public ::testing::Test {
@@ -66,14 +66,14 @@ protected:
 };
 
 TEST_F(AssetSounds, EverySoundDecodesWithALengthInItsRange) {
-    for (const auto& spec : brimble::assets::kSounds) {
-        SCOPED_TRACE(std::string(spec.file));
-        const std::string file = (assetDir() / std::string(spec.file)).string();
+    for (const auto& desc : brimble::assets::kSounds) {
+        SCOPED_TRACE(std::string(desc.file));
+        const std::string file = (assetDir() / std::string(desc.file)).string();
         Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
         ASSERT_NE(chunk, nullptr) << "cannot decode " << file << ": " << Mix_GetError();
         const double seconds = chunk->alen / bytesPerSecond_;
-        EXPECT_GE(seconds, spec.minSeconds);
-        EXPECT_LE(seconds, spec.maxSeconds);
+        EXPECT_GE(seconds, desc.minSeconds);
+        EXPECT_LE(seconds, desc.maxSeconds);
         // Not silent, and not clipped flat.
         const auto* pcm = reinterpret_cast<const Sint16*>(chunk->abuf);
         int peak = 0;
@@ -114,12 +114,12 @@ double loudestWindowRms(const Mix_Chunk* chunk, int frequency) {
 
 TEST_F(AssetSounds, EffectsAreEvenlyLoudAndTheMusicSitsUnderThem) {
     double quietest = 1, loudest = 0, music = 0;
-    for (const auto& spec : brimble::assets::kSounds) {
-        Mix_Chunk* chunk = Mix_LoadWAV((assetDir() / std::string(spec.file)).string().c_str());
-        ASSERT_NE(chunk, nullptr) << spec.file << ": " << Mix_GetError();
+    for (const auto& desc : brimble::assets::kSounds) {
+        Mix_Chunk* chunk = Mix_LoadWAV((assetDir() / std::string(desc.file)).string().c_str());
+        ASSERT_NE(chunk, nullptr) << desc.file << ": " << Mix_GetError();
         const double rms = loudestWindowRms(chunk, frequency_);
         Mix_FreeChunk(chunk);
-        if (spec.cue == brimble::assets::Cue::music) {
+        if (desc.cue == brimble::assets::Cue::music) {
             music = rms;
             continue;
         }

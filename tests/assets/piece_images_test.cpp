@@ -158,13 +158,13 @@ TEST(PieceImages, PairsThatMustBeToldApartLookDifferent) {
 }
 
 TEST(PieceImages, OffTogglesAreGreyAndOnTogglesAreColoured) {
-    for (const auto& spec : brimble::assets::kImages) {
-        if (spec.recipe != brimble::assets::Recipe::toggle) continue;
-        SCOPED_TRACE(std::string(spec.file));
-        const auto image = loadRgba(assetDir() / std::string(spec.file));
+    for (const auto& desc : brimble::assets::kImages) {
+        if (desc.recipe != brimble::assets::Recipe::toggle) continue;
+        SCOPED_TRACE(std::string(desc.file));
+        const auto image = loadRgba(assetDir() / std::string(desc.file));
         ASSERT_TRUE(image);
         const double saturation = hueOf(meanOpaqueColor(image.get())).saturation;
-        if (spec.tone == brimble::assets::Tone::off) EXPECT_LT(saturation, 0.2);
+        if (desc.tone == brimble::assets::Tone::off) EXPECT_LT(saturation, 0.2);
         else EXPECT_GT(saturation, 0.35);
     }
 }

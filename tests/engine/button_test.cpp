@@ -13,17 +13,17 @@ namespace {
 class ButtonTest : public enginetest::EngineTest {
 protected:
     engine::ButtonPtr makeButton() {
-        engine::ButtonSpec spec;
-        spec.defaultFile = "red.png";
-        spec.defaultSize = {100, 40};
-        spec.pressedFile = "green.png";
-        spec.pressedSize = {90, 36};
-        spec.id = "playButton";
-        spec.onEvent = [this](engine::ButtonEvent& e) {
+        engine::ButtonSpec desc;
+        desc.defaultFile = "red.png";
+        desc.defaultSize = {100, 40};
+        desc.pressedFile = "green.png";
+        desc.pressedSize = {90, 36};
+        desc.id = "playButton";
+        desc.onEvent = [this](engine::ButtonEvent& e) {
             events.push_back(e.isPress() ? "press" : "release");
             EXPECT_EQ(e.target, button.get());
         };
-        return engine::Button::create(eng(), eng().stage(), spec, 160, 240);
+        return engine::Button::create(eng(), eng().stage(), desc, 160, 240);
     }
 
     // The image the state dump shows for the button.
@@ -94,18 +94,18 @@ TEST_F(ButtonTest, InactiveButtonStillReportsButNeverShowsPressed) {
 }
 
 TEST_F(ButtonTest, HandlerMayRemoveTheButtonOnRelease) {
-    engine::ButtonSpec spec;
-    spec.defaultFile = "red.png";
-    spec.defaultSize = {100, 40};
+    engine::ButtonSpec desc;
+    desc.defaultFile = "red.png";
+    desc.defaultSize = {100, 40};
     int releases = 0;
     engine::ButtonPtr self;
-    spec.onEvent = [&](engine::ButtonEvent& e) {
+    desc.onEvent = [&](engine::ButtonEvent& e) {
         if (!e.isRelease()) return;
         ++releases;
         self->removeSelf();
         self.reset();
     };
-    self = engine::Button::create(eng(), eng().stage(), spec, 100, 100);
+    self = engine::Button::create(eng(), eng().stage(), desc, 100, 100);
     touch(TouchPhase::began, 100, 100);
     touch(TouchPhase::ended, 100, 100);
     EXPECT_EQ(releases, 1);
@@ -115,13 +115,13 @@ TEST_F(ButtonTest, HandlerMayRemoveTheButtonOnRelease) {
 }
 
 TEST_F(ButtonTest, MissingImageIsAnAssetErrorNamingTheFileAndDirectory) {
-    engine::ButtonSpec spec;
-    spec.defaultFile = "red.png";
-    spec.pressedFile = "no-such-button.png";
-    spec.defaultSize = {10, 10};
+    engine::ButtonSpec desc;
+    desc.defaultFile = "red.png";
+    desc.pressedFile = "no-such-button.png";
+    desc.defaultSize = {10, 10};
     std::size_t before = eng().stage().numChildren();
     try {
-        engine::Button::create(eng(), eng().stage(), spec, 0, 0);
+        engine::Button::create(eng(), eng().stage(), desc, 0, 0);
         FAIL() << "no AssetError";
     } catch (const engine::AssetError& e) {
         EXPECT_NE(std::string(e.what()).find("no-such-button.png"), std::string::npos) << e.what();

@@ -168,13 +168,13 @@ TEST_F(SceneManagerTest, PopupMayCloseItselfFromItsOwnButton) {
     eng().scenes().registerScene("closer", [this] {
         struct Closer : engine::Scene {
             void create() override {
-                engine::ButtonSpec spec;
-                spec.defaultFile = "red.png";
-                spec.defaultSize = {60, 30};
-                spec.onEvent = [this](engine::ButtonEvent& e) {
+                engine::ButtonSpec desc;
+                desc.defaultFile = "red.png";
+                desc.defaultSize = {60, 30};
+                desc.onEvent = [this](engine::ButtonEvent& e) {
                     if (e.isRelease()) engine().scenes().hidePopup();
                 };
-                engine::Button::create(engine(), view(), spec, 160, 240);
+                engine::Button::create(engine(), view(), desc, 160, 240);
             }
         };
         return std::make_unique<Closer>();

@@ -6,11 +6,11 @@
 namespace {
 
 engine::BodySpec box() {
-    engine::BodySpec spec;
+    engine::BodySpec desc;
     engine::BodyPart part;
     part.polygon = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
-    spec.parts.push_back(part);
-    return spec;
+    desc.parts.push_back(part);
+    return desc;
 }
 
 }  // namespace
@@ -26,11 +26,11 @@ TEST_F(ScopeTest, CancelAllStopsEverythingStartedThroughIt) {
     scope.timer(100, [&](engine::TimerEvent&) { ++fired; }, 0);
     scope.timer(5000, [&](engine::TimerEvent&) { ++fired; });
     other.timer(100, [&](engine::TimerEvent&) { ++otherFired; }, 0);
-    engine::TweenSpec spec;
-    spec.x = 300;
-    spec.timeMs = 1000;
-    spec.onComplete = [&] { ++completions; };
-    scope.transition(object, spec);
+    engine::TweenSpec desc;
+    desc.x = 300;
+    desc.timeMs = 1000;
+    desc.onComplete = [&] { ++completions; };
+    scope.transition(object, desc);
     auto body = scope.body(object, box());
     auto otherBody = other.body(otherObject, box());
     steps(12);  // 200 ms

@@ -26,14 +26,14 @@ TEST(Transitions, MoveAllFourPropertiesAfterTheDelayThenComplete) {
     object->alpha = 1;
     Transitions transitions;
     int completions = 0;
-    TweenSpec spec;
-    spec.x = 100;
-    spec.alpha = 0;
-    spec.rotation = 90;
-    spec.timeMs = 1000;
-    spec.delayMs = 500;
-    spec.onComplete = [&] { ++completions; };
-    auto id = transitions.to(object, spec);
+    TweenSpec desc;
+    desc.x = 100;
+    desc.alpha = 0;
+    desc.rotation = 90;
+    desc.timeMs = 1000;
+    desc.delayMs = 500;
+    desc.onComplete = [&] { ++completions; };
+    auto id = transitions.to(object, desc);
 
     object->x = 20;  // moved before the delay ends: the move starts from here
     transitions.advanceTo(400);
@@ -69,11 +69,11 @@ TEST(Transitions, CancelledOrRemovedTargetsEndWithoutCompletion) {
         auto object = image(*group, 0, 0);
         Transitions transitions;
         int completions = 0;
-        TweenSpec spec;
-        spec.x = 100;
-        spec.timeMs = 100;
-        spec.onComplete = [&] { ++completions; };
-        auto id = transitions.to(object, spec);
+        TweenSpec desc;
+        desc.x = 100;
+        desc.timeMs = 100;
+        desc.onComplete = [&] { ++completions; };
+        auto id = transitions.to(object, desc);
         transitions.advanceTo(50);
         if (c.cancel) {
             EXPECT_TRUE(transitions.cancel(id));
@@ -133,11 +133,11 @@ TEST(Transitions, ZeroTimeJumpsToTheTargetOnTheNextAdvance) {
     auto object = image(*stage, 5, 5);
     Transitions transitions;
     bool done = false;
-    TweenSpec spec;
-    spec.x = 80;
-    spec.timeMs = 0;
-    spec.onComplete = [&] { done = true; };
-    transitions.to(object, spec);
+    TweenSpec desc;
+    desc.x = 80;
+    desc.timeMs = 0;
+    desc.onComplete = [&] { done = true; };
+    transitions.to(object, desc);
     transitions.advanceTo(1);
     EXPECT_FLOAT_EQ(object->x, 80);
     EXPECT_TRUE(done);

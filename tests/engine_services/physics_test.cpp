@@ -27,7 +27,7 @@ std::vector<Vec2> box(float w, float h) {
     return {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
 }
 
-BodySpec spec(BodyType type, std::vector<Vec2> polygon, float bounce = 0) {
+BodySpec desc(BodyType type, std::vector<Vec2> polygon, float bounce = 0) {
     BodySpec s;
     s.type = type;
     BodyPart part;
@@ -63,7 +63,7 @@ protected:
     // A base 200 wide, its top at y = 400.
     BodyId addBase() {
         base = rect(160, 410, 200, 20);
-        return physics.addBody(base, spec(BodyType::staticBody, box(200, 20)));
+        return physics.addBody(base, desc(BodyType::staticBody, box(200, 20)));
     }
 
     void record(BodyId id, std::vector<Recorded>& into) {
@@ -97,7 +97,7 @@ protected:
 
 TEST_F(PhysicsTest, BoxFallsAtNinePointEightMetresPerSecondSquaredInContentUnits) {
     auto crate = rect(160, 100, 20, 20);
-    BodyId id = physics.addBody(crate, spec(BodyType::dynamicBody, box(20, 20)));
+    BodyId id = physics.addBody(crate, desc(BodyType::dynamicBody, box(20, 20)));
 
     steps(60);
 
@@ -112,7 +112,7 @@ TEST_F(PhysicsTest, BoxFallsAtNinePointEightMetresPerSecondSquaredInContentUnits
 
 TEST_F(PhysicsTest, NothingMovesWhilePausedAndStateIsKept) {
     auto crate = rect(160, 100, 20, 20);
-    BodyId id = physics.addBody(crate, spec(BodyType::dynamicBody, box(20, 20)));
+    BodyId id = physics.addBody(crate, desc(BodyType::dynamicBody, box(20, 20)));
     steps(30);
     const float y = crate->y;
     const float vy = physics.linearVelocity(id).y;
@@ -131,7 +131,7 @@ TEST_F(PhysicsTest, NothingMovesWhilePausedAndStateIsKept) {
 TEST_F(PhysicsTest, LandingAndLeavingReportToBothBodiesNamingTheOther) {
     BodyId baseId = addBase();
     auto crate = rect(160, 300, 20, 20);
-    BodyId crateId = physics.addBody(crate, spec(BodyType::dynamicBody, box(20, 20)));
+    BodyId crateId = physics.addBody(crate, desc(BodyType::dynamicBody, box(20, 20)));
     std::vector<Recorded> baseEvents, crateEvents;
     record(baseId, baseEvents);
     record(crateId, crateEvents);
@@ -169,8 +169,8 @@ TEST_F(PhysicsTest, ListenerMayRemoveBodiesAndRemovedBodiesGetNoFurtherEvents) {
     // Two crates landing in the same step: the first listener removes both.
     auto left = rect(130, 300, 20, 20);
     auto right = rect(190, 300, 20, 20);
-    BodyId leftId = physics.addBody(left, spec(BodyType::dynamicBody, box(20, 20)));
-    BodyId rightId = physics.addBody(right, spec(BodyType::dynamicBody, box(20, 20)));
+    BodyId leftId = physics.addBody(left, desc(BodyType::dynamicBody, box(20, 20)));
+    BodyId rightId = physics.addBody(right, desc(BodyType::dynamicBody, box(20, 20)));
     int leftCalls = 0, rightCalls = 0;
     physics.setContactListener(leftId, [&](const ContactEvent&) {
         ++leftCalls;
@@ -206,8 +206,8 @@ TEST_F(PhysicsTest, ObjectRemovedByAListenerSilencesItsBodyAtOnce) {
     addBase();
     auto left = rect(130, 300, 20, 20);
     auto right = rect(190, 300, 20, 20);
-    BodyId leftId = physics.addBody(left, spec(BodyType::dynamicBody, box(20, 20)));
-    BodyId rightId = physics.addBody(right, spec(BodyType::dynamicBody, box(20, 20)));
+    BodyId leftId = physics.addBody(left, desc(BodyType::dynamicBody, box(20, 20)));
+    BodyId rightId = physics.addBody(right, desc(BodyType::dynamicBody, box(20, 20)));
     int rightCalls = 0;
     physics.setContactListener(leftId, [&](const ContactEvent&) { right->removeSelf(); });
     physics.setContactListener(rightId, [&](const ContactEvent&) { ++rightCalls; });
@@ -222,15 +222,15 @@ TEST_F(PhysicsTest, ListenerMayMakeBodiesSensorsOrChangeTheirType) {
     addBase();
     // A crate that turns into a sensor on landing drops through the base.
     auto ghost = rect(100, 300, 20, 20);
-    BodyId ghostId = physics.addBody(ghost, spec(BodyType::dynamicBody, box(20, 20)));
+    BodyId ghostId = physics.addBody(ghost, desc(BodyType::dynamicBody, box(20, 20)));
     physics.setContactListener(ghostId, [&](const ContactEvent& e) {
         if (e.phase == ContactEvent::Phase::began) physics.setSensor(ghostId, true);
     });
     // A hanging static block that a falling crate knocks loose.
     auto hanging = rect(220, 200, 20, 20);
-    BodyId hangingId = physics.addBody(hanging, spec(BodyType::staticBody, box(20, 20)));
+    BodyId hangingId = physics.addBody(hanging, desc(BodyType::staticBody, box(20, 20)));
     auto hammer = rect(220, 100, 20, 20);
-    physics.addBody(hammer, spec(BodyType::dynamicBody, box(20, 20)));
+    physics.addBody(hammer, desc(BodyType::dynamicBody, box(20, 20)));
     physics.setContactListener(hangingId, [&](const ContactEvent&) {
         physics.setType(hangingId, BodyType::dynamicBody);
     });
@@ -247,7 +247,7 @@ TEST_F(PhysicsTest, BodyOfARemovedObjectGoesBeforeTheNextStep) {
     std::vector<Recorded> baseEvents;
     record(baseId, baseEvents);
     auto crate = rect(160, 385, 20, 20);  // already overlapping the base
-    BodyId crateId = physics.addBody(crate, spec(BodyType::dynamicBody, box(20, 20)));
+    BodyId crateId = physics.addBody(crate, desc(BodyType::dynamicBody, box(20, 20)));
 
     crate->removeSelf();
     physics.step(kStep);
@@ -258,7 +258,7 @@ TEST_F(PhysicsTest, BodyOfARemovedObjectGoesBeforeTheNextStep) {
     {
         auto temporary = std::make_shared<engine::Rect>();
         temporary->x = 100;
-        physics.addBody(temporary, spec(BodyType::dynamicBody, box(10, 10)));
+        physics.addBody(temporary, desc(BodyType::dynamicBody, box(10, 10)));
     }
     physics.step(kStep);
     EXPECT_EQ(physics.bodyCount(), 1u);
@@ -267,7 +267,7 @@ TEST_F(PhysicsTest, BodyOfARemovedObjectGoesBeforeTheNextStep) {
 TEST_F(PhysicsTest, SensorReportsContactsButLetsBodiesPass) {
     BodyId baseId = addBase();
     auto ghost = rect(160, 300, 20, 20);
-    BodySpec ghostSpec = spec(BodyType::dynamicBody, box(20, 20));
+    BodySpec ghostSpec = desc(BodyType::dynamicBody, box(20, 20));
     ghostSpec.isSensor = true;
     BodyId ghostId = physics.addBody(ghost, ghostSpec);
     std::vector<Recorded> events;
@@ -293,7 +293,7 @@ TEST_F(PhysicsTest, SensorReportsContactsButLetsBodiesPass) {
 
 TEST_F(PhysicsTest, StaticBodyHangsUntilSwitchedToDynamic) {
     auto crate = rect(160, 100, 20, 20);
-    BodyId id = physics.addBody(crate, spec(BodyType::staticBody, box(20, 20)));
+    BodyId id = physics.addBody(crate, desc(BodyType::staticBody, box(20, 20)));
     steps(30);
     EXPECT_FLOAT_EQ(crate->y, 100);
     EXPECT_EQ(physics.type(id), BodyType::staticBody);
@@ -321,9 +321,9 @@ TEST_P(MovedStaticTest, PushesARestingDynamicBody) {
     const MovedStatic& c = GetParam();
     addBase();
     auto crate = rect(160, 390, 20, 20);
-    BodyId crateId = physics.addBody(crate, spec(BodyType::dynamicBody, box(20, 20)));
+    BodyId crateId = physics.addBody(crate, desc(BodyType::dynamicBody, box(20, 20)));
     auto obstacle = rect(c.startX, c.startY, c.width, c.height);
-    physics.addBody(obstacle, spec(BodyType::staticBody, box(c.width, c.height)));
+    physics.addBody(obstacle, desc(BodyType::staticBody, box(c.width, c.height)));
     steps(180);
     ASSERT_FALSE(isAwake(crateId)) << "the crate should have gone to sleep";
     const float x = crate->x, y = crate->y, rotation = crate->rotation;
@@ -346,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, MovedStaticTest,
 
 TEST_F(PhysicsTest, DynamicObjectMovedByGameCodeTakesItsBodyAlong) {
     auto crate = rect(160, 100, 20, 20);
-    BodyId id = physics.addBody(crate, spec(BodyType::dynamicBody, box(20, 20)));
+    BodyId id = physics.addBody(crate, desc(BodyType::dynamicBody, box(20, 20)));
     physics.step(kStep);
     crate->x = 40;
     crate->y = 60;
@@ -374,7 +374,7 @@ class OutlineTest : public PhysicsTest, public ::testing::WithParamInterface<Out
 TEST_P(OutlineTest, EitherWindingLandsOnTheBase) {
     addBase();
     auto piece = rect(160, 300, 20, 20);
-    physics.addBody(piece, spec(BodyType::dynamicBody, GetParam().polygon));
+    physics.addBody(piece, desc(BodyType::dynamicBody, GetParam().polygon));
     steps(180);
     EXPECT_NEAR(piece->y, GetParam().restingY, 0.6f);
     EXPECT_NEAR(piece->x, 160, 0.5f);
@@ -396,11 +396,11 @@ TEST_F(PhysicsTest, UnusablePartsAreRefused) {
         {{0, 0}, {1, 0}, {2, 1}, {3, 3}, {3, 5}, {2, 7}, {0, 8}, {-2, 7}, {-3, 4}},  // nine vertices
     };
     for (const auto& polygon : bad) {
-        EXPECT_THROW(physics.addBody(piece, spec(BodyType::dynamicBody, polygon)), std::invalid_argument)
+        EXPECT_THROW(physics.addBody(piece, desc(BodyType::dynamicBody, polygon)), std::invalid_argument)
             << polygon.size() << " vertices";
     }
     EXPECT_THROW(physics.addBody(piece, BodySpec{}), std::invalid_argument);
-    EXPECT_THROW(physics.addBody(nullptr, spec(BodyType::dynamicBody, box(10, 10))), std::invalid_argument);
+    EXPECT_THROW(physics.addBody(nullptr, desc(BodyType::dynamicBody, box(10, 10))), std::invalid_argument);
     EXPECT_EQ(physics.bodyCount(), 0u);
 }
 
@@ -469,7 +469,7 @@ std::vector<float> runTumblingStack() {
     base->x = 160;
     base->y = 410;
     stage->insert(base);
-    physics.addBody(base, spec(BodyType::staticBody, box(200, 20)));
+    physics.addBody(base, desc(BodyType::staticBody, box(200, 20)));
     std::vector<std::shared_ptr<engine::Rect>> pieces;
     for (int i = 0; i < 12; ++i) {
         auto piece = std::make_shared<engine::Rect>();
@@ -477,7 +477,7 @@ std::vector<float> runTumblingStack() {
         piece->y = 380 - i * 24.0f;
         piece->rotation = i * 11.0f;
         stage->insert(piece);
-        BodyId id = physics.addBody(piece, spec(BodyType::dynamicBody, box(22, 18)));
+        BodyId id = physics.addBody(piece, desc(BodyType::dynamicBody, box(22, 18)));
         if (i == 5) {
             physics.setContactListener(id, [&physics, id](const ContactEvent&) { physics.removeBody(id); });
         }

@@ -32,48 +32,48 @@ void passGate(LevelGame& level) {
 }
 
 TEST(LevelScene, EveryLevelOpensWithItsOwnField) {
-    for (const game::LevelSpec& spec : game::levelTable()) {
-        SCOPED_TRACE("level " + std::to_string(spec.number));
-        LevelGame level(spec.number);
+    for (const game::LevelSpec& desc : game::levelTable()) {
+        SCOPED_TRACE("level " + std::to_string(desc.number));
+        LevelGame level(desc.number);
         json state = level.level();
-        EXPECT_EQ(state["number"], spec.number);
+        EXPECT_EQ(state["number"], desc.number);
         EXPECT_EQ(state["clock"], "1:00");
         EXPECT_EQ(state["supply"], 10);
         EXPECT_EQ(state["supplyStart"], 10);
-        EXPECT_EQ(state["state"], spec.gate ? "gate" : "playing");
-        EXPECT_EQ(level.game.ctx().session.currentLevel, spec.number);
+        EXPECT_EQ(state["state"], desc.gate ? "gate" : "playing");
+        EXPECT_EQ(level.game.ctx().session.currentLevel, desc.number);
         EXPECT_EQ(level.game.ctx().session.gameMode, 1);
         EXPECT_FALSE(level.game.findText("10 / 10").is_null());
         EXPECT_FALSE(level.game.findText("1:00").is_null());
 
         json waiting = level.waitingPiece();
         ASSERT_FALSE(waiting.is_null());
-        EXPECT_NE(std::find(spec.pool.begin(), spec.pool.end(), waiting["image"].get<std::string>()), spec.pool.end());
+        EXPECT_NE(std::find(desc.pool.begin(), desc.pool.end(), waiting["image"].get<std::string>()), desc.pool.end());
         EXPECT_FLOAT_EQ(waiting["x"].get<float>(), 160);
         EXPECT_FLOAT_EQ(waiting["y"].get<float>(), 60);
 
         // Behind a gate the base and lines wait hidden; then they show.
-        if (spec.gate) {
+        if (desc.gate) {
             EXPECT_TRUE(objectsShowing(level.game, "base-box.png").empty());
-            EXPECT_FALSE(level.game.findObject(spec.gate->instructionImage).is_null());
+            EXPECT_FALSE(level.game.findObject(desc.gate->instructionImage).is_null());
             passGate(level);
             level.game.wait(50);
             EXPECT_EQ(level.phase(), "playing");
-            EXPECT_TRUE(level.game.findObject(spec.gate->instructionImage).is_null());
+            EXPECT_TRUE(level.game.findObject(desc.gate->instructionImage).is_null());
         }
         std::vector<json> lines = objectsShowing(level.game, "line.png");
         ASSERT_EQ(lines.size(), 2u);
         std::vector<float> ys = {lines[0]["y"].get<float>(), lines[1]["y"].get<float>()};
         std::sort(ys.begin(), ys.end());
-        EXPECT_FLOAT_EQ(ys[0], spec.targetLineY());
-        EXPECT_FLOAT_EQ(ys[1], spec.bottomLineY());
+        EXPECT_FLOAT_EQ(ys[0], desc.targetLineY());
+        EXPECT_FLOAT_EQ(ys[1], desc.bottomLineY());
         // The base (the steady obstacle is drawn with the same image, higher up).
         std::vector<json> base;
         for (const json& image : objectsShowing(level.game, "base-box.png")) {
             if (image["y"].get<float>() == 422) base.push_back(image);
         }
         ASSERT_EQ(base.size(), 1u);
-        EXPECT_FLOAT_EQ(base[0]["width"].get<float>(), spec.baseWidth);
+        EXPECT_FLOAT_EQ(base[0]["width"].get<float>(), desc.baseWidth);
         EXPECT_FLOAT_EQ(base[0]["height"].get<float>(), 20);
     }
 }

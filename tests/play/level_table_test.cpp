@@ -26,25 +26,25 @@ TEST(LevelTable, FifteenRowsInOrderWithTheirLines) {
         {275, 151, 70, 2000},  {248, 136, 140, 2000}, {226, 108, 70, 2000},
     };
     for (int n = 1; n <= 15; ++n) {
-        const LevelSpec* spec = findLevel(n);
-        ASSERT_NE(spec, nullptr);
+        const LevelSpec* desc = findLevel(n);
+        ASSERT_NE(desc, nullptr);
         const Row& row = rows[n - 1];
-        EXPECT_EQ(spec->number, n);
-        EXPECT_EQ(spec->sceneName(), "balance_level" + std::to_string(n));
-        EXPECT_FLOAT_EQ(spec->bottomLineY(), row.bottom) << n;
-        EXPECT_FLOAT_EQ(spec->targetLineY(), row.target) << n;
-        EXPECT_FLOAT_EQ(spec->baseWidth, row.base) << n;
-        EXPECT_EQ(spec->dropDelayMs, row.delay) << n;
-        ASSERT_EQ(spec->baseOutline.size(), 6u) << n;
+        EXPECT_EQ(desc->number, n);
+        EXPECT_EQ(desc->sceneName(), "balance_level" + std::to_string(n));
+        EXPECT_FLOAT_EQ(desc->bottomLineY(), row.bottom) << n;
+        EXPECT_FLOAT_EQ(desc->targetLineY(), row.target) << n;
+        EXPECT_FLOAT_EQ(desc->baseWidth, row.base) << n;
+        EXPECT_EQ(desc->dropDelayMs, row.delay) << n;
+        ASSERT_EQ(desc->baseOutline.size(), 6u) << n;
         // Each outline is about as wide as its image and pointed at both ends.
         float left = 0, right = 0;
-        for (const engine::Vec2& v : spec->baseOutline) {
+        for (const engine::Vec2& v : desc->baseOutline) {
             left = std::min(left, v.x);
             right = std::max(right, v.x);
             EXPECT_LE(std::abs(v.y), 10) << n;
         }
         EXPECT_NEAR(right - left, row.base, 6) << n;
-        for (const std::string& key : spec->pool) EXPECT_NE(findShape(key), nullptr) << n << " " << key;
+        for (const std::string& key : desc->pool) EXPECT_NE(findShape(key), nullptr) << n << " " << key;
     }
     EXPECT_FLOAT_EQ(findLevel(6)->baseOutline[1].y, -9.5f);
     EXPECT_FLOAT_EQ(findLevel(15)->baseOutline[5].x, -34.5f);
@@ -75,11 +75,11 @@ TEST(LevelTable, PoolsHoldTheShapesTheCatalogueNamesForEachLevel) {
 }
 
 TEST(LevelTable, BlueSquaresExactlyWhereThePoolHoldsOne) {
-    for (const LevelSpec& spec : levelTable()) {
-        bool holdsBlue = std::find(spec.pool.begin(), spec.pool.end(), "1") != spec.pool.end();
-        EXPECT_EQ(spec.blueSquares != BlueSquareForm::none, holdsBlue) << spec.number;
-        bool clears = spec.blueSquares == BlueSquareForm::markingClearsCountingFlag;
-        EXPECT_EQ(clears, spec.number == 12 || spec.number == 14 || spec.number == 15) << spec.number;
+    for (const LevelSpec& desc : levelTable()) {
+        bool holdsBlue = std::find(desc.pool.begin(), desc.pool.end(), "1") != desc.pool.end();
+        EXPECT_EQ(desc.blueSquares != BlueSquareForm::none, holdsBlue) << desc.number;
+        bool clears = desc.blueSquares == BlueSquareForm::markingClearsCountingFlag;
+        EXPECT_EQ(clears, desc.number == 12 || desc.number == 14 || desc.number == 15) << desc.number;
     }
 }
 
@@ -93,20 +93,20 @@ TEST(LevelTable, GatesSpecialObjectsAndForms) {
     const std::set<int> pauseOnRelease = {1, 5, 11, 12};
     const std::set<int> keepsFlag = {12, 14, 15};
     const std::set<int> noPauseObject = {1, 2, 4, 12, 14};
-    for (const LevelSpec& spec : levelTable()) {
-        const int n = spec.number;
+    for (const LevelSpec& desc : levelTable()) {
+        const int n = desc.number;
         auto it = specials.find(n);
-        EXPECT_EQ(spec.special, it == specials.end() ? S::none : it->second) << n;
-        EXPECT_EQ(spec.gate.has_value(), gated.count(n) == 1) << n;
-        EXPECT_EQ(spec.pauseSoundOnRelease, pauseOnRelease.count(n) == 1) << n;
-        EXPECT_EQ(spec.keepsNotMadePhysicsUntilDrop, keepsFlag.count(n) == 1) << n;
-        EXPECT_EQ(spec.specialObjectToPauseOverlay, noPauseObject.count(n) == 0) << n;
-        EXPECT_EQ(spec.collision == CollisionForm::obstacleBand, spec.special == S::steadyObstacle) << n;
-        EXPECT_EQ(spec.collision == CollisionForm::levelOne, n == 1) << n;
-        EXPECT_EQ(spec.dragLift, n == 1 ? 20.0f : 0.0f) << n;
-        EXPECT_EQ(spec.cancelledTouchDrops, n == 1) << n;
-        EXPECT_EQ(spec.completionPeriodMs, n == 15 ? 500.0 : 50.0) << n;
-        EXPECT_EQ(spec.completionLandedOnly, n == 15) << n;
+        EXPECT_EQ(desc.special, it == specials.end() ? S::none : it->second) << n;
+        EXPECT_EQ(desc.gate.has_value(), gated.count(n) == 1) << n;
+        EXPECT_EQ(desc.pauseSoundOnRelease, pauseOnRelease.count(n) == 1) << n;
+        EXPECT_EQ(desc.keepsNotMadePhysicsUntilDrop, keepsFlag.count(n) == 1) << n;
+        EXPECT_EQ(desc.specialObjectToPauseOverlay, noPauseObject.count(n) == 0) << n;
+        EXPECT_EQ(desc.collision == CollisionForm::obstacleBand, desc.special == S::steadyObstacle) << n;
+        EXPECT_EQ(desc.collision == CollisionForm::levelOne, n == 1) << n;
+        EXPECT_EQ(desc.dragLift, n == 1 ? 20.0f : 0.0f) << n;
+        EXPECT_EQ(desc.cancelledTouchDrops, n == 1) << n;
+        EXPECT_EQ(desc.completionPeriodMs, n == 15 ? 500.0 : 50.0) << n;
+        EXPECT_EQ(desc.completionLandedOnly, n == 15) << n;
     }
     const StartGate& three = *findLevel(3)->gate;
     EXPECT_EQ(three.instructionImage, "level-3-text.png");

@@ -41,15 +41,15 @@ bool writeContactSheet(const std::filesystem::path& assetDir, const std::filesys
     cairo_set_source_rgb(cr, 0.2, 0.2, 0.22);
     cairo_paint(cr);
     for (int i = 0; i < count; ++i) {
-        const assets::ImageSpec& spec = assets::kImages[i];
+        const assets::ImageSpec& desc = assets::kImages[i];
         const double x = (i % kColumns) * kCell + (kCell - kPicture) / 2;
         const double y = (i / kColumns) * (kCell + kLabel - 10) + 10;
-        const double scale = std::min({kPicture / spec.width, kPicture / spec.height, 2.0});
-        const double w = spec.width * scale, h = spec.height * scale;
+        const double scale = std::min({kPicture / desc.width, kPicture / desc.height, 2.0});
+        const double w = desc.width * scale, h = desc.height * scale;
         const double px = x + (kPicture - w) / 2, py = y + (kPicture - h) / 2;
         checkerboard(cr, px, py, w, h);
         cairo_surface_t* image =
-            cairo_image_surface_create_from_png((assetDir / assets::denseName(spec.file)).string().c_str());
+            cairo_image_surface_create_from_png((assetDir / assets::denseName(desc.file)).string().c_str());
         if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
             cairo_save(cr);
             cairo_translate(cr, px, py);
@@ -64,9 +64,9 @@ bool writeContactSheet(const std::filesystem::path& assetDir, const std::filesys
         caption.size = 11;
         caption.fill = {1, 1, 1};
         caption.maxWidth = kCell - 6;
-        drawText(cr, spec.file, x + kPicture / 2, y + kPicture + 8, caption);
+        drawText(cr, desc.file, x + kPicture / 2, y + kPicture + 8, caption);
         caption.fill = {0.75, 0.75, 0.8};
-        drawText(cr, std::to_string(spec.width) + " x " + std::to_string(spec.height), x + kPicture / 2,
+        drawText(cr, std::to_string(desc.width) + " x " + std::to_string(desc.height), x + kPicture / 2,
                  y + kPicture + 22, caption);
     }
     cairo_destroy(cr);

@@ -161,11 +161,11 @@ void drawButtonFace(cairo_t* cr, double x, double y, double w, double h, double 
     cairo_pattern_destroy(gloss);
 }
 
-void drawButton(const Canvas& canvas, const assets::ImageSpec& spec) {
+void drawButton(const Canvas& canvas, const assets::ImageSpec& desc) {
     cairo_t* cr = canvas.cr;
     const double w = canvas.width, h = canvas.height;
-    drawButtonFace(cr, 0, 0, w, h, h * 0.42, spec.tone);
-    const palette::ToneColors colors = palette::toneColors(spec.tone);
+    drawButtonFace(cr, 0, 0, w, h, h * 0.42, desc.tone);
+    const palette::ToneColors colors = palette::toneColors(desc.tone);
     const double lip = std::max(1.5, h * 0.08);
     TextStyle style;
     style.size = h * 0.46;
@@ -173,28 +173,28 @@ void drawButton(const Canvas& canvas, const assets::ImageSpec& spec) {
     style.outlineWidth = std::max(1.0, h * 0.05);
     style.maxWidth = w - h * 0.6;
     style.shadow = std::max(0.8, h * 0.03);
-    drawText(cr, spec.text, w / 2, (h - lip) / 2, style);
+    drawText(cr, desc.text, w / 2, (h - lip) / 2, style);
 }
 
-void drawIconButton(const Canvas& canvas, const assets::ImageSpec& spec) {
+void drawIconButton(const Canvas& canvas, const assets::ImageSpec& desc) {
     cairo_t* cr = canvas.cr;
     const double w = canvas.width, h = canvas.height;
-    drawButtonFace(cr, 0, 0, w, h, std::min(w, h) * 0.3, spec.tone);
+    drawButtonFace(cr, 0, 0, w, h, std::min(w, h) * 0.3, desc.tone);
     const double lip = std::max(1.5, h * 0.08);
-    drawPictogram(cr, spec.text, w / 2, (h - lip) / 2, std::min(w, h - lip) * 0.6);
+    drawPictogram(cr, desc.text, w / 2, (h - lip) / 2, std::min(w, h - lip) * 0.6);
 }
 
-void drawToggle(const Canvas& canvas, const assets::ImageSpec& spec) {
+void drawToggle(const Canvas& canvas, const assets::ImageSpec& desc) {
     cairo_t* cr = canvas.cr;
     const double w = canvas.width, h = canvas.height;
-    const bool on = spec.tone != Tone::off;
+    const bool on = desc.tone != Tone::off;
     const Tone tone = on ? Tone::teal : Tone::off;
     drawButtonFace(cr, 0, 0, w, h, h * 0.3, tone);
     const double lip = std::max(1.5, h * 0.08);
     const double cy = (h - lip) / 2;
     const double iconSize = h * 0.52;
     const double iconX = w * 0.3;
-    drawPictogram(cr, spec.text, iconX, cy, iconSize);
+    drawPictogram(cr, desc.text, iconX, cy, iconSize);
     if (!on) {
         // A red stroke across the pictogram: off at a glance, in colour and in shape.
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -215,17 +215,17 @@ void drawToggle(const Canvas& canvas, const assets::ImageSpec& spec) {
     drawText(cr, on ? "ON" : "OFF", w * 0.72, cy, style);
 }
 
-void drawLabel(const Canvas& canvas, const assets::ImageSpec& spec) {
+void drawLabel(const Canvas& canvas, const assets::ImageSpec& desc) {
     TextStyle style;
     style.size = canvas.height * 0.9;
     style.fill = palette::ink;
     style.outline = {1, 1, 1};
     style.outlineWidth = canvas.height * 0.09;
     style.maxWidth = canvas.width - 2;
-    drawText(canvas.cr, spec.text, canvas.width / 2, canvas.height / 2, style);
+    drawText(canvas.cr, desc.text, canvas.width / 2, canvas.height / 2, style);
 }
 
-void drawHeading(const Canvas& canvas, const assets::ImageSpec& spec) {
+void drawHeading(const Canvas& canvas, const assets::ImageSpec& desc) {
     // A ribbon: a main band with folded tails tucked behind it.
     cairo_t* cr = canvas.cr;
     const double w = canvas.width, h = canvas.height;
@@ -257,7 +257,7 @@ void drawHeading(const Canvas& canvas, const assets::ImageSpec& spec) {
     style.outlineWidth = std::max(1.0, bandH * 0.06);
     style.maxWidth = w - 2 * tail - bandH * 0.5;
     style.shadow = std::max(1.0, bandH * 0.04);
-    drawText(cr, spec.text, w / 2, bandY + bandH / 2, style);
+    drawText(cr, desc.text, w / 2, bandY + bandH / 2, style);
 }
 
 }  // namespace brimble::art

@@ -2,11 +2,11 @@
 
 namespace brimble::art {
 
-void drawImage(const Canvas& canvas, const assets::ImageSpec& spec) {
+void drawImage(const Canvas& canvas, const assets::ImageSpec& desc) {
     using assets::Recipe;
     using Draw = void (*)(const Canvas&, const assets::ImageSpec&);
     Draw draw = nullptr;
-    switch (spec.recipe) {
+    switch (desc.recipe) {
         case Recipe::piece: draw = drawPiece; break;
         case Recipe::helpPiece: draw = drawHelpPiece; break;
         case Recipe::button: draw = drawButton; break;
@@ -34,7 +34,7 @@ void drawImage(const Canvas& canvas, const assets::ImageSpec& spec) {
         case Recipe::ratingTitle: draw = drawRatingTitle; break;
         case Recipe::banner: draw = drawBanner; break;
     }
-    if (draw) draw(canvas, spec);
+    if (draw) draw(canvas, desc);
 }
 
 }  // namespace brimble::art

@@ -152,12 +152,12 @@ void drawLockedTile(const Canvas& canvas, const assets::ImageSpec&) {
     drawPadlock(cr, w / 2, h / 2 - 2, h * 0.62);
 }
 
-void drawStar(const Canvas& canvas, const assets::ImageSpec& spec) {
+void drawStar(const Canvas& canvas, const assets::ImageSpec& desc) {
     const double radius = std::min(canvas.width, canvas.height) / 2 - 1;
-    drawStarShape(canvas.cr, canvas.width / 2, canvas.height / 2, radius, spec.text == "gold");
+    drawStarShape(canvas.cr, canvas.width / 2, canvas.height / 2, radius, desc.text == "gold");
 }
 
-void drawDigit(const Canvas& canvas, const assets::ImageSpec& spec) {
+void drawDigit(const Canvas& canvas, const assets::ImageSpec& desc) {
     cairo_t* cr = canvas.cr;
     const double w = canvas.width, h = canvas.height;
     TextStyle back;
@@ -167,16 +167,16 @@ void drawDigit(const Canvas& canvas, const assets::ImageSpec& spec) {
     back.outlineWidth = w * 0.09;
     back.maxWidth = w - 2;
     back.shadow = 2;
-    drawText(cr, spec.text, w / 2, h / 2, back);
+    drawText(cr, desc.text, w / 2, h / 2, back);
     // The face: a warm gradient, clipped to the glyph, with a white inner line.
     const double size = back.size;
     cairo_select_font_face(cr, fontFamily(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     double fitted = size;
-    const double width = textWidth(cr, spec.text, size) + back.outlineWidth;
+    const double width = textWidth(cr, desc.text, size) + back.outlineWidth;
     if (width > back.maxWidth) fitted *= back.maxWidth / width;
     cairo_set_font_size(cr, fitted);
     cairo_text_extents_t extents, cap;
-    const std::string text(spec.text);
+    const std::string text(desc.text);
     cairo_text_extents(cr, text.c_str(), &extents);
     cairo_text_extents(cr, "H", &cap);
     cairo_move_to(cr, w / 2 - extents.x_advance / 2, h / 2 - cap.y_bearing / 2);

@@ -13,12 +13,12 @@
 
 namespace {
 
-bool writeImage(const brimble::assets::ImageSpec& spec, double scale, const std::filesystem::path& file) {
-    const int w = static_cast<int>(spec.width * scale), h = static_cast<int>(spec.height * scale);
+bool writeImage(const brimble::assets::ImageSpec& desc, double scale, const std::filesystem::path& file) {
+    const int w = static_cast<int>(desc.width * scale), h = static_cast<int>(desc.height * scale);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
-    brimble::art::drawImage({cr, static_cast<double>(spec.width), static_cast<double>(spec.height), scale}, spec);
+    brimble::art::drawImage({cr, static_cast<double>(desc.width), static_cast<double>(desc.height), scale}, desc);
     cairo_destroy(cr);
     std::filesystem::create_directories(file.parent_path());
     const bool written = cairo_surface_write_to_png(surface, file.string().c_str()) == CAIRO_STATUS_SUCCESS;
@@ -40,9 +40,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     bool ok = true;
-    for (const brimble::assets::ImageSpec& spec : brimble::assets::kImages) {
-        ok = writeImage(spec, 1, out / std::string(spec.file)) && ok;
-        ok = writeImage(spec, 2, out / brimble::assets::denseName(spec.file)) && ok;
+    for (const brimble::assets::ImageSpec& desc : brimble::assets::kImages) {
+        ok = writeImage(desc, 1, out / std::string(desc.file)) && ok;
+        ok = writeImage(desc, 2, out / brimble::assets::denseName(desc.file)) && ok;
     }
     if (!sheet.empty() && !brimble::art::writeContactSheet(out, sheet)) {
         std::fprintf(stderr, "brimble_artgen: cannot write %s\n", sheet.string().c_str());

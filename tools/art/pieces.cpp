@@ -340,9 +340,9 @@ struct Body {
 };
 
 // The outline of a shape, or for a demonstration box the rectangle of its image.
-Body bodyFor(const assets::ImageSpec& spec) {
-    Body body{{}, {static_cast<float>(spec.width), static_cast<float>(spec.height)}};
-    if (const game::ShapeInfo* shape = game::findShape(spec.text)) {
+Body bodyFor(const assets::ImageSpec& desc) {
+    Body body{{}, {static_cast<float>(desc.width), static_cast<float>(desc.height)}};
+    if (const game::ShapeInfo* shape = game::findShape(desc.text)) {
         const std::vector<game::PhysicsEntry> all = game::anim::physicsProperties();
         for (int number : shape->entries) body.parts.push_back(all.at(number - 1));
         body.size = shape->offeredSize;
@@ -355,9 +355,9 @@ Body bodyFor(const assets::ImageSpec& spec) {
     return body;
 }
 
-void paintBody(const Canvas& canvas, const assets::ImageSpec& spec) {
-    const Body body = bodyFor(spec);
-    Surface surface = renderBody(body.parts, body.size, lookFor(spec.text), canvas.scale);
+void paintBody(const Canvas& canvas, const assets::ImageSpec& desc) {
+    const Body body = bodyFor(desc);
+    Surface surface = renderBody(body.parts, body.size, lookFor(desc.text), canvas.scale);
     cairo_save(canvas.cr);
     cairo_identity_matrix(canvas.cr);
     cairo_set_source_surface(canvas.cr, surface.get(), 0, 0);
@@ -367,16 +367,16 @@ void paintBody(const Canvas& canvas, const assets::ImageSpec& spec) {
 
 }  // namespace
 
-void drawPiece(const Canvas& canvas, const assets::ImageSpec& spec) { paintBody(canvas, spec); }
+void drawPiece(const Canvas& canvas, const assets::ImageSpec& desc) { paintBody(canvas, desc); }
 
-void drawHelpPiece(const Canvas& canvas, const assets::ImageSpec& spec) { paintBody(canvas, spec); }
+void drawHelpPiece(const Canvas& canvas, const assets::ImageSpec& desc) { paintBody(canvas, desc); }
 
 void drawPieceAt(cairo_t* cr, std::string_view key, double cx, double cy, double scale, double angle) {
-    assets::ImageSpec spec{"", 0, 0, assets::Recipe::piece, key};
+    assets::ImageSpec desc{"", 0, 0, assets::Recipe::piece, key};
     for (const assets::ImageSpec& known : assets::kImages)
         if (known.text == key && (known.recipe == assets::Recipe::piece || known.recipe == assets::Recipe::helpPiece))
-            spec = known;
-    const Body body = bodyFor(spec);
+            desc = known;
+    const Body body = bodyFor(desc);
     double dx = 1, dy = 0;
     cairo_user_to_device_distance(cr, &dx, &dy);
     const double pixelScale = std::hypot(dx, dy) * scale;

@@ -6,56 +6,56 @@
 
 namespace brimble::art {
 
-void drawImage(const Canvas& canvas, const assets::ImageSpec& spec);
+void drawImage(const Canvas& canvas, const assets::ImageSpec& desc);
 
 // controls.cpp
-void drawButton(const Canvas& canvas, const assets::ImageSpec& spec);
-void drawIconButton(const Canvas& canvas, const assets::ImageSpec& spec);
-void drawToggle(const Canvas& canvas, const assets::ImageSpec& spec);
-void drawLabel(const Canvas& canvas, const assets::ImageSpec& spec);
-void drawHeading(const Canvas& canvas, const assets::ImageSpec& spec);
+void drawButton(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawIconButton(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawToggle(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawLabel(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawHeading(const Canvas& canvas, const assets::ImageSpec& desc);
 // Shared with other recipes: the face of a button of `tone` filling (x, y, w, h).
 void drawButtonFace(cairo_t* cr, double x, double y, double w, double h, double radius, assets::Tone tone);
 
 // pieces.cpp
-void drawPiece(const Canvas& canvas, const assets::ImageSpec& spec);
-void drawHelpPiece(const Canvas& canvas, const assets::ImageSpec& spec);
+void drawPiece(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawHelpPiece(const Canvas& canvas, const assets::ImageSpec& desc);
 // A piece picture at any place and size, for illustrations (instructions, menu, banners).
 void drawPieceAt(cairo_t* cr, std::string_view key, double cx, double cy, double scale, double angle = 0);
 
 // hud.cpp
-void drawTile(const Canvas& canvas, const assets::ImageSpec& spec);
-void drawLockedTile(const Canvas& canvas, const assets::ImageSpec& spec);
-void drawStar(const Canvas& canvas, const assets::ImageSpec& spec);
-void drawDigit(const Canvas& canvas, const assets::ImageSpec& spec);
-void drawBaseSlab(const Canvas& canvas, const assets::ImageSpec& spec);
-void drawRedLine(const Canvas& canvas, const assets::ImageSpec& spec);
-void drawHudPill(const Canvas& canvas, const assets::ImageSpec& spec);
-void drawHudClock(const Canvas& canvas, const assets::ImageSpec& spec);
-void drawNextBox(const Canvas& canvas, const assets::ImageSpec& spec);
+void drawTile(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawLockedTile(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawStar(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawDigit(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawBaseSlab(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawRedLine(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawHudPill(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawHudClock(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawNextBox(const Canvas& canvas, const assets::ImageSpec& desc);
 // Shared pictograms.
 void drawStarShape(cairo_t* cr, double cx, double cy, double radius, bool gold);
 void drawPadlock(cairo_t* cr, double cx, double cy, double size);
 void drawSlab(cairo_t* cr, double x, double y, double w, double h);
 
 // figures.cpp
-void drawHand(const Canvas& canvas, const assets::ImageSpec& spec);
-void drawBomb(const Canvas& canvas, const assets::ImageSpec& spec);
-void drawExplosion(const Canvas& canvas, const assets::ImageSpec& spec);
+void drawHand(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawBomb(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawExplosion(const Canvas& canvas, const assets::ImageSpec& desc);
 void drawHandAt(cairo_t* cr, double x, double y, double scale);
 void drawBombAt(cairo_t* cr, double x, double y, double scale);
 
 // scenery.cpp
-void drawFieldBackground(const Canvas& canvas, const assets::ImageSpec& spec);
-void drawMenuBackground(const Canvas& canvas, const assets::ImageSpec& spec);
-void drawHelpBackground(const Canvas& canvas, const assets::ImageSpec& spec);
-void drawPanel(const Canvas& canvas, const assets::ImageSpec& spec);
-void drawBanner(const Canvas& canvas, const assets::ImageSpec& spec);
+void drawFieldBackground(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawMenuBackground(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawHelpBackground(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawPanel(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawBanner(const Canvas& canvas, const assets::ImageSpec& desc);
 // A cream card with the game's rim, used by panels and instruction cards.
 void drawCard(cairo_t* cr, double x, double y, double w, double h, double radius);
 
 // texts.cpp
-void drawInstruction(const Canvas& canvas, const assets::ImageSpec& spec);
-void drawRatingTitle(const Canvas& canvas, const assets::ImageSpec& spec);
+void drawInstruction(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawRatingTitle(const Canvas& canvas, const assets::ImageSpec& desc);
 
 }  // namespace brimble::art

@@ -270,10 +270,10 @@ void drawHelpBackground(const Canvas& canvas, const assets::ImageSpec&) {
     cairo_stroke(cr);
 }
 
-void drawPanel(const Canvas& canvas, const assets::ImageSpec& spec) {
+void drawPanel(const Canvas& canvas, const assets::ImageSpec& desc) {
     cairo_t* cr = canvas.cr;
     const double w = canvas.width, h = canvas.height;
-    const bool failed = spec.text == "LEVEL FAILED";
+    const bool failed = desc.text == "LEVEL FAILED";
     drawCard(cr, 0, 14, w, h - 14, 18);
     // A darker well in the middle where the scores are shown.
     roundedRect(cr, 16, 58, w - 32, h - 88, 12);
@@ -288,7 +288,7 @@ void drawPanel(const Canvas& canvas, const assets::ImageSpec& spec) {
     style.outlineWidth = 2;
     style.maxWidth = plaqueW - 24;
     style.shadow = 1;
-    drawText(cr, spec.text, w / 2, plaqueH / 2 - 1.5, style);
+    drawText(cr, desc.text, w / 2, plaqueH / 2 - 1.5, style);
     // A word of cheer where the panel has room above its scores.
     const struct {
         std::string_view title;
@@ -296,7 +296,7 @@ void drawPanel(const Canvas& canvas, const assets::ImageSpec& spec) {
         double y;
     } captions[] = {{"LEVEL FAILED", "Don't give up, try again!", 84}, {"ALL LEVELS DONE!", "You stacked them all!", 80}};
     for (const auto& caption : captions) {
-        if (caption.title != spec.text) continue;
+        if (caption.title != desc.text) continue;
         TextStyle cheer;
         cheer.size = 17;
         cheer.fill = failed ? hex(0xc0392b) : hex(0x3d8a1f);
@@ -305,7 +305,7 @@ void drawPanel(const Canvas& canvas, const assets::ImageSpec& spec) {
     }
 }
 
-void drawBanner(const Canvas& canvas, const assets::ImageSpec& spec) {
+void drawBanner(const Canvas& canvas, const assets::ImageSpec& desc) {
     // The maker's other games, all our own inventions.
     struct Game {
         const char* title;
@@ -321,7 +321,7 @@ void drawBanner(const Canvas& canvas, const assets::ImageSpec& spec) {
         {"Lanternfen Lane", "Light the way through the marsh", hex(0xf2b705), hex(0xa86f00), Emblem::lantern},
         {"Gemtumble Mine", "Match the gems, dig deeper!", hex(0xe0559a), hex(0x8f1f58), Emblem::gem},
     };
-    const int index = std::clamp(std::atoi(std::string(spec.text).c_str()), 1, 6) - 1;
+    const int index = std::clamp(std::atoi(std::string(desc.text).c_str()), 1, 6) - 1;
     const Game& game = games[index];
     cairo_t* cr = canvas.cr;
     const double w = canvas.width, h = canvas.height;

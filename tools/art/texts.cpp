@@ -232,9 +232,9 @@ void drawInstructionCard(cairo_t* cr, const Instruction& instruction, double w, 
 
 }  // namespace
 
-void drawInstruction(const Canvas& canvas, const assets::ImageSpec& spec) {
+void drawInstruction(const Canvas& canvas, const assets::ImageSpec& desc) {
     for (const Instruction& instruction : instructions())
-        if (instruction.key == spec.text) drawInstructionCard(canvas.cr, instruction, canvas.width, canvas.height);
+        if (instruction.key == desc.text) drawInstructionCard(canvas.cr, instruction, canvas.width, canvas.height);
 }
 
 void drawRatingTitle(const Canvas& canvas, const assets::ImageSpec&) {

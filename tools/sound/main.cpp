@@ -48,16 +48,16 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out);
     std::filesystem::create_directories(work);
     bool ok = true;
-    for (const brimble::assets::SoundSpec& spec : brimble::assets::kSounds) {
-        const std::filesystem::path mp3 = out / std::string(spec.file);
+    for (const brimble::assets::SoundSpec& desc : brimble::assets::kSounds) {
+        const std::filesystem::path mp3 = out / std::string(desc.file);
         const std::filesystem::path wav = work / (mp3.stem().string() + ".wav");
-        const brimble::sound::Buffer buffer = brimble::sound::renderCue(spec.cue);
+        const brimble::sound::Buffer buffer = brimble::sound::renderCue(desc.cue);
         if (!brimble::sound::writeWav(wav, buffer)) {
             std::fprintf(stderr, "brimble_soundgen: cannot write %s\n", wav.string().c_str());
             ok = false;
             continue;
         }
-        if (!encode(lame, wav, mp3, spec.cue == brimble::assets::Cue::music)) {
+        if (!encode(lame, wav, mp3, desc.cue == brimble::assets::Cue::music)) {
             std::fprintf(stderr, "brimble_soundgen: lame could not encode %s\n", mp3.string().c_str());
             ok = false;
         }

@@ -14,8 +14,8 @@ void HintScene::create() {
     help::addBannerStrip(ctx_, view());
 }
 
-engine::ButtonPtr HintScene::addLevelButton(engine::Group& parent, const help::ImageButtonSpec& spec) {
-    return help::addClickButton(ctx_, parent, spec, [this] { openLevel(); });
+engine::ButtonPtr HintScene::addLevelButton(engine::Group& parent, const help::ImageButtonSpec& desc) {
+    return help::addClickButton(ctx_, parent, desc, [this] { openLevel(); });
 }
 
 help::Sequencer& HintScene::addDemo(help::Timeline timeline, help::Actors actors) {

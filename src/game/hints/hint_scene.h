@@ -27,7 +27,7 @@ protected:
     virtual void build(engine::Group& content) = 0;
 
     // The button that leaves for the level.
-    engine::ButtonPtr addLevelButton(engine::Group& parent, const help::ImageButtonSpec& spec);
+    engine::ButtonPtr addLevelButton(engine::Group& parent, const help::ImageButtonSpec& desc);
     // A sequencer over this scene's scope.
     help::Sequencer& addDemo(help::Timeline timeline, help::Actors actors);
     // The image that moves on its own, taken away when the level opens.

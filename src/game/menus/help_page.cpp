@@ -32,13 +32,13 @@ ImageButtonSpec previousPageButton(std::string id, float x, float y) {
 
 ImageButtonSpec backButton(std::string id) { return {std::move(id), "helpBack.png", {54, 46}, {50, 46}, 45, 40}; }
 
-engine::ButtonPtr addClickButton(GameContext& ctx, engine::Group& parent, const ImageButtonSpec& spec,
+engine::ButtonPtr addClickButton(GameContext& ctx, engine::Group& parent, const ImageButtonSpec& desc,
                                  std::function<void()> onRelease) {
     engine::ButtonSpec button;
-    button.defaultFile = spec.file;
-    button.defaultSize = spec.size;
-    button.pressedSize = spec.pressedSize;
-    button.id = spec.id;
+    button.defaultFile = desc.file;
+    button.defaultSize = desc.size;
+    button.pressedSize = desc.pressedSize;
+    button.id = desc.id;
     button.onEvent = [&ctx, onRelease = std::move(onRelease)](engine::ButtonEvent& event) {
         if (event.isPress()) {
             anim::playSound(ctx, ctx.session.sounds.bgTapSound, 0);
@@ -46,7 +46,7 @@ engine::ButtonPtr addClickButton(GameContext& ctx, engine::Group& parent, const 
             onRelease();
         }
     };
-    return engine::Button::create(ctx.engine, parent, std::move(button), spec.x, spec.y);
+    return engine::Button::create(ctx.engine, parent, std::move(button), desc.x, desc.y);
 }
 
 void slideToPage(engine::Scope& scope, const engine::GroupPtr& strip, const engine::ButtonPtr& back, int toPage,

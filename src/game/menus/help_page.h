@@ -39,7 +39,7 @@ ImageButtonSpec backButton(std::string id);
 
 // A button that plays the tap sound on every touch-down, enabled or not, and calls
 // `onRelease` when the touch ends inside it while it is enabled.
-engine::ButtonPtr addClickButton(GameContext& ctx, engine::Group& parent, const ImageButtonSpec& spec,
+engine::ButtonPtr addClickButton(GameContext& ctx, engine::Group& parent, const ImageButtonSpec& desc,
                                  std::function<void()> onRelease);
 
 // Slides `strip` over 1000 ms so that page `toPage` (from 1) fills the screen, then calls

@@ -66,19 +66,19 @@ void HelpScene::create() {
 void HelpScene::buildPages() {
     const auto& specs = pageSpecs();
     for (std::size_t index = 0; index < specs.size(); ++index) {
-        const PageSpec& spec = specs[index];
+        const PageSpec& desc = specs[index];
         engine::GroupPtr page = ctx_.engine.newGroup(*strip_);
         page->x = help::kPageWidth * static_cast<float>(index);
         help::addBackground(ctx_, *page);
-        help::addTextLines(ctx_, *page, spec.lines, spec.firstLineY);
-        demos_[index] = std::make_unique<help::Sequencer>(ctx_, scope(), spec.timeline(), spec.addActors(ctx_, *page));
+        help::addTextLines(ctx_, *page, desc.lines, desc.firstLineY);
+        demos_[index] = std::make_unique<help::Sequencer>(ctx_, scope(), desc.timeline(), desc.addActors(ctx_, *page));
     }
 }
 
 void HelpScene::buildButtons() {
-    for (const PageButtonSpec& spec : pageButtonSpecs()) {
-        int direction = spec.direction;
-        pageButtons_.push_back(help::addClickButton(ctx_, *strip_, spec.image, [this, direction] { turnPage(direction); }));
+    for (const PageButtonSpec& desc : pageButtonSpecs()) {
+        int direction = desc.direction;
+        pageButtons_.push_back(help::addClickButton(ctx_, *strip_, desc.image, [this, direction] { turnPage(direction); }));
     }
     back_ = help::addClickButton(ctx_, *strip_, kBackButton, [this] { goBack(); });
 }

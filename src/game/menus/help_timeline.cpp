@@ -150,14 +150,14 @@ void Sequencer::run(const Step& step) {
         return;
     case StepKind::move: {
         if (!target) return;
-        engine::TweenSpec spec;
-        spec.x = step.x;
-        spec.y = step.y;
-        spec.timeMs = step.timeMs;
+        engine::TweenSpec desc;
+        desc.x = step.x;
+        desc.y = step.y;
+        desc.timeMs = step.timeMs;
         // Timers fire at their exact due time inside a step, while transitions count from
         // the end of the last step: start the move at the moment this step is due.
-        spec.delayMs = std::max(0.0, scope_.engine().nowMs() - scope_.engine().transitions().nowMs());
-        transitions_.push_back(scope_.transition(target, std::move(spec)));
+        desc.delayMs = std::max(0.0, scope_.engine().nowMs() - scope_.engine().transitions().nowMs());
+        transitions_.push_back(scope_.transition(target, std::move(desc)));
         return;
     }
     case StepKind::setImage:

@@ -25,8 +25,8 @@ constexpr engine::Vec2 kClockTopLeft{kW * 0.5f + 76, 8};
 
 }  // namespace
 
-LevelScene::LevelScene(GameContext& ctx, const LevelSpec& spec)
-    : ctx_(ctx), spec_(spec), rules_(makeSpecialRules(spec)) {}
+LevelScene::LevelScene(GameContext& ctx, const LevelSpec& desc)
+    : ctx_(ctx), spec_(desc), rules_(makeSpecialRules(desc)) {}
 
 engine::BodySpec pieceBodySpec(const std::vector<PhysicsEntry>& entries, const std::string& key) {
     engine::BodySpec body;
@@ -273,10 +273,10 @@ void LevelScene::removePiece(const PiecePtr& piece) {
 
 float LevelScene::baseY() const { return kH - kBaseOffsetFromBottom; }
 
-engine::BodyId LevelScene::addFieldObject(const PiecePtr& object, const engine::BodySpec& spec) {
-    object->body = scope().body(object->view, spec);
+engine::BodyId LevelScene::addFieldObject(const PiecePtr& object, const engine::BodySpec& desc) {
+    object->body = scope().body(object->view, desc);
     if (object->body != engine::kNoBody) fieldObjects_[object->body] = object;
-    object->isSensor = spec.isSensor;
+    object->isSensor = desc.isSensor;
     return object->body;
 }
 

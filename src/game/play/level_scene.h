@@ -19,14 +19,14 @@ namespace game {
 
 class LevelScene : public engine::Scene, public LevelPlay {
 public:
-    LevelScene(GameContext& ctx, const LevelSpec& spec);
+    LevelScene(GameContext& ctx, const LevelSpec& desc);
 
     void create() override;
     nlohmann::json levelState() const override;
 
     // LevelPlay
     GameContext& ctx() override { return ctx_; }
-    const LevelSpec& spec() const override { return spec_; }
+    const LevelSpec& desc() const override { return spec_; }
     engine::Scope& playScope() override { return scope(); }
     engine::Group& playGroup() override { return view(); }
     LevelPhase phase() const override;
@@ -42,7 +42,7 @@ public:
     float targetLineY() const override { return spec_.targetLineY(); }
     float baseY() const override;
     const PiecePtr& base() const override { return base_; }
-    engine::BodyId addFieldObject(const PiecePtr& object, const engine::BodySpec& spec) override;
+    engine::BodyId addFieldObject(const PiecePtr& object, const engine::BodySpec& desc) override;
     void removeFieldObject(const PiecePtr& object) override;
     PiecePtr fieldObjectOf(engine::BodyId body) const override;
     void attachCollisionHandler(const PiecePtr& object) override;

@@ -24,15 +24,15 @@ const std::vector<BaseOutline>& baseOutlines() {
 // The geometry and pace columns; the per-level forms are set on the row afterwards.
 LevelSpec row(int number, std::vector<std::string> pool, float bottomLineOffset, float targetLineOffset,
               float baseWidth, double dropDelayMs) {
-    LevelSpec spec;
-    spec.number = number;
-    spec.pool = std::move(pool);
-    spec.bottomLineOffset = bottomLineOffset;
-    spec.targetLineOffset = targetLineOffset;
-    spec.baseWidth = baseWidth;
-    spec.baseOutline = baseOutlineForWidth(baseWidth);
-    spec.dropDelayMs = dropDelayMs;
-    return spec;
+    LevelSpec desc;
+    desc.number = number;
+    desc.pool = std::move(pool);
+    desc.bottomLineOffset = bottomLineOffset;
+    desc.targetLineOffset = targetLineOffset;
+    desc.baseWidth = baseWidth;
+    desc.baseOutline = baseOutlineForWidth(baseWidth);
+    desc.dropDelayMs = dropDelayMs;
+    return desc;
 }
 
 StartGate gate(std::string image, engine::Vec2 size, float imageOffsetY, float buttonOffsetY,
@@ -40,12 +40,12 @@ StartGate gate(std::string image, engine::Vec2 size, float imageOffsetY, float b
     return StartGate{std::move(image), size, imageOffsetY, buttonOffsetY, firstPieceShown};
 }
 
-LevelSpec withSpecial(LevelSpec spec, BlueSquareForm blue, SpecialObjectKind special, bool toPause) {
-    spec.blueSquares = blue;
-    spec.special = special;
-    spec.specialObjectToPauseOverlay = toPause;
-    if (special == SpecialObjectKind::steadyObstacle) spec.collision = CollisionForm::obstacleBand;
-    return spec;
+LevelSpec withSpecial(LevelSpec desc, BlueSquareForm blue, SpecialObjectKind special, bool toPause) {
+    desc.blueSquares = blue;
+    desc.special = special;
+    desc.specialObjectToPauseOverlay = toPause;
+    if (special == SpecialObjectKind::steadyObstacle) desc.collision = CollisionForm::obstacleBand;
+    return desc;
 }
 
 std::vector<LevelSpec> buildTable() {

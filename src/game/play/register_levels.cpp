@@ -6,9 +6,9 @@
 namespace game {
 
 void registerLevelScenes(GameContext& ctx) {
-    for (const LevelSpec& spec : levelTable()) {
-        ctx.engine.scenes().registerScene(spec.sceneName(),
-                                          [&ctx, &spec] { return std::make_unique<LevelScene>(ctx, spec); });
+    for (const LevelSpec& desc : levelTable()) {
+        ctx.engine.scenes().registerScene(desc.sceneName(),
+                                          [&ctx, &desc] { return std::make_unique<LevelScene>(ctx, desc); });
     }
 }
 

@@ -74,7 +74,7 @@ public:
     virtual ~LevelPlay() = default;
 
     virtual GameContext& ctx() = 0;
-    virtual const LevelSpec& spec() const = 0;
+    virtual const LevelSpec& desc() const = 0;
     virtual engine::Scope& playScope() = 0;   // timers, transitions and bodies that end with the level
     virtual engine::Group& playGroup() = 0;   // the scene's display group
     virtual LevelPhase phase() const = 0;
@@ -99,7 +99,7 @@ public:
     virtual const PiecePtr& base() const = 0;
 
     // Field objects: a body for `object->view`, owned by the level, that contacts can name.
-    virtual engine::BodyId addFieldObject(const PiecePtr& object, const engine::BodySpec& spec) = 0;
+    virtual engine::BodyId addFieldObject(const PiecePtr& object, const engine::BodySpec& desc) = 0;
     virtual void removeFieldObject(const PiecePtr& object) = 0;
     virtual PiecePtr fieldObjectOf(engine::BodyId body) const = 0;
 
@@ -148,6 +148,6 @@ public:
 using SpecialRuleList = std::vector<std::unique_ptr<SpecialRule>>;
 
 // The rules of a level row, in calling order.
-SpecialRuleList makeSpecialRules(const LevelSpec& spec);
+SpecialRuleList makeSpecialRules(const LevelSpec& desc);
 
 }  // namespace game

@@ -36,8 +36,8 @@ struct RuleEntry {
 };
 
 template <typename Rule>
-std::unique_ptr<SpecialRule> make(const LevelSpec& spec) {
-    return std::make_unique<Rule>(spec);
+std::unique_ptr<SpecialRule> make(const LevelSpec& desc) {
+    return std::make_unique<Rule>(desc);
 }
 
 // In calling order: blue squares first, then the special object.
@@ -50,10 +50,10 @@ const RuleEntry kRules[] = {
 
 }  // namespace
 
-SpecialRuleList makeSpecialRules(const LevelSpec& spec) {
+SpecialRuleList makeSpecialRules(const LevelSpec& desc) {
     SpecialRuleList rules;
     for (const RuleEntry& entry : kRules) {
-        if (entry.make && entry.applies(spec)) rules.push_back(entry.make(spec));
+        if (entry.make && entry.applies(desc)) rules.push_back(entry.make(desc));
     }
     return rules;
 }

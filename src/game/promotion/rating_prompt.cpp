@@ -32,7 +32,7 @@ void closePrompt(GameContext& ctx, const std::weak_ptr<engine::Group>& weakPromp
 using Answer = std::function<void(engine::Button&)>;
 
 void addAnswerButton(GameContext& ctx, engine::Group& prompt, const std::string& file, float x, Answer onRelease) {
-    engine::ButtonSpec spec{
+    engine::ButtonSpec desc{
         .defaultFile = file,
         .defaultSize = {89, 40},
         .pressedFile = file,
@@ -48,7 +48,7 @@ void addAnswerButton(GameContext& ctx, engine::Group& prompt, const std::string&
                 }
             },
     };
-    engine::Button::create(ctx.engine, prompt, std::move(spec), x, kButtonY);
+    engine::Button::create(ctx.engine, prompt, std::move(desc), x, kButtonY);
 }
 
 }  // namespace

@@ -6,12 +6,12 @@ namespace game {
 
 engine::ButtonPtr makeButton(GameContext& ctx, engine::Group& parent, const ButtonLook& look, float x, float y,
                              TapSound tap, std::function<void(engine::Button& self)> action, std::string id) {
-    engine::ButtonSpec spec;
-    spec.defaultFile = look.file;
-    spec.defaultSize = look.size;
-    spec.pressedSize = look.pressedSize;
-    spec.id = std::move(id);
-    spec.onEvent = [&ctx, tap, action = std::move(action)](engine::ButtonEvent& event) {
+    engine::ButtonSpec desc;
+    desc.defaultFile = look.file;
+    desc.defaultSize = look.size;
+    desc.pressedSize = look.pressedSize;
+    desc.id = std::move(id);
+    desc.onEvent = [&ctx, tap, action = std::move(action)](engine::ButtonEvent& event) {
         if (event.isPress()) {
             if (tap == TapSound::onPress) anim::playSound(ctx, ctx.session.sounds.bgTapSound, 0);
             return;
@@ -22,7 +22,7 @@ engine::ButtonPtr makeButton(GameContext& ctx, engine::Group& parent, const Butt
         auto keepAlive = event.target->shared_from_this();
         if (action) action(*event.target);
     };
-    return engine::Button::create(ctx.engine, parent, std::move(spec), x, y);
+    return engine::Button::create(ctx.engine, parent, std::move(desc), x, y);
 }
 
 engine::ButtonPtr makeButton(GameContext& ctx, engine::Group& parent, const ButtonLook& look, float x, float y,

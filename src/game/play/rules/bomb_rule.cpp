@@ -26,16 +26,16 @@ void BombRule::spawn(LevelPlay& play) {
     play.pauseAutoDrop();
     waitingAtSpawn_ = play.waitingPiece();
 
-    rules::FieldObjectSpec spec;
-    spec.file = "fireObject.png";
-    spec.size = kBombSize;
-    spec.position = {engine::kContentWidth * 0.5f, kStartY};
-    spec.myName = "fireObject";
-    spec.bodyType = engine::BodyType::dynamicBody;
-    spec.outline = rules::rectangleOutline(kBombSize);
-    spec.density = 1;
-    spec.friction = 0.5f;
-    fireObject_ = rules::placeFieldObject(play, spec);
+    rules::FieldObjectSpec desc;
+    desc.file = "fireObject.png";
+    desc.size = kBombSize;
+    desc.position = {engine::kContentWidth * 0.5f, kStartY};
+    desc.myName = "fireObject";
+    desc.bodyType = engine::BodyType::dynamicBody;
+    desc.outline = rules::rectangleOutline(kBombSize);
+    desc.density = 1;
+    desc.friction = 0.5f;
+    fireObject_ = rules::placeFieldObject(play, desc);
     fireObject_->collisionFlag.reset();  // unset, so its first landing plays no collision sound
 
     attachDrag(play);

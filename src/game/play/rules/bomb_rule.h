@@ -25,7 +25,7 @@ public:
     static constexpr engine::Vec2 kFlashSize{68, 54};
     static constexpr float kStartY = 100;
 
-    explicit BombRule(const LevelSpec& spec) : form_(bombFormFor(spec.number)) {}
+    explicit BombRule(const LevelSpec& desc) : form_(bombFormFor(desc.number)) {}
 
     void onStartOfPlay(LevelPlay& play) override;
     void onCollision(LevelPlay& play, PieceContact& contact) override;

@@ -2,19 +2,19 @@
 
 namespace game::rules {
 
-PiecePtr placeFieldObject(LevelPlay& play, const FieldObjectSpec& spec) {
+PiecePtr placeFieldObject(LevelPlay& play, const FieldObjectSpec& desc) {
     auto object = std::make_shared<Piece>();
-    object->image = spec.file;
-    object->myName = spec.myName;
+    object->image = desc.file;
+    object->myName = desc.myName;
     object->notMadePhysicsFlag = 0;
-    object->view = play.ctx().engine.newImage(play.playGroup(), spec.file, spec.size.x, spec.size.y,
-                                              spec.position.x, spec.position.y);
+    object->view = play.ctx().engine.newImage(play.playGroup(), desc.file, desc.size.x, desc.size.y,
+                                              desc.position.x, desc.position.y);
     engine::BodySpec body;
-    body.type = spec.bodyType;
+    body.type = desc.bodyType;
     engine::BodyPart part;
-    part.polygon = spec.outline;
-    part.density = spec.density;
-    part.friction = spec.friction;
+    part.polygon = desc.outline;
+    part.density = desc.density;
+    part.friction = desc.friction;
     part.bounce = 0;
     body.parts.push_back(std::move(part));
     play.addFieldObject(object, body);

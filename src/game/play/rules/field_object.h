@@ -22,7 +22,7 @@ struct FieldObjectSpec {
 };
 
 // Shows the image in the level's group and gives it its body; the level owns the body.
-PiecePtr placeFieldObject(LevelPlay& play, const FieldObjectSpec& spec);
+PiecePtr placeFieldObject(LevelPlay& play, const FieldObjectSpec& desc);
 
 // The outline of a centred w-by-h rectangle, clockwise on screen.
 std::vector<engine::Vec2> rectangleOutline(engine::Vec2 size);

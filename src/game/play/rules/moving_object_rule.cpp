@@ -15,16 +15,16 @@ constexpr float kCentreX = engine::kContentWidth * 0.5f;
 
 void MovingObjectRule::onStartOfPlay(LevelPlay& play) {
     play_ = &play;
-    rules::FieldObjectSpec spec;
-    spec.file = "2.png";  // the look of shape "2"; the block is no piece
-    spec.size = kBlockSize;
-    spec.position = {kCentreX, play.bottomLineY() - kAboveBottomLine};
-    spec.myName = "myMovingObject";
-    spec.bodyType = engine::BodyType::staticBody;
-    spec.outline = kBlockOutline;
-    spec.density = 1;
-    spec.friction = 0.5f;
-    object_ = rules::placeFieldObject(play, spec);
+    rules::FieldObjectSpec desc;
+    desc.file = "2.png";  // the look of shape "2"; the block is no piece
+    desc.size = kBlockSize;
+    desc.position = {kCentreX, play.bottomLineY() - kAboveBottomLine};
+    desc.myName = "myMovingObject";
+    desc.bodyType = engine::BodyType::staticBody;
+    desc.outline = kBlockOutline;
+    desc.density = 1;
+    desc.friction = 0.5f;
+    object_ = rules::placeFieldObject(play, desc);
 
     startLeg(play, leftward);
     // Every phase of a touch on the block counts as a tap.

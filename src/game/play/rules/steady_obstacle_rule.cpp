@@ -37,24 +37,24 @@ constexpr float kBarX = engine::kContentWidth * 0.5f;
 
 }  // namespace
 
-SteadyObstacleRule::SteadyObstacleRule(const LevelSpec& spec) {
-    const BarShape& shape = barShapeFor(spec.number);
+SteadyObstacleRule::SteadyObstacleRule(const LevelSpec& desc) {
+    const BarShape& shape = barShapeFor(desc.number);
     width_ = shape.width;
     outline_ = shape.outline;
 }
 
 void SteadyObstacleRule::onStartOfPlay(LevelPlay& play) {
     play_ = &play;
-    rules::FieldObjectSpec spec;
-    spec.file = "base-box.png";
-    spec.size = {width_, kBarHeight};
-    spec.position = {kBarX, play.bottomLineY() - kAboveBottomLine};
-    spec.myName = "mySteadyObject";
-    spec.bodyType = engine::BodyType::staticBody;
-    spec.outline = outline_;
-    spec.density = 1;
-    spec.friction = 0;
-    obstacle_ = rules::placeFieldObject(play, spec);
+    rules::FieldObjectSpec desc;
+    desc.file = "base-box.png";
+    desc.size = {width_, kBarHeight};
+    desc.position = {kBarX, play.bottomLineY() - kAboveBottomLine};
+    desc.myName = "mySteadyObject";
+    desc.bodyType = engine::BodyType::staticBody;
+    desc.outline = outline_;
+    desc.density = 1;
+    desc.friction = 0;
+    obstacle_ = rules::placeFieldObject(play, desc);
     startTurning(play);
 }
 
@@ -108,7 +108,7 @@ nlohmann::json SteadyObstacleRule::describe() const {
 
 // The collision handler of pieces in the obstacle levels, in place of the shared one.
 bool SteadyObstacleRule::handleContact(LevelPlay& play, PieceContact& contact) {
-    if (play.spec().collision != CollisionForm::obstacleBand) return false;
+    if (play.desc().collision != CollisionForm::obstacleBand) return false;
     Piece& p = *contact.piece;
     if (!contact.began()) {
         p.countingHeightFlag = 0;
