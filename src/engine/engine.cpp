@@ -65,8 +65,9 @@ Engine::~Engine() {
     alerts_.reset();
 }
 
-ImagePtr Engine::newImage(Group& parent, const std::string& file, float width, float height, float x, float y) {
-    assets_->resolve(file, renderer_->dense());  // throws AssetError naming the file
+namespace {
+
+ImagePtr placeImage(Group& parent, const std::string& file, float width, float height, float x, float y) {
     auto image = std::make_shared<Image>();
     image->file = file;
     image->width = width;
@@ -77,20 +78,20 @@ ImagePtr Engine::newImage(Group& parent, const std::string& file, float width, f
     return image;
 }
 
+}  // namespace
+
+ImagePtr Engine::newImage(Group& parent, const std::string& file, float width, float height, float x, float y) {
+    assets_->resolve(file, renderer_->dense());  // throws AssetError naming the file
+    return placeImage(parent, file, width, height, x, y);
+}
+
 ImagePtr Engine::newImageFromFile(Group& parent, const std::filesystem::path& file, float width, float height, float x,
                                   float y) {
     if (file.empty()) return nullptr;
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(file, ec);
     if (ec || !renderer_->canLoadImage(absolute.string())) return nullptr;
-    auto image = std::make_shared<Image>();
-    image->file = absolute.string();
-    image->width = width;
-    image->height = height;
-    image->x = x;
-    image->y = y;
-    parent.insert(image);
-    return image;
+    return placeImage(parent, absolute.string(), width, height, x, y);
 }
 
 TextPtr Engine::newText(Group& parent, const std::string& text, float x, float y, const std::string& font, float size,
