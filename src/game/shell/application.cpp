@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -136,16 +137,18 @@ std::optional<ScriptText> readScript(const std::string& source) {
 }
 
 // The largest whole multiple of the content size that fits 90% of the display, at least 1.
+// The window fills most of the screen's height. From two pixels a unit on, whole multiples
+// keep the double-size art at its own pixels; below that, quarter steps keep the window from
+// staying tiny on a screen just short of twice the content height.
 void windowSize(int& w, int& h) {
     SDL_Rect usable{0, 0, 0, 0};
-    int multiple = 1;
+    double scale = 1;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        int byWidth = static_cast<int>(usable.w * 0.9 / engine::kContentWidth);
-        int byHeight = static_cast<int>(usable.h * 0.9 / engine::kContentHeight);
-        multiple = std::max(1, std::min(byWidth, byHeight));
+        double fit = std::min(usable.w * 0.9 / engine::kContentWidth, usable.h * 0.9 / engine::kContentHeight);
+        scale = fit >= 2 ? std::floor(fit) : std::max(1.0, std::floor(fit * 4) / 4);
     }
-    w = static_cast<int>(engine::kContentWidth) * multiple;
-    h = static_cast<int>(engine::kContentHeight) * multiple;
+    w = static_cast<int>(engine::kContentWidth * scale);
+    h = static_cast<int>(engine::kContentHeight * scale);
 }
 
 ApplicationOptions optionsFrom(const engine::CommandLine& cl) {
