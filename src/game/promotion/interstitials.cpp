@@ -35,7 +35,7 @@ void startAdverts(GameContext& ctx) {
 
 void showInterstitial(GameContext& ctx, const std::string& location) {
     advertClient(ctx).show(location);
-    ctx.engine.trace().emit("ad", {{"location", location}});
+    ctx.engine.trace().emit("ad", {{"op", "show"}, {"location", location}});
 }
 
 void countLaunch(GameContext& ctx) {
