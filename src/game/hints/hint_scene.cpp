@@ -6,7 +6,7 @@
 namespace game {
 
 const help::ImageButtonSpec kTapToContinueButton{"tapToContinue", "tap-to-continue.png", {147, 42}, {140, 42},
-                                                 160, 240 + 165};
+                                                 kCentreX, kCentreY + 165};
 
 void HintScene::create() {
     ensureSoundsLoaded(ctx_);
@@ -39,8 +39,8 @@ void HintScene::openLevel() {
 
 help::Actors addSmallStack(GameContext& ctx, engine::Group& parent) {
     help::Actors actors;
-    help::cast(actors, "basePiece", ctx.engine.newImage(parent, "1.png", 56, 49, 160, 240 + 28));
-    help::cast(actors, "topPiece", ctx.engine.newImage(parent, "3rd.png", 34, 30, 160, 240 - 9));
+    help::cast(actors, "basePiece", ctx.engine.newImage(parent, "1.png", 56, 49, kCentreX, kCentreY + 28));
+    help::cast(actors, "topPiece", ctx.engine.newImage(parent, "3rd.png", 34, 30, kCentreX, kCentreY - 9));
     return actors;
 }
 

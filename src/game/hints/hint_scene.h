@@ -14,6 +14,10 @@
 
 namespace game {
 
+// The middle of the content area, from which the hints place their texts and images. The
+// content fills the screen, so the top of the screen is y 0.
+inline constexpr float kCentreX = 160, kCentreY = 240;
+
 class HintScene : public engine::Scene {
 public:
     HintScene(GameContext& ctx, std::string levelScene) : ctx_(ctx), levelScene_(std::move(levelScene)) {}

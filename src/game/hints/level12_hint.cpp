@@ -7,7 +7,7 @@ namespace game {
 
 namespace {
 
-constexpr float kCentreX = 160, kCentreY = 240;
+constexpr float kBombStartY = 120;  // near the top of the screen
 constexpr double kDemoDelayMs = 2000;
 constexpr double kFallMs = 1000;
 
@@ -16,15 +16,14 @@ public:
     explicit Level12Hint(GameContext& ctx) : HintScene(ctx, "balance_level12") {}
 
 private:
-    void build(engine::Group& content) override {
-        engine::Group& page = content;
+    void build(engine::Group& page) override {
         help::addBackground(ctx_, page);
         help::addTextLines(ctx_, page,
                            {"Throw away the bomb from the stack ", " otherwise it will explode your ",
                             " some of the stack."},
                            kCentreY + 90);
         help::Actors actors = addSmallStack(ctx_, page);
-        auto bomb = ctx_.engine.newImage(page, "fireObject.png", 45, 75, kCentreX, 120);
+        auto bomb = ctx_.engine.newImage(page, "fireObject.png", 45, 75, kCentreX, kBombStartY);
         bomb->isVisible = false;
         auto blast = ctx_.engine.newImage(page, "explosion.png", 68, 54, kCentreX, kCentreY - 38);
         blast->isVisible = false;
@@ -39,7 +38,7 @@ private:
         return {kFallMs + 2000,
                 {
                     // The bomb drops from the top onto the stack.
-                    place(0, "bomb", kCentreX, 120),
+                    place(0, "bomb", kCentreX, kBombStartY),
                     show(0, "bomb"),
                     moveY(0, "bomb", kCentreY - 60, kFallMs),
                     // It explodes, taking the top piece with it; the piece comes back for the next round.

@@ -8,8 +8,9 @@ namespace game {
 
 namespace {
 
-const help::ImageButtonSpec kNextButton = help::nextPageButton("hintNext", 160, 480 - 73);
-const help::ImageButtonSpec kPrevButton = help::previousPageButton("hintPrev", 320 + 160, 480 - 73);
+const help::ImageButtonSpec kNextButton = help::nextPageButton("hintNext", kCentreX, 480 - 73);
+const help::ImageButtonSpec kPrevButton =
+    help::previousPageButton("hintPrev", help::kPageWidth + kCentreX, 480 - 73);
 const help::ImageButtonSpec kBackButton = help::backButton("hintBack");
 
 constexpr double kFirstDemoDelayMs = 50;
@@ -37,11 +38,11 @@ private:
         help::addTextLines(ctx_, *first,
                            {"Drag the shape on floor and make the stack ",
                             " with balance. Stack up to top red line. Shape ", " can't move below the bottom red line."},
-                           240 + 90);
+                           kCentreY + 90);
         addDemo(help::dragAndStackTimeline(), help::addDragAndStackActors(ctx_, *first)).start(kFirstDemoDelayMs);
 
         engine::GroupPtr second = addPage(help::kPageWidth);
-        help::addTextLines(ctx_, *second, {"Shape will drop automatically after 5 sec"}, 240 + 100);
+        help::addTextLines(ctx_, *second, {"Shape will drop automatically after 5 sec"}, kCentreY + 100);
         autoDrop_ = &addDemo(help::autoDropTimeline(), help::addAutoDropActors(ctx_, *second));
 
         next_ = help::addClickButton(ctx_, *strip_, kNextButton, [this] { turnTo(2); });

@@ -15,10 +15,10 @@ public:
     explicit Level2Hint(GameContext& ctx) : HintScene(ctx, "balance_level2") {}
 
 private:
-    void build(engine::Group& content) override {
-        engine::Group& page = content;
+    void build(engine::Group& page) override {
         help::addBackground(ctx_, page);
-        help::addTextLines(ctx_, page, {"Two consecutive blue squares will be ", " removed automatically."}, 240 + 90);
+        help::addTextLines(ctx_, page, {"Two consecutive blue squares will be ", " removed automatically."},
+                           kCentreY + 90);
         addDemo(help::blueRemovalTimeline(), help::addBlueRemovalActors(ctx_, page)).start(kDemoDelayMs);
         addLevelButton(page, kTapToContinueButton);
     }

@@ -8,7 +8,6 @@ namespace game {
 
 namespace {
 
-constexpr float kCentreX = 160, kCentreY = 240;
 constexpr float kSweepLeft = kCentreX - 80, kSweepRight = kCentreX + 80, kSweepY = kCentreY - 80;
 constexpr float kHandBelowY = 480 + 80;
 constexpr float kSweepStep = 4;
@@ -27,8 +26,7 @@ private:
     engine::TimerId sweep_ = engine::kNoTimer;
     float sweepStep_ = kSweepStep;
 
-    void build(engine::Group& content) override {
-        engine::Group& page = content;
+    void build(engine::Group& page) override {
         help::addBackground(ctx_, page);
         help::addTextLines(ctx_, page,
                            {"Watch out for moving Objects. ", "Start stacking & once your stack ",

@@ -49,34 +49,64 @@ Actors addBlueRemovalActors(GameContext& ctx, engine::Group& page) {
     return actors;
 }
 
-// Times are from the start of the cycle. Each comment gives the moment a step waits for;
-// the time is that moment plus the wait.
+namespace {
+
+// Both stacking demonstrations play the same gestures, the blue one 500 ms later in its
+// cycle so that the removal of the last cycle's pair comes first: the hand drags the first
+// piece down and lets it fall to the floor, goes back up for the second, drags it over the
+// first and lets it drop onto it. Only the places differ.
+struct StackingPlaces {
+    engine::Vec2 firstDraggedTo;
+    float floorY;  // where the first piece comes to rest
+    engine::Vec2 secondDraggedTo;
+    engine::Vec2 handWithSecond;  // where the hand lets the second piece go
+    float onFirstY;  // where the second piece comes to rest on the first
+};
+
+struct StackingActors {
+    std::string first, second;
+};
+
+// The steps of one stacking cycle from `startMs`, which is when everything is put back at
+// the start; the second piece lands 8550 ms later, when the next cycle starts. Each
+// comment gives the moment a step waits for; the time is that moment plus the wait.
+std::vector<Step> stackingSteps(double startMs, const StackingActors& actors, const StackingPlaces& places) {
+    const double t = startMs;
+    return {
+        // Everything back at the start.
+        place(t, actors.first, kStartX, kStartY),
+        show(t, actors.first),
+        place(t, actors.second, kStartX, kStartY),
+        hide(t, actors.second),
+        place(t, "hand", kHandX, kHandY),
+        show(t, "hand"),
+        // 1000 ms later the hand drags the first piece down; both arrive 2500 ms after the start.
+        moveTo(t + 1000, actors.first, places.firstDraggedTo.x, places.firstDraggedTo.y, 1500),
+        moveTo(t + 1000, "hand", 160, 270, 1500),
+        // 50 ms after the hand arrived the second piece waits at the top.
+        show(t + 2550, actors.second),
+        toFront(t + 2550, "hand"),
+        // 1000 ms after arriving the first piece falls to the floor.
+        moveY(t + 3500, actors.first, places.floorY, 1000),
+        // The hand goes back up onto the second piece, 1000 ms after it appeared.
+        moveTo(t + 3550, "hand", 180, 165, 1000),
+        // 3000 ms after it appeared the second piece is dragged over the first (arrives at t + 7050).
+        moveTo(t + 5550, actors.second, places.secondDraggedTo.x, places.secondDraggedTo.y, 1500),
+        moveTo(t + 5550, "hand", places.handWithSecond.x, places.handWithSecond.y, 1500),
+        // 1000 ms after arriving it is let go and drops onto the first (lands at t + 8550).
+        hide(t + 8050, "hand"),
+        moveY(t + 8050, actors.second, places.onFirstY, 500),
+    };
+}
+
+constexpr double kStackingMs = 8550;  // from the start of a stacking cycle to the landing
+
+}  // namespace
+
 Timeline dragAndStackTimeline() {
-    return {kDragAndStackCycleMs,
-            {
-                // Everything back at the start.
-                place(500, "firstPiece", kStartX, kStartY),
-                place(500, "secondPiece", kStartX, kStartY),
-                hide(500, "secondPiece"),
-                place(500, "hand", kHandX, kHandY),
-                show(500, "hand"),
-                // 1000 ms later the hand drags the first piece down; both arrive at 3000.
-                moveTo(1500, "firstPiece", 140, 220, 1500),
-                moveTo(1500, "hand", 160, 270, 1500),
-                // 50 ms after the hand arrived the second piece waits at the top.
-                show(3050, "secondPiece"),
-                toFront(3050, "hand"),
-                // 1000 ms after arriving the first piece falls to the floor.
-                moveY(4000, "firstPiece", 273, 1000),
-                // The hand goes back up onto the second piece, 1000 ms after it appeared.
-                moveTo(4050, "hand", 180, 165, 1000),
-                // 3000 ms after it appeared the second piece is dragged over the first (arrives 7550).
-                moveTo(6050, "secondPiece", 140, 224, 1500),
-                moveTo(6050, "hand", 160, 268, 1500),
-                // 1000 ms after arriving it is let go and drops onto the first (lands at 9050).
-                hide(8550, "hand"),
-                moveY(8550, "secondPiece", 243, 500),
-            }};
+    static_assert(kDragAndStackCycleMs == 500 + kStackingMs);
+    return {kDragAndStackCycleMs, stackingSteps(500, {"firstPiece", "secondPiece"},
+                                                {{140, 220}, 273, {140, 224}, {160, 268}, 243})};
 }
 
 Timeline autoDropTimeline() {
@@ -98,37 +128,19 @@ Timeline autoDropTimeline() {
 }
 
 Timeline blueRemovalTimeline() {
-    return {kBlueRemovalCycleMs,
-            {
-                // From the second cycle on the squares stacked by the last cycle go, with the sound.
-                laterCycles(playEffect(500, &SoundHandles::shapeRemoveSound)),
-                laterCycles(hide(500, "firstSquare")),
-                laterCycles(hide(500, "secondSquare")),
-                // Everything back at the start.
-                place(1000, "firstSquare", kStartX, kStartY),
-                show(1000, "firstSquare"),
-                place(1000, "secondSquare", kStartX, kStartY),
-                hide(1000, "secondSquare"),
-                place(1000, "hand", kHandX, kHandY),
-                show(1000, "hand"),
-                // 1000 ms later the hand drags the first square down; both arrive at 3500.
-                moveTo(2000, "firstSquare", 140, 215, 1500),
-                moveTo(2000, "hand", 160, 270, 1500),
-                // 50 ms after the hand arrived the second square waits at the top.
-                show(3550, "secondSquare"),
-                toFront(3550, "hand"),
-                // 1000 ms after arriving the first square falls to the floor.
-                moveY(4500, "firstSquare", 270, 1000),
-                // The hand goes back up onto the second square, 1000 ms after it appeared.
-                moveTo(4550, "hand", 180, 165, 1000),
-                // 3000 ms after it appeared the second square is dragged to where the first stood
-                // (arrives 8050).
-                moveTo(6550, "secondSquare", 140, 215, 1500),
-                moveTo(6550, "hand", 160, 260, 1500),
-                // 1000 ms after arriving it is let go and drops onto the first (lands at 9550).
-                hide(9050, "hand"),
-                moveY(9050, "secondSquare", 225, 500),
-            }};
+    static_assert(kBlueRemovalCycleMs == 1000 + kStackingMs);
+    Timeline timeline{kBlueRemovalCycleMs,
+                      {
+                          // From the second cycle on the pair stacked by the last cycle goes, with the sound.
+                          laterCycles(playEffect(500, &SoundHandles::shapeRemoveSound)),
+                          laterCycles(hide(500, "firstSquare")),
+                          laterCycles(hide(500, "secondSquare")),
+                      }};
+    // The second square is dragged to where the first stood before it fell.
+    std::vector<Step> stacking = stackingSteps(1000, {"firstSquare", "secondSquare"},
+                                               {{140, 215}, 270, {140, 215}, {160, 260}, 225});
+    timeline.steps.insert(timeline.steps.end(), stacking.begin(), stacking.end());
+    return timeline;
 }
 
 }  // namespace game::help

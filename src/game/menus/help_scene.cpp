@@ -18,8 +18,8 @@ struct PageSpec {
     float firstLineY;
     help::Actors (*addActors)(GameContext&, engine::Group&);
     help::Timeline (*timeline)();
-    // Page 1's demonstration starts this long after the build; the others as long after
-    // Next brings the strip to them, afresh each time.
+    // Page 1's demonstration starts this long after the build; the others this long after
+    // each release of the Next that turns to them, afresh every time.
     double demoDelayMs;
 };
 
