@@ -42,51 +42,18 @@ protected:
 };
 
 TEST_F(HelpScene, EachPageShowsItsTextsAtHalfScaleInTheGameFont) {
-    struct Line {
-        std::string text;
-        float x, y;  // in the strip
-    };
-    const std::vector<Line> lines{
-        {"Drag the shape on floor and make the stack ", 160, 330},
-        {" with balance. Stack up to top red line. Shape ", 160, 345},
-        {" can't move below the bottom red line.", 160, 360},
-        {"Shape will drop automatically after 5 sec", 480, 340},
-        {"Two consecutive blue squares will be ", 800, 335},
-        {" removed automatically.", 800, 350},
-    };
-    std::vector<const engine::Text*> texts;
-    std::vector<const engine::DisplayObject*> open{&help().view()};
-    while (!open.empty()) {
-        const engine::DisplayObject* object = open.back();
-        open.pop_back();
-        if (auto* text = dynamic_cast<const engine::Text*>(object)) texts.push_back(text);
-        if (auto* group = dynamic_cast<const engine::Group*>(object)) {
-            for (const auto& child : group->children()) open.push_back(child.get());
-        }
-    }
-    ASSERT_EQ(texts.size(), lines.size());
-    for (const Line& line : lines) {
-        SCOPED_TRACE(line.text);
-        auto found = std::find_if(texts.begin(), texts.end(), [&](auto* t) { return t->text == line.text; });
-        ASSERT_NE(found, texts.end());
-        const engine::Text& text = **found;
-        EXPECT_EQ(text.size, 22);
-        EXPECT_EQ(text.xScale, 0.5f);
-        EXPECT_EQ(text.yScale, 0.5f);
-        EXPECT_EQ(text.font, game.ctx().session.font);
-        EXPECT_EQ(text.color.r + text.color.g + text.color.b, 0);
-        EXPECT_FLOAT_EQ(text.contentPosition().x, line.x);
-        EXPECT_FLOAT_EQ(text.contentPosition().y, line.y);
-    }
+    probe::expectTextLines(game, help(),
+                           {
+                               {"Drag the shape on floor and make the stack ", 160, 330},
+                               {" with balance. Stack up to top red line. Shape ", 160, 345},
+                               {" can't move below the bottom red line.", 160, 360},
+                               {"Shape will drop automatically after 5 sec", 480, 340},
+                               {"Two consecutive blue squares will be ", 800, 335},
+                               {" removed automatically.", 800, 350},
+                           });
     // The banner strip stands outside the strip of pages, at the bottom of the screen.
     probe::runTo(game, 500);  // past the fade
-    json banner;
-    for (const auto& object : probe::shownObjects(game)) {
-        if (object.value("image", "").rfind("banner/bottomBanner", 0) == 0) banner = object;
-    }
-    ASSERT_FALSE(banner.is_null());
-    EXPECT_EQ(banner["x"], 160);
-    EXPECT_EQ(banner["y"], 455);
+    probe::expectBannerOnTop(game);
 }
 
 TEST_F(HelpScene, DragAndStackDemoLoopsFromFiftyMillisecondsAfterTheBuild) {
@@ -165,6 +132,20 @@ TEST_F(HelpScene, BlueRemovalDemoRemovesWithTheSoundFromItsSecondCycleOn) {
               (std::vector<double>{cycle + 9550 + 500, cycle + 9550 * 2 + 500}));
 }
 
+TEST_F(HelpScene, BlueRemovalDemoStartedAgainRemovesWithTheSoundAtOnce) {
+    // Only the very first cycle since the help was built is silent: coming back to page 3
+    // starts the demonstration afresh, and that cycle begins with the removal.
+    turn(1000, "helpNext1");
+    turn(2500, "helpNext2");
+    turn(5000, "helpPrev3");
+    const double restartedAt = 7000;
+    probe::releaseButtonAt(game, restartedAt, "helpNext2");
+    probe::runTo(game, restartedAt + 50 + 500 + 10);
+    probe::expectHidden(game, "firstSquare", probe::Where::onScreen);
+    probe::expectHidden(game, "secondSquare", probe::Where::onScreen);
+    EXPECT_EQ(probe::soundTimes(game, "shape_removed.mp3"), (std::vector<double>{restartedAt + 50 + 500}));
+}
+
 TEST_F(HelpScene, TurningPagesSlidesTheStripWithBackKeptAtTheTopLeft) {
     struct Turn {
         std::string button;
@@ -198,23 +179,34 @@ TEST_F(HelpScene, TurningPagesSlidesTheStripWithBackKeptAtTheTopLeft) {
 }
 
 TEST_F(HelpScene, ReleasesDuringTheSlideOnlyClick) {
-    const double releasedAt = 1000;
-    probe::releaseButtonAt(game, releasedAt, "helpNext1");
-    const std::size_t clicksBefore = probe::soundTimes(game, "button_click.mp3").size();
-    // Each is tapped where it stands on the screen at that moment of the slide.
-    const std::vector<std::pair<std::string, double>> taps{{"helpBack", 300}, {"helpPrev2", 600}, {"helpNext2", 900}};
-    for (const auto& [button, afterMs] : taps) {
-        SCOPED_TRACE(button);
-        probe::runTo(game, releasedAt + afterMs);
-        ASSERT_FALSE(probe::shown(game, button, probe::Where::onScreen).is_null());
-        probe::tapButton(game, button);
+    struct Slide {
+        std::string turnedBy;
+        double releasedAt;
+        // Each button is tapped where it stands on the screen that long into the slide.
+        std::vector<std::pair<std::string, double>> taps;
+        float prev2X;  // where page 2's Previous stands once the slide is over
+    };
+    const std::vector<Slide> slides{
+        {"helpNext1", 1000, {{"helpNext1", 100}, {"helpBack", 300}, {"helpPrev2", 600}, {"helpNext2", 900}}, 110},
+        {"helpNext2", 4000, {{"helpNext2", 100}, {"helpBack", 400}, {"helpPrev3", 700}}, 110 - 320},
+    };
+    for (const Slide& slide : slides) {
+        SCOPED_TRACE(slide.turnedBy);
+        probe::releaseButtonAt(game, slide.releasedAt, slide.turnedBy);
+        const std::size_t clicksBefore = probe::soundTimes(game, "button_click.mp3").size();
+        for (const auto& [button, afterMs] : slide.taps) {
+            SCOPED_TRACE(button);
+            probe::runTo(game, slide.releasedAt + afterMs);
+            ASSERT_FALSE(probe::shown(game, button, probe::Where::onScreen).is_null());
+            probe::tapButton(game, button);
+        }
+        EXPECT_EQ(probe::soundTimes(game, "button_click.mp3").size(), clicksBefore + slide.taps.size());
+        probe::runTo(game, slide.releasedAt + kSlideMs + 500);
+        EXPECT_EQ(game.engine().scenes().currentName(), "balance_help");
+        EXPECT_EQ(game.engine().scenes().popupName(), "");
+        probe::expectAt(game, "helpPrev2", slide.prev2X, 407);  // the page the slide went to
+        probe::expectAt(game, "helpBack", 45, 40);
     }
-    EXPECT_EQ(probe::soundTimes(game, "button_click.mp3").size(), clicksBefore + taps.size());
-    probe::runTo(game, releasedAt + kSlideMs + 500);
-    EXPECT_EQ(game.engine().scenes().currentName(), "balance_help");
-    EXPECT_EQ(game.engine().scenes().popupName(), "");
-    probe::expectAt(game, "helpPrev2", 110, 407);  // still on page 2
-    probe::expectAt(game, "helpBack", 45, 40);
 }
 
 TEST_F(HelpScene, ButtonsClickOnTouchDownEvenWhenDisabled) {

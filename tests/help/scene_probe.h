@@ -3,6 +3,7 @@
 // the virtual clock, objects by name, taps whose release moment is known, and sounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/engine.h"
 #include "harness/headless_game.h"
 
 namespace probe {
@@ -83,6 +85,119 @@ inline std::vector<double> soundTimes(harness::HeadlessGame& game, const std::st
 }
 
 inline json shownObjects(harness::HeadlessGame& game) { return game.state()["objects"]; }
+
+// Every object in the scene's display tree, shown or hidden, groups included.
+inline std::vector<const engine::DisplayObject*> treeOf(const engine::Scene& scene) {
+    std::vector<const engine::DisplayObject*> found;
+    std::vector<const engine::DisplayObject*> open{&scene.view()};
+    while (!open.empty()) {
+        const engine::DisplayObject* object = open.back();
+        open.pop_back();
+        found.push_back(object);
+        if (auto* group = dynamic_cast<const engine::Group*>(object)) {
+            for (const auto& child : group->children()) open.push_back(child.get());
+        }
+    }
+    return found;
+}
+
+// A line of text where it should stand in content units (a page's strip position).
+struct TextLine {
+    std::string text;
+    float x, y;
+};
+
+// The scene's texts are exactly these lines, each black in the game font at size 22 shown
+// at half scale.
+inline void expectTextLines(harness::HeadlessGame& game, const engine::Scene& scene,
+                            const std::vector<TextLine>& lines) {
+    std::vector<const engine::Text*> texts;
+    for (const engine::DisplayObject* object : treeOf(scene)) {
+        if (auto* text = dynamic_cast<const engine::Text*>(object)) texts.push_back(text);
+    }
+    ASSERT_EQ(texts.size(), lines.size());
+    for (const TextLine& line : lines) {
+        SCOPED_TRACE(line.text);
+        auto found = std::find_if(texts.begin(), texts.end(), [&](auto* t) { return t->text == line.text; });
+        ASSERT_NE(found, texts.end());
+        const engine::Text& text = **found;
+        EXPECT_EQ(text.size, 22);
+        EXPECT_EQ(text.xScale, 0.5f);
+        EXPECT_EQ(text.yScale, 0.5f);
+        EXPECT_EQ(text.font, game.ctx().session.font);
+        EXPECT_EQ(text.color.r + text.color.g + text.color.b, 0);
+        EXPECT_FLOAT_EQ(text.contentPosition().x, line.x);
+        EXPECT_FLOAT_EQ(text.contentPosition().y, line.y);
+    }
+}
+
+// The object of the scene's tree with that name, shown or hidden, or null.
+inline const engine::DisplayObject* named(const engine::Scene& scene, const std::string& name) {
+    for (const engine::DisplayObject* object : treeOf(scene)) {
+        if (object->name == name) return object;
+    }
+    return nullptr;
+}
+
+// An image of the scene's tree, shown or hidden, by its name.
+struct ImageLook {
+    std::string name;
+    std::string file;
+    float width, height;
+};
+
+inline void expectImages(const engine::Scene& scene, const std::vector<ImageLook>& images) {
+    for (const ImageLook& look : images) {
+        SCOPED_TRACE(look.name);
+        auto* image = dynamic_cast<const engine::Image*>(named(scene, look.name));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->file, look.file);
+        EXPECT_FLOAT_EQ(image->width, look.width);
+        EXPECT_FLOAT_EQ(image->height, look.height);
+    }
+}
+
+// A button as it stands (strip position when it rides on a strip), and its pressed look
+// while a touch holds it down. A touch is only tried on a button on the screen; it is
+// cancelled, so nothing is pressed for good.
+struct ButtonLook {
+    std::string id;
+    std::string file;
+    float width, height;
+    float pressedWidth, pressedHeight;
+    float x, y;
+};
+
+inline void expectButtons(harness::HeadlessGame& game, const std::vector<ButtonLook>& buttons) {
+    for (const ButtonLook& look : buttons) {
+        SCOPED_TRACE(look.id);
+        json button = shown(game, look.id);
+        ASSERT_FALSE(button.is_null());
+        EXPECT_EQ(button.value("image", ""), look.file);
+        EXPECT_EQ(button["width"], look.width);
+        EXPECT_EQ(button["height"], look.height);
+        EXPECT_EQ(button["x"], look.x);
+        EXPECT_EQ(button["y"], look.y);
+        if (look.x < 0 || look.x > 320) continue;
+        const std::string at = std::to_string(look.x) + " " + std::to_string(look.y);
+        game.run("down " + at);
+        json pressed = shown(game, look.id);
+        game.run("cancel " + at);
+        ASSERT_TRUE(pressed["pressed"].get<bool>());
+        EXPECT_EQ(pressed["width"], look.pressedWidth);
+        EXPECT_EQ(pressed["height"], look.pressedHeight);
+    }
+}
+
+// The banner strip stands centred at (160, 455), drawn above everything else of the scene.
+inline void expectBannerOnTop(harness::HeadlessGame& game) {
+    const json objects = shownObjects(game);
+    ASSERT_FALSE(objects.empty());
+    const json& last = objects.back();
+    EXPECT_TRUE(last.value("image", "").starts_with("banner/bottomBanner")) << "drawn last: " << last.dump();
+    EXPECT_EQ(last["x"], 160);
+    EXPECT_EQ(last["y"], 455);
+}
 
 // Where a named object stands now, with a message that names it when it is not shown.
 inline void expectAt(harness::HeadlessGame& game, const std::string& name, float x, float y,

@@ -40,6 +40,68 @@ double builtAt(harness::HeadlessGame& game, const std::string& scene) {
     return 0;
 }
 
+struct Look {
+    std::string hint;
+    std::vector<probe::TextLine> lines;
+    std::vector<probe::ImageLook> images;
+    std::vector<probe::ButtonLook> buttons;
+};
+
+const probe::ImageLook kHand{"hand", "hand.png", 62, 82};
+const probe::ImageLook kBasePiece{"basePiece", "1.png", 56, 49};
+const probe::ImageLook kTopPiece{"topPiece", "3rd.png", 34, 30};
+const probe::ButtonLook kTapToContinue{"tapToContinue", "tap-to-continue.png", 147, 42, 140, 42, 160, 405};
+
+class HintLook : public ::testing::TestWithParam<Look> {};
+
+TEST_P(HintLook, ShowsItsTextsImagesButtonsAndTheBannerAboveThem) {
+    const Look& look = GetParam();
+    harness::HeadlessGame game{sceneOptions(look.hint)};
+    engine::Scene& hint = *game.engine().scenes().current();
+    probe::expectTextLines(game, hint, look.lines);
+    probe::expectImages(hint, look.images);
+    // Late enough that each hand has been brought to the front of the scene's content once.
+    probe::runTo(game, 3600);
+    probe::expectBannerOnTop(game);
+    probe::expectButtons(game, look.buttons);
+    EXPECT_EQ(game.engine().scenes().currentName(), look.hint);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hints, HintLook,
+    ::testing::Values(
+        Look{"level1Hint",
+             {{"Drag the shape on floor and make the stack ", 160, 330},
+              {" with balance. Stack up to top red line. Shape ", 160, 345},
+              {" can't move below the bottom red line.", 160, 360},
+              {"Shape will drop automatically after 5 sec", 480, 340}},
+             {{"firstPiece", "1st.png", 47, 42},
+              {"secondPiece", "3rd.png", 34, 30},
+              kHand,
+              {"piece", "2n.png", 47, 42},
+              {"countDigit", "count5.png", 58, 94}},
+             {{"hintBack", "helpBack.png", 54, 46, 50, 46, 45, 40},
+              {"hintNext", "helpNext.png", 74, 34, 70, 34, 160, 407},
+              {"hintPrev", "prev.png", 74, 34, 70, 34, 480, 407}}},
+        Look{"level2Hint",
+             {{"Two consecutive blue squares will be ", 160, 330}, {" removed automatically.", 160, 345}},
+             {{"firstSquare", "1.png", 56, 49}, {"secondSquare", "1.png", 56, 49}, kHand},
+             {kTapToContinue}},
+        Look{"level5Hint",
+             {{"Watch out for moving Objects. ", 160, 320},
+              {"Start stacking & once your stack ", 160, 335},
+              {"gets to the bottom red line, simply ", 160, 350},
+              {"click on moving object to have it fall.", 160, 365}},
+             {kBasePiece, kTopPiece, {"block", "2.png", 57, 39}, kHand},
+             {kTapToContinue}},
+        Look{"level12Hint",
+             {{"Throw away the bomb from the stack ", 160, 330},
+              {" otherwise it will explode your ", 160, 345},
+              {" some of the stack.", 160, 360}},
+             {kBasePiece, kTopPiece, {"bomb", "fireObject.png", 45, 75}, {"blast", "explosion.png", 68, 54}},
+             {kTapToContinue}}),
+    [](const auto& info) { return info.param.hint; });
+
 struct Exit {
     std::string hint;
     std::string button;
