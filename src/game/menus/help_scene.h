@@ -18,15 +18,13 @@ public:
     explicit HelpScene(GameContext& ctx) : ctx_(ctx) {}
     void create() override;
 
-    int page() const { return page_; }
-
 private:
     GameContext& ctx_;
     engine::GroupPtr strip_;
     engine::ButtonPtr back_;
     std::vector<engine::ButtonPtr> pageButtons_;
     std::array<std::unique_ptr<help::Sequencer>, 3> demos_;
-    int page_ = 1;
+    int page_ = 1;  // the page on the screen, or the one the strip slides to
 
     void buildPages();
     void buildButtons();

@@ -77,7 +77,6 @@ Sequencer::Sequencer(GameContext& ctx, engine::Scope& scope, Timeline timeline, 
 
 void Sequencer::start(double delayMs) {
     stop();
-    running_ = true;
     cycleStartMs_ = scope_.engine().nowMs() + delayMs;
     timers_.push_back(scope_.timer(delayMs, [this](engine::TimerEvent&) { beginCycle(); }));
 }
@@ -89,7 +88,6 @@ void Sequencer::stop() {
     for (engine::TransitionId transition : transitions_) scope_.engine().transitions().cancel(transition);
     timers_.clear();
     transitions_.clear();
-    running_ = false;
 }
 
 engine::TimerId Sequencer::every(double intervalMs, int iterations, std::function<void()> tick) {

@@ -78,7 +78,6 @@ public:
     void start(double delayMs = 0);
     // Cancels every timer and movement this sequencer started.
     void stop();
-    bool isRunning() const { return running_; }
     int cyclesStarted() const { return cycles_; }
 
     // A repeating timer owned by this sequencer (stopped with it).
@@ -96,7 +95,6 @@ private:
     std::vector<engine::TransitionId> transitions_;
     double cycleStartMs_ = 0;
     int cycles_ = 0;
-    bool running_ = false;
 
     void beginCycle();
     void run(const Step& step);
