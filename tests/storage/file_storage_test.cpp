@@ -10,6 +10,7 @@
 #include "crash_loop.h"
 #include "engine/storage.h"
 #include "scratch_dir.h"
+#include "unwritable_dir.h"
 
 namespace {
 
@@ -107,6 +108,18 @@ TEST(FileStorage, WriteIntoAClosedDirectoryKeepsTheOldFile) {
     EXPECT_FALSE(Storage::writeFileAtomic(scratch / "closed/gameData.txt", "new"));
     EXPECT_EQ(scratch.readText("closed/gameData.txt"), "old");
     EXPECT_EQ(namesIn(scratch / "closed"), std::vector<std::string>{"gameData.txt"});
+}
+
+TEST(FileStorage, WriteOnAFullDiskKeepsTheOldFileAndLeavesNoTemporaries) {
+    ScratchDir scratch;
+    scratch.writeText("gameData.txt", "old");
+    brimble_test::runOnAFullDisk([&] {
+        EXPECT_FALSE(Storage::writeFileAtomic(scratch / "gameData.txt", std::string(100, 'n')));
+        EXPECT_FALSE(Storage::writeFileAtomic(scratch / "levelInfo.txt", std::string(100, 'n')));
+        EXPECT_TRUE(Storage::writeFileAtomic(scratch / "small.txt", "fits")) << "what fits is still written";
+    });
+    EXPECT_EQ(scratch.readText("gameData.txt"), "old");
+    EXPECT_EQ(namesIn(scratch.path()), (std::vector<std::string>{"gameData.txt", "small.txt"}));
 }
 
 TEST(FileStorage, StartClearsTemporariesThatACrashLeftBehind) {

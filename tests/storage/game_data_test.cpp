@@ -95,6 +95,8 @@ struct ProgressCase {
     int expected;
 };
 
+void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
+
 const ProgressCase kProgressCases[] = {
     {"lowerWinLeavesIt", 5, 3, 5},
     {"equalWinKeepsIt", 5, 5, 5},
@@ -180,6 +182,8 @@ struct DamagedGameDataCase {
     bool keepsCopy;        // the original is kept beside the repaired file
 };
 
+void PrintTo(const DamagedGameDataCase& c, std::ostream* os) { *os << c.name; }
+
 const DamagedGameDataCase kDamagedGameDataCases[] = {
     {"notJson", "this is not JSON", 0, 0, 2, "{}", true},
     {"emptyFile", "", 0, 0, 2, "{}", true},
@@ -259,6 +263,8 @@ struct DamagedProgressCase {
     const char* expected;
     bool keepsCopy;
 };
+
+void PrintTo(const DamagedProgressCase& c, std::ostream* os) { *os << c.name; }
 
 // The level records hold wins of levels 1 to 7 in every case.
 const DamagedProgressCase kDamagedProgressCases[] = {
@@ -340,47 +346,82 @@ class UnwritableDocuments : public testing::TestWithParam<brimble_test::Unwritab
 TEST_P(UnwritableDocuments, TheGameGoesOnWithItsSessionValues) {
     ScratchDir scratch;
     const auto dir = GetParam().make(scratch);
-    if (!dir) GTEST_SKIP() << "this process can write into a closed directory (root); the other case covers it";
-    SavedState state(*dir);
-    SessionState session = menuSession();
-    session.soundMute = 1;  // set by a toggle earlier in the run
-    session.currentLevel = 4;
+    if (!dir) GTEST_SKIP() << "this process can write into a closed directory (root); the other cases cover it";
+    brimble_test::runCase(GetParam(), [&] {
+        SavedState state(*dir);
+        SessionState session = menuSession();
+        session.soundMute = 1;  // set by a toggle earlier in the run
+        session.currentLevel = 4;
 
-    state.prepareForRun(session);
-    EXPECT_FALSE(state.ensureLevelRecordsTable());
-    EXPECT_FALSE(state.updateGameData([](json& record) { record["musicMute"] = 1; }));
-    state.recordLevelProgress(session);
-    EXPECT_EQ(state.unlockedLevelCount(session), 1);
-    EXPECT_FALSE(state.write("gameData.txt", json::object()));
-    EXPECT_EQ(state.read("gameData.txt"), std::nullopt);
-    EXPECT_EQ(session.soundMute, 1);
-    EXPECT_EQ(session.musicMute, 0);
-    EXPECT_EQ(state.records().timeOfLevel(1, 1), 0);
+        state.prepareForRun(session);
+        EXPECT_FALSE(state.ensureLevelRecordsTable());
+        EXPECT_FALSE(state.updateGameData([](json& record) { record["musicMute"] = 1; }));
+        state.recordLevelProgress(session);
+        EXPECT_EQ(state.unlockedLevelCount(session), 1);
+        EXPECT_FALSE(state.write("gameData.txt", json{{"gamePlayed", 9}, {"musicMute", 1}, {"soundMute", 1}}));
+        EXPECT_EQ(state.read("gameData.txt"), std::nullopt);
+        EXPECT_EQ(state.read("levelInfo.txt"), std::nullopt);
+        EXPECT_EQ(session.soundMute, 1);
+        EXPECT_EQ(session.musicMute, 0);
+        EXPECT_EQ(state.records().timeOfLevel(1, 1), 0);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, UnwritableDocuments, testing::ValuesIn(brimble_test::kUnwritableDirCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(UnwritableDocumentsWithSaves, SettingsAreStillReadAndFilesStayAsTheyWere) {
-    ScratchDir scratch;
-    const fs::path dir = scratch / "documents";
-    fs::create_directory(dir);
-    {
+TEST_F(GameDataTest, AFirstRunOnAFullDiskIsDoneAgainOnceThereIsRoom) {
+    brimble_test::runOnAFullDisk([&] { startRun(); });
+    const SessionState session = startRun();
+    json expected = kFirstRunGameData;
+    expected["tableCreate"] = 0;
+    EXPECT_EQ(scratch.readJson("gameData.txt"), expected);
+    EXPECT_EQ(scratch.readJson("levelInfo.txt"), kFirstRunProgress);
+    EXPECT_TRUE(state.records().isSeeded());
+    winLevel(1);
+    EXPECT_EQ(state.records().timeOfLevel(1, 1), 30);
+}
+
+// A documents directory holding the saves of earlier runs (musicMute 1 stored) that can no
+// longer be written.
+class UnwritableDocumentsWithSaves : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directory(dir);
         SavedState state(dir);
         SessionState session = menuSession();
         state.prepareForRun(session);
         state.ensureLevelRecordsTable();
         ASSERT_TRUE(state.updateGameData([](json& record) { record["musicMute"] = 1; }));
+        before = *engine::Storage::readFile(dir / "gameData.txt");
     }
-    const std::string before = *engine::Storage::readFile(dir / "gameData.txt");
+
+    void expectSettingsReadAndFilesKept() {
+        SavedState state(dir);
+        SessionState session = menuSession();
+        state.prepareForRun(session);
+        EXPECT_EQ(session.musicMute, 1);
+        EXPECT_FALSE(state.updateGameData([](json& record) { record["soundMute"] = 1; }));
+        EXPECT_EQ(*engine::Storage::readFile(dir / "gameData.txt"), before);
+        EXPECT_EQ(scratch.readJson("documents/levelInfo.txt"), kFirstRunProgress);
+        EXPECT_TRUE(state.records().isSeeded());
+    }
+
+    ScratchDir scratch;
+    const fs::path dir = scratch / "documents";
+    std::string before;
+};
+
+TEST_F(UnwritableDocumentsWithSaves, SettingsAreStillReadAndFilesStayAsTheyWere) {
     fs::permissions(dir, fs::perms(0500));
     if (brimble_test::canCreateFileIn(dir)) GTEST_SKIP() << "this process can write into a closed directory (root)";
+    expectSettingsReadAndFilesKept();
+}
 
-    SavedState state(dir);
-    SessionState session = menuSession();
-    state.prepareForRun(session);
-    EXPECT_EQ(session.musicMute, 1);
+TEST_F(UnwritableDocumentsWithSaves, OnAFullDiskSettingsAreStillReadAndFilesStayAsTheyWere) {
+    brimble_test::runOnAFullDisk([&] { expectSettingsReadAndFilesKept(); });
     EXPECT_EQ(*engine::Storage::readFile(dir / "gameData.txt"), before);
+    EXPECT_TRUE(SavedState(dir).records().isSeeded()) << "the level records survive the failed writes";
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ struct DecodeCase {
     bool complete;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
 const DecodeCase kDecodeCases[] = {
     {"validObject", R"({"gamePlayed":3,"skipCond":[0,0,0,0,0,0]})", R"({"gamePlayed":3,"skipCond":[0,0,0,0,0,0]})", true},
     {"validArray", R"([{"level":4},{"level":0},{"level":0}])", R"([{"level":4},{"level":0},{"level":0}])", true},

@@ -111,6 +111,8 @@ struct ScoreCase {
     int expectedScore, expectedBest, expectedStars;
 };
 
+void PrintTo(const ScoreCase& c, std::ostream* os) { *os << c.name; }
+
 const ScoreCase kScoreCases[] = {
     {"firstWin", 0, 0, 0, 1200, 2, 1200, 1200, 2},
     {"lowerScoreKeepsBestAndStars", 900, 900, 3, 500, 3, 500, 900, 3},
@@ -144,6 +146,8 @@ struct TimeCase {
     std::vector<int> winTimes;
     int expectedTime, expectedBest;
 };
+
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.name; }
 
 const TimeCase kTimeCases[] = {
     {"noWin", {}, 0, 0},

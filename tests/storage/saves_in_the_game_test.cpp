@@ -6,6 +6,7 @@
 #include "game/storage/level_records.h"
 #include "harness/headless_game.h"
 #include "scratch_dir.h"
+#include "unwritable_dir.h"
 
 namespace {
 
@@ -65,5 +66,44 @@ TEST_F(SavesInTheGame, DamagedFilesDoNotStopTheGameNorLoseProgress) {
     EXPECT_EQ(game::unlockedLevelCount(game->ctx()), 6);
     EXPECT_EQ(game::anim::readGameData(game->ctx(), game::kLevelInfoFile), data.readJson("levelInfo.txt"));
 }
+
+// The harness makes the data directory it is given, so the way under a regular file is left
+// to the storage tests.
+const brimble_test::UnwritableDirCase kWholeGameUnwritableCases[] = {
+    {"closedDirectory", brimble_test::closedDirectory},
+    {"fullDisk", brimble_test::emptyDirectory, true},
+};
+
+class SavesInTheGameUnwritable : public testing::TestWithParam<brimble_test::UnwritableDirCase> {};
+
+TEST_P(SavesInTheGameUnwritable, TheGamePlaysOnWithItsSessionValues) {
+    ScratchDir scratch;
+    const auto dir = GetParam().make(scratch);
+    if (!dir) GTEST_SKIP() << "this process can write into a closed directory (root); the full disk covers it";
+    // Everything the harness writes is made before the run, which may be on a full disk.
+    harness::HeadlessGame::Options options;
+    options.dataDir = *dir;
+    options.tempDir = scratch / "temp";
+    fs::create_directory(options.tempDir);
+    options.settingsFile = harness::writeTestSettings(scratch / "links.json");
+    brimble_test::runCase(GetParam(), [&] {
+        harness::HeadlessGame game(options);
+        game.wait(1000);
+        ASSERT_EQ(game.state()["scene"], "balance_menu");
+        game.tap(72, 342);   // music off
+        game.tap(248, 342);  // sound off
+        const json session = game.state()["session"];
+        EXPECT_EQ(session["musicMute"], 1);
+        EXPECT_EQ(session["soundMute"], 1);
+        EXPECT_EQ(game::anim::readGameData(game.ctx(), game::kGameDataFile), std::nullopt);
+        game.tap(160, 220);  // Play
+        game.wait(1000);
+        EXPECT_EQ(game.state()["scene"], "balance_levelSelection");
+        EXPECT_EQ(game::unlockedLevelCount(game.ctx()), 1);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SavesInTheGameUnwritable, testing::ValuesIn(kWholeGameUnwritableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
