@@ -1,5 +1,6 @@
 // The two game-data files: first and later runs, progress, the re-reading writer, and
 // every kind of damaged or missing file.
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -236,6 +237,21 @@ TEST_P(DamagedGameData, IsRepairedKeepingWhatCanBeRead) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedGameData, testing::ValuesIn(kDamagedGameDataCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameDataTest, ADamagedFileThatCannotBeKeptAsideIsNotWrittenOver) {
+    const std::string damaged = R"({"gamePlayed":6,"soundMute":1,"rateUs":1,"skipC)";
+    scratch.writeText("gameData.txt", damaged);
+    scratch.writeText("levelInfo.txt", progressWith(2).dump());
+    fs::create_directory(scratch / "gameData.txt.damaged");  // the copy's place is taken
+    std::ofstream(scratch / "gameData.txt.damaged" / "notes.txt") << "kept";
+
+    SessionState session = menuSession();
+    state.prepareForRun(session);
+    EXPECT_EQ(session.soundMute, 1) << "what can be read is still used";
+    EXPECT_FALSE(state.updateGameData([](json& record) { record["musicMute"] = 1; }));
+    EXPECT_EQ(scratch.readText("gameData.txt"), damaged);
+    EXPECT_EQ(scratch.readText("gameData.txt.damaged/notes.txt"), "kept");
+}
 
 TEST_F(GameDataTest, LostTableCreateReseedsWithoutTouchingRecords) {
     startRun();

@@ -28,7 +28,8 @@ inline constexpr const char* kLevelRecordsFile = "data.db";
 // musicMute and has gamePlayed raised by 1; without one, the first-run files are written.
 void prepareGameDataForRun(GameContext& ctx);
 
-// Menu build: while tableCreate is 1, creates and seeds the level records and stores 0.
+// Menu build: while tableCreate is 1 (or the table is not complete), creates and seeds the
+// level records, then stores tableCreate 0.
 void ensureLevelRecordsTable(GameContext& ctx);
 
 // Re-reads "gameData.txt", applies `change` to the record and writes it back whole, so

@@ -85,19 +85,18 @@ SavedState::ProgressLoad SavedState::loadProgress() {
     return loaded;
 }
 
-void SavedState::keepDamagedCopy(const std::string& fileName, const LoadedFile& original) const {
+bool SavedState::keepDamagedCopy(const std::string& fileName, const LoadedFile& original) const {
     const fs::path copy = pathOf(fileName + kDamagedSuffix);
-    if (original.text) {
-        engine::Storage::writeFileAtomic(copy, *original.text);
-        return;
-    }
+    if (original.text) return engine::Storage::writeFileAtomic(copy, *original.text);
     // Unreadable, so it cannot be copied: moved aside whole instead.
     std::error_code ec;
     fs::rename(pathOf(fileName), copy, ec);
+    return !ec;
 }
 
 bool SavedState::store(const std::string& fileName, const json& value, const LoadedFile& original) const {
-    if (original.state == FileState::damaged) keepDamagedCopy(fileName, original);
+    // A damaged original that cannot be kept aside is not written over.
+    if (original.state == FileState::damaged && !keepDamagedCopy(fileName, original)) return false;
     return write(fileName, value);
 }
 

@@ -67,9 +67,10 @@ private:
     LoadedFile load(const std::string& fileName) const;
     GameDataLoad loadGameData() const;
     ProgressLoad loadProgress();
-    // Writes `value`, first keeping a damaged original beside it.
+    // Writes `value`, first keeping a damaged original beside it; when the original cannot
+    // be kept, writes nothing (false).
     bool store(const std::string& fileName, const nlohmann::json& value, const LoadedFile& original) const;
-    void keepDamagedCopy(const std::string& fileName, const LoadedFile& original) const;
+    bool keepDamagedCopy(const std::string& fileName, const LoadedFile& original) const;
 
     std::filesystem::path documentsDir_;
     std::shared_ptr<LevelRecords> records_;
