@@ -36,9 +36,7 @@ void rateGameInStore(GameContext& ctx) {
 
 void recordRatingAndOpenStore(GameContext& ctx) {
     // Re-read and written whole, so a member another screen stored meanwhile stays.
-    updateGameData(ctx, [](nlohmann::json& record) {
-        if (record.is_object()) record["rateUs"] = 1;
-    });
+    updateGameData(ctx, [](nlohmann::json& record) { record["rateUs"] = 1; });
     ctx.engine.device().setStorePageTemplate(ctx.links.storeRatingPageTemplate);
     ctx.engine.device().openStore(ctx.links.storePackageName, {"google"});
 }

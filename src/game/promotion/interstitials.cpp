@@ -17,17 +17,9 @@ LaunchPromotion promotionForLaunch(long long count) {
     return LaunchPromotion::none;
 }
 
-long long storedCount(const nlohmann::json& record, const char* key) {
-    auto it = record.find(key);
-    if (it == record.end() || !it->is_number_integer()) return 0;  // a damaged count starts again
-    long long value = it->get<long long>();
-    return value < 0 ? 0 : value;
-}
-
 }  // namespace
 
 void startAdverts(GameContext& ctx) {
-    ctx.engine.device().setStorePageTemplate(ctx.links.storeRatingPageTemplate);
     // The signature is a credential: it goes to the client and nowhere else.
     advertClient(ctx).start(ctx.links.advertAppId, ctx.links.advertAppSignature, [](const std::string&) {});
     ctx.engine.trace().emit("ad", {{"op", "start"}});
@@ -46,14 +38,14 @@ void countLaunch(GameContext& ctx) {
     // Without a readable record the launch is not counted and shows nothing.
     auto existing = anim::readGameData(ctx, kGameDataFile);
     if (!existing || !existing->is_object()) return;
-    std::optional<long long> count;
-    bool written = updateGameData(ctx, [&](nlohmann::json& record) {
-        if (!record.is_object()) return;
-        count = storedCount(record, "showAdCount") + 1;
-        record["showAdCount"] = *count;
+    // A damaged count has been repaired to 0 on reading, so it starts again.
+    long long count = 0;
+    const bool written = updateGameData(ctx, [&](nlohmann::json& record) {
+        count = static_cast<long long>(gameDataInt(record, "showAdCount", 0)) + 1;
+        record["showAdCount"] = count;
     });
-    if (!written || !count) return;
-    switch (promotionForLaunch(*count)) {
+    if (!written) return;
+    switch (promotionForLaunch(count)) {
         case LaunchPromotion::promotionAlert: anim::checkoutApp(ctx); break;
         case LaunchPromotion::interstitial: showInterstitial(ctx, kLaunchLocation); break;
         case LaunchPromotion::none: break;

@@ -71,7 +71,7 @@ void showInterstitial(GameContext& ctx, const std::string& location);
 // loadGame is not 1.
 void countLaunch(GameContext& ctx);
 
-// Start-up: gives the device the store's rating page template and starts the advert client.
+// Start-up: starts the advert client (the substitute when none is configured).
 void startAdverts(GameContext& ctx);
 // Start-up, after the connectivity check: asks for the spot feed when `internet` is 1.
 void requestSpotAd(GameContext& ctx);

@@ -15,9 +15,7 @@ constexpr float kButtonY = 372;
 
 bool playerHasRated(GameContext& ctx) {
     auto record = readGameData(ctx, kGameDataFile);
-    if (!record || !record->is_object()) return false;
-    auto it = record->find("rateUs");
-    return it != record->end() && it->is_number_integer() && it->get<int>() == 1;
+    return record && gameDataInt(*record, "rateUs", 0) == 1;
 }
 
 // Hidden at once (so it takes no further touch) and taken off the stage on the next
