@@ -1,6 +1,9 @@
 // The spot advert: feed and image from loopback servers, shown on the menu only, and a
 // broken or hostile feed that changes nothing.
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "game/promotion/promotion.h"
@@ -47,12 +50,27 @@ protected:
             s.Get("/vast.png", [this](const httplib::Request&, httplib::Response& response) {
                 response.set_content(vastPngBytes, "image/png");
             });
+            // Answers only long after the download's time limit, unless the test ends first.
+            s.Get("/stalling.png", [this](const httplib::Request&, httplib::Response& response) {
+                std::unique_lock lock(stall.mutex);
+                stall.ended.wait_for(lock, std::chrono::seconds(30), [this] { return stall.released; });
+                response.set_content(pngBytes, "image/png");
+            });
             s.Get("/huge.png", [this](const httplib::Request&, httplib::Response& response) {
                 response.set_content(pngBytes + std::string(3 * 1024 * 1024, '\0'), "image/png");
             });
         });
         ctx->links.spotAdFeedUrl = server->url("/feed");
         feedBody = feedNaming("https://store.example.com/promoted", server->url("/spot.png"));
+    }
+
+    void TearDown() override {
+        {
+            std::lock_guard lock(stall.mutex);
+            stall.released = true;
+        }
+        stall.ended.notify_all();
+        PromotionTest::TearDown();
     }
 
     static std::string feedNaming(const std::string& url, const std::string& icon) {
@@ -72,6 +90,12 @@ protected:
         EXPECT_FALSE(ctx->session.spotImage);
     }
 
+    struct Stall {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool released = false;
+    };
+    Stall stall;  // outlives the server, whose handler waits on it
     std::unique_ptr<LoopbackServer> server;
     std::string pngBytes, vastPngBytes;
     std::string feedBody;
@@ -180,6 +204,13 @@ TEST_F(SpotAdTest, BrokenOrHostileFeedChangesNothing) {
     ctx->links.spotAdFeedUrl = server->url("/broken-feed");
     fetch();
     expectNoAdvert();
+}
+
+TEST_F(SpotAdTest, ADownloadThatStallsIsGivenUp) {
+    feedBody = feedNaming("https://store.example.com/promoted", server->url("/stalling.png"));
+    fetch();  // the frames wait for the download, which ends at its time limit
+    expectNoAdvert();
+    EXPECT_FALSE(std::filesystem::exists(tempDir / "spotad.png"));
 }
 
 TEST_F(SpotAdTest, OpenSpotAdOpensOnlyWebAddresses) {
