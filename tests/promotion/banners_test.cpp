@@ -52,7 +52,7 @@ TEST_F(BannersTest, TouchEndedOpensTheBannersPageForThePlatform) {
         if (touch.phase == engine::TouchPhase::ended) ++touchesBeneath;
         return true;
     };
-    for (const char* platform : {"android", "ipad"}) {
+    for (const char* platform : {"android", "kindle", "iphone", "ipad"}) {
         auto strip = game::anim::bottomBanners(*ctx, platform, 160, 455);
         engine->scenes().view().insert(strip);
         std::string banner = bannerOf(strip)->name;
