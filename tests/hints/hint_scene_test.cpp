@@ -47,6 +47,8 @@ struct Look {
     std::vector<probe::ButtonLook> buttons;
 };
 
+void PrintTo(const Look& look, std::ostream* out) { *out << look.hint; }
+
 const probe::ImageLook kHand{"hand", "hand.png", 62, 82};
 const probe::ImageLook kBasePiece{"basePiece", "1.png", 56, 49};
 const probe::ImageLook kTopPiece{"topPiece", "3rd.png", 34, 30};
@@ -108,6 +110,10 @@ struct Exit {
     std::string level;
     bool turnPageFirst = false;  // level 1 only: leave from page 2
 };
+
+void PrintTo(const Exit& exit, std::ostream* out) {
+    *out << exit.hint << (exit.turnPageFirst ? " from page 2" : "") << " by " << exit.button;
+}
 
 class HintExit : public ::testing::TestWithParam<Exit> {};
 
