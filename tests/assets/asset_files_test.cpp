@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../../tools/catalogue/asset_catalogue.h"
 #include "asset_files.h"
@@ -50,10 +51,9 @@ protected:
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
         Mix_Init(MIX_INIT_MP3);
         ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
-        int channels = 0;
         Uint16 format = 0;
-        Mix_QuerySpec(&frequency_, &format, &channels);
-        bytesPerSecond_ = static_cast<double>(frequency_) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+        Mix_QuerySpec(&frequency_, &format, &channels_);
+        bytesPerSecond_ = static_cast<double>(frequency_) * channels_ * (SDL_AUDIO_BITSIZE(format) / 8);
     }
     void TearDown() override {
         Mix_CloseAudio();
@@ -62,6 +62,7 @@ protected:
     }
 
     int frequency_ = 0;
+    int channels_ = 1;
     double bytesPerSecond_ = 1;
 };
 
@@ -84,18 +85,50 @@ TEST_F(AssetSounds, EverySoundDecodesWithALengthInItsRange) {
     }
 }
 
-// The sounds that loop: their first and last samples sit at (or within a hair of) zero, so
-// the seam does not click.
-TEST_F(AssetSounds, LoopingSoundsStartAndEndAtZero) {
-    for (const char* name : {"background.mp3", "tic_tic_time_alert.mp3"}) {
-        SCOPED_TRACE(name);
-        Mix_Chunk* chunk = Mix_LoadWAV((assetDir() / name).string().c_str());
+// One channel of a decoded sound, as samples.
+std::vector<int> firstChannel(const Mix_Chunk* chunk, int channels) {
+    const auto* pcm = reinterpret_cast<const Sint16*>(chunk->abuf);
+    std::vector<int> samples;
+    for (Uint32 i = 0; i + channels <= chunk->alen / 2; i += channels) samples.push_back(pcm[i]);
+    return samples;
+}
+
+double rmsOf(const std::vector<int>& samples, size_t first, size_t count) {
+    double sum = 0;
+    for (size_t i = first; i < first + count; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+    return std::sqrt(sum / count);
+}
+
+// The sounds that loop must not click where their end meets their beginning. The tick has
+// died away before its end, so its seam is silence. The tune is rendered round its loop, so
+// its end runs on into its beginning: no dip in level at the seam (a fade there would be
+// heard as a gap every time round), and no step larger than the music makes nearby.
+TEST_F(AssetSounds, LoopingSoundsHaveNoClickAtTheirSeam) {
+    enum class Seam { silent, runsOn };
+    const struct {
+        const char* file;
+        Seam seam;
+    } loops[] = {{"tic_tic_time_alert.mp3", Seam::silent}, {"background.mp3", Seam::runsOn}};
+    for (const auto& loop : loops) {
+        SCOPED_TRACE(loop.file);
+        Mix_Chunk* chunk = Mix_LoadWAV((assetDir() / loop.file).string().c_str());
         ASSERT_NE(chunk, nullptr) << Mix_GetError();
-        const auto* pcm = reinterpret_cast<const Sint16*>(chunk->abuf);
-        const Uint32 count = chunk->alen / 2;
-        ASSERT_GT(count, 8u);
-        for (Uint32 i : {0u, 1u, count - 2, count - 1}) EXPECT_LT(std::abs(static_cast<int>(pcm[i])), 600) << i;
+        const std::vector<int> samples = firstChannel(chunk, channels_);
         Mix_FreeChunk(chunk);
+        const size_t count = samples.size(), window = static_cast<size_t>(frequency_) / 500;  // 2 ms
+        ASSERT_GT(count, 50 * window);
+        if (loop.seam == Seam::silent) {
+            for (size_t i : {size_t{0}, size_t{1}, count - 2, count - 1}) EXPECT_LT(std::abs(samples[i]), 600) << i;
+            continue;
+        }
+        EXPECT_GT(rmsOf(samples, count - window, window), 0.5 * rmsOf(samples, count - 2 * window, window));
+        EXPECT_GT(rmsOf(samples, 0, window), 0.5 * rmsOf(samples, window, window));
+        int nearbyStep = 0;
+        for (size_t i = 0; i + 1 < 25 * window; ++i) {
+            nearbyStep = std::max(nearbyStep, std::abs(samples[i + 1] - samples[i]));
+            nearbyStep = std::max(nearbyStep, std::abs(samples[count - 1 - i] - samples[count - 2 - i]));
+        }
+        EXPECT_LE(std::abs(samples.front() - samples.back()), nearbyStep);
     }
 }
 

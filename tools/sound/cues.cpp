@@ -119,7 +119,9 @@ Buffer renderCue(assets::Cue cue) {
         case Cue::pop: out = pop(); break;
     }
     matchLoudness(out, cue == Cue::music ? kMusicRms : kEffectRms);
-    fadeEnds(out, cue == Cue::music ? 0.003 : 0.002);
+    // The tune is rendered round its loop, so its last sample runs straight on into its
+    // first; fading its ends would put a dip into every seam. Effects start and end silent.
+    if (cue != Cue::music) fadeEnds(out, 0.002);
     return out;
 }
 
