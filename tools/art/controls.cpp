@@ -188,8 +188,7 @@ void drawToggle(const Canvas& canvas, const assets::ImageSpec& desc) {
     cairo_t* cr = canvas.cr;
     const double w = canvas.width, h = canvas.height;
     const bool on = desc.tone != Tone::off;
-    const Tone tone = on ? Tone::teal : Tone::off;
-    drawButtonFace(cr, 0, 0, w, h, h * 0.3, tone);
+    drawButtonFace(cr, 0, 0, w, h, h * 0.3, desc.tone);
     const double lip = std::max(1.5, h * 0.08);
     const double cy = (h - lip) / 2;
     const double iconSize = h * 0.52;
@@ -209,7 +208,7 @@ void drawToggle(const Canvas& canvas, const assets::ImageSpec& desc) {
     }
     TextStyle style;
     style.size = h * 0.3;
-    style.outline = palette::toneColors(tone).dark;
+    style.outline = palette::toneColors(desc.tone).dark;
     style.outlineWidth = std::max(0.8, h * 0.035);
     style.maxWidth = w * 0.4;
     drawText(cr, on ? "ON" : "OFF", w * 0.72, cy, style);

@@ -7,8 +7,8 @@ void drawImage(const Canvas& canvas, const assets::ImageSpec& desc) {
     using Draw = void (*)(const Canvas&, const assets::ImageSpec&);
     Draw draw = nullptr;
     switch (desc.recipe) {
-        case Recipe::piece: draw = drawPiece; break;
-        case Recipe::helpPiece: draw = drawHelpPiece; break;
+        case Recipe::piece:
+        case Recipe::helpPiece: draw = drawPiece; break;
         case Recipe::button: draw = drawButton; break;
         case Recipe::iconButton: draw = drawIconButton; break;
         case Recipe::toggle: draw = drawToggle; break;

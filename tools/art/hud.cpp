@@ -2,7 +2,6 @@
 // red line, counters, stars, tiles and the count-down digits.
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "palette.h"
 #include "recipes.h"
@@ -21,12 +20,7 @@ void drawCreamPill(cairo_t* cr, double w, double h) {
 }
 
 void drawClockFace(cairo_t* cr, double cx, double cy, double r) {
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-    setColor(cr, palette::rim);
-    cairo_fill(cr);
-    cairo_arc(cr, cx, cy, r * 0.78, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill(cr);
+    drawDial(cr, cx, cy, r);
     cairo_move_to(cr, cx, cy - r * 0.55);
     cairo_line_to(cr, cx, cy);
     cairo_line_to(cr, cx + r * 0.42, cy + r * 0.1);
@@ -38,6 +32,15 @@ void drawClockFace(cairo_t* cr, double cx, double cy, double r) {
 }
 
 }  // namespace
+
+void drawDial(cairo_t* cr, double cx, double cy, double r) {
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    setColor(cr, palette::rim);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, r * 0.8, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+}
 
 void drawStarShape(cairo_t* cr, double cx, double cy, double radius, bool gold) {
     const Rgb face = gold ? palette::gold : hex(0xc9c3ba);
@@ -168,19 +171,8 @@ void drawDigit(const Canvas& canvas, const assets::ImageSpec& desc) {
     back.maxWidth = w - 2;
     back.shadow = 2;
     drawText(cr, desc.text, w / 2, h / 2, back);
-    // The face: a warm gradient, clipped to the glyph, with a white inner line.
-    const double size = back.size;
-    cairo_select_font_face(cr, fontFamily(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    double fitted = size;
-    const double width = textWidth(cr, desc.text, size) + back.outlineWidth;
-    if (width > back.maxWidth) fitted *= back.maxWidth / width;
-    cairo_set_font_size(cr, fitted);
-    cairo_text_extents_t extents, cap;
-    const std::string text(desc.text);
-    cairo_text_extents(cr, text.c_str(), &extents);
-    cairo_text_extents(cr, "H", &cap);
-    cairo_move_to(cr, w / 2 - extents.x_advance / 2, h / 2 - cap.y_bearing / 2);
-    cairo_text_path(cr, text.c_str());
+    // The face: a warm gradient filling the glyph, inside a white line.
+    textPath(cr, desc.text, w / 2, h / 2, back);
     cairo_set_line_width(cr, w * 0.05);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_source_rgb(cr, 1, 1, 1);

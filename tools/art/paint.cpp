@@ -134,6 +134,13 @@ void drawText(cairo_t* cr, std::string_view text, double cx, double cy, TextStyl
     drawAt(cr, text, cx - width / 2, cy + capHeight(cr) / 2, style);
 }
 
+void textPath(cairo_t* cr, std::string_view text, double cx, double cy, const TextStyle& style) {
+    const double size = fittedSize(cr, text, style);
+    const double width = textWidth(cr, text, size);  // also selects the font at `size`
+    cairo_move_to(cr, cx - width / 2, cy + capHeight(cr) / 2);
+    cairo_text_path(cr, std::string(text).c_str());
+}
+
 void drawTextLeft(cairo_t* cr, std::string_view text, double x, double cy, TextStyle style) {
     const double size = fittedSize(cr, text, style);
     selectFont(cr, size);

@@ -50,7 +50,10 @@ struct TextStyle {
 // Draws `text` centred on (cx, cy); vertical centring uses the cap height, so lines of
 // capitals sit in the middle of buttons whatever their letters.
 void drawText(cairo_t* cr, std::string_view text, double cx, double cy, TextStyle style);
-// Same, with the left end at x.
+// Adds the outline of `text` to the current path, sized and placed as drawText draws it,
+// for recipes that fill or stroke the letters their own way.
+void textPath(cairo_t* cr, std::string_view text, double cx, double cy, const TextStyle& style);
+// Same as drawText, with the left end at x.
 void drawTextLeft(cairo_t* cr, std::string_view text, double x, double cy, TextStyle style);
 double textWidth(cairo_t* cr, std::string_view text, double size);
 

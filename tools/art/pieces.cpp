@@ -355,7 +355,9 @@ Body bodyFor(const assets::ImageSpec& desc) {
     return body;
 }
 
-void paintBody(const Canvas& canvas, const assets::ImageSpec& desc) {
+}  // namespace
+
+void drawPiece(const Canvas& canvas, const assets::ImageSpec& desc) {
     const Body body = bodyFor(desc);
     Surface surface = renderBody(body.parts, body.size, lookFor(desc.text), canvas.scale);
     cairo_save(canvas.cr);
@@ -364,12 +366,6 @@ void paintBody(const Canvas& canvas, const assets::ImageSpec& desc) {
     cairo_paint(canvas.cr);
     cairo_restore(canvas.cr);
 }
-
-}  // namespace
-
-void drawPiece(const Canvas& canvas, const assets::ImageSpec& desc) { paintBody(canvas, desc); }
-
-void drawHelpPiece(const Canvas& canvas, const assets::ImageSpec& desc) { paintBody(canvas, desc); }
 
 void drawPieceAt(cairo_t* cr, std::string_view key, double cx, double cy, double scale, double angle) {
     assets::ImageSpec desc{"", 0, 0, assets::Recipe::piece, key};

@@ -18,8 +18,8 @@ void drawHeading(const Canvas& canvas, const assets::ImageSpec& desc);
 void drawButtonFace(cairo_t* cr, double x, double y, double w, double h, double radius, assets::Tone tone);
 
 // pieces.cpp
+// A shape of the catalogue from its physics outline, or a help page's demonstration box.
 void drawPiece(const Canvas& canvas, const assets::ImageSpec& desc);
-void drawHelpPiece(const Canvas& canvas, const assets::ImageSpec& desc);
 // A piece picture at any place and size, for illustrations (instructions, menu, banners).
 void drawPieceAt(cairo_t* cr, std::string_view key, double cx, double cy, double scale, double angle = 0);
 
@@ -37,6 +37,8 @@ void drawNextBox(const Canvas& canvas, const assets::ImageSpec& desc);
 void drawStarShape(cairo_t* cr, double cx, double cy, double radius, bool gold);
 void drawPadlock(cairo_t* cr, double cx, double cy, double size);
 void drawSlab(cairo_t* cr, double x, double y, double w, double h);
+// A white clock face of radius r in the game's rim, without hands.
+void drawDial(cairo_t* cr, double cx, double cy, double r);
 
 // figures.cpp
 void drawHand(const Canvas& canvas, const assets::ImageSpec& desc);

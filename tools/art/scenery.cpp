@@ -259,7 +259,10 @@ void drawHelpBackground(const Canvas& canvas, const assets::ImageSpec&) {
     title.outline = {1, 1, 1};
     title.outlineWidth = 2.5;
     title.shadow = 1.5;
-    drawText(cr, "HOW TO PLAY", w / 2 + 18, 40, title);
+    // Centred, since the hint scenes show this page without a back button, and narrow
+    // enough to keep clear of the back button (54 units wide at x 45) where there is one.
+    title.maxWidth = 2 * (w / 2 - 80);
+    drawText(cr, "HOW TO PLAY", w / 2, 40, title);
     // The floor the demonstrations drop onto, and a plate that keeps the black text legible.
     drawSlab(cr, 40, 294, 240, 12);
     roundedRect(cr, 12, 310, w - 24, 74, 12);

@@ -135,17 +135,21 @@ void drawPicture(cairo_t* cr, Picture picture, double x, double y, double w, dou
             drawPieceAt(cr, "6", cx - 4, slabY - 38 * s / 2, s);
             drawPieceAt(cr, "2", cx + 2, slabY - 38 * s - 39 * s / 2, s);
             drawPieceAt(cr, "n4", cx - 2, slabY - 38 * s - 39 * s - 31 * s / 2, s);
+            drawPieceAt(cr, "3", cx + 1, slabY - 38 * s - 39 * s - 31 * s - 50 * s / 2, s);  // past the TOP line
             const double heldX = x + w * 0.76, heldY = bottomLine - 38 * s / 2 - 2;
             drawPieceAt(cr, "7", heldX, heldY, s);
             drawHandAt(cr, heldX - 3, heldY + 2, s * 0.8);
             break;
         }
         case Picture::turningBar: {
-            drawSlab(cr, x + 4, y + h - 12, w - 8, 7);
-            const double pivotY = y + h * 0.42, half = w * 0.34;
+            // The bar turns above the middle of the base; a small stack stands clear of it
+            // at the left end, where shapes count.
+            const double slabY = y + h - 12;
+            drawSlab(cr, x + 4, slabY, w - 8, 7);
+            const double pivotY = y + h * 0.36, half = w * 0.26;
             cairo_save(cr);
             cairo_translate(cr, cx, pivotY);
-            cairo_rotate(cr, -0.45);
+            cairo_rotate(cr, 0.45);
             drawSlab(cr, -half, -3.5, 2 * half, 7);
             cairo_restore(cr);
             cairo_arc(cr, cx, pivotY, 2.5, 0, 2 * M_PI);
@@ -162,7 +166,9 @@ void drawPicture(cairo_t* cr, Picture picture, double x, double y, double w, dou
             const double head[] = {tx - 4, ty - 3, tx + 3, ty + 1, tx - 3, ty + 5};
             polygonPath(cr, head, 3);
             cairo_fill(cr);
-            drawPieceAt(cr, "6", x + w * 0.17, y + h - 12 - 9, 0.45);
+            const double scale = 0.36, pieceH = 38 * scale, stackX = x + w * 0.24;
+            drawPieceAt(cr, "6", stackX, slabY - pieceH / 2, scale);
+            drawPieceAt(cr, "7", stackX + 1, slabY - pieceH * 1.5, scale);
             break;
         }
         case Picture::sweepingBlock:
@@ -180,12 +186,7 @@ void drawPicture(cairo_t* cr, Picture picture, double x, double y, double w, dou
             break;
         case Picture::quickClock: {
             const double r = std::min(w, h) * 0.38;
-            cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-            setColor(cr, palette::rim);
-            cairo_fill(cr);
-            cairo_arc(cr, cx, cy, r * 0.82, 0, 2 * M_PI);
-            cairo_set_source_rgb(cr, 1, 1, 1);
-            cairo_fill(cr);
+            drawDial(cr, cx, cy, r);
             cairo_move_to(cr, cx, cy);
             cairo_arc(cr, cx, cy, r * 0.7, -M_PI / 2, -M_PI / 2 + 2 * M_PI / 5);
             cairo_close_path(cr);
@@ -197,12 +198,11 @@ void drawPicture(cairo_t* cr, Picture picture, double x, double y, double w, dou
             drawText(cr, "2s", cx, cy + r * 0.25, two);
             break;
         }
-        case Picture::bomb:
-            {
+        case Picture::bomb: {
             const double s = std::min(w / 45, h / 75) * 0.85;
             drawBombAt(cr, cx - 22.5 * s, cy - 37.5 * s, s);
-        }
             break;
+        }
     }
 }
 
