@@ -209,7 +209,7 @@ void drawToggle(const Canvas& canvas, const assets::ImageSpec& desc) {
     TextStyle style;
     style.size = h * 0.3;
     style.outline = palette::toneColors(desc.tone).dark;
-    style.outlineWidth = std::max(0.8, h * 0.035);
+    style.outlineWidth = std::max(1.0, h * 0.05);
     style.maxWidth = w * 0.4;
     drawText(cr, on ? "ON" : "OFF", w * 0.72, cy, style);
 }

@@ -34,7 +34,7 @@ inline constexpr ToneColors toneColors(assets::Tone tone) {
         case assets::Tone::red: return {hex(0xff8a78), hex(0xe5402f), hex(0x8f1d12)};
         case assets::Tone::purple: return {hex(0xd7a2f5), hex(0x9a4fd1), hex(0x58237f)};
         case assets::Tone::teal: return {hex(0x7fe6c8), hex(0x1fa982), hex(0x0f6149)};
-        case assets::Tone::off: return {hex(0xe2e2e2), hex(0xa8a8a8), hex(0x626262)};
+        case assets::Tone::off: return {hex(0xcfcfcf), hex(0x8f8f8f), hex(0x555555)};
         case assets::Tone::none: break;
     }
     return {hex(0xffd36b), hex(0xf59a1b), hex(0xa3530a)};
