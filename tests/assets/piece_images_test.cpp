@@ -1,5 +1,5 @@
-// The piece images show exactly the outlines their bodies collide with, and the pieces and
-// toggles that must be told apart look different.
+// The piece images show exactly the outlines their bodies collide with, the pieces and
+// toggles that must be told apart look different, and free-standing figures are whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -166,6 +166,39 @@ TEST(PieceImages, OffTogglesAreGreyAndOnTogglesAreColoured) {
         const double saturation = hueOf(meanOpaqueColor(image.get())).saturation;
         if (desc.tone == brimble::assets::Tone::off) EXPECT_LT(saturation, 0.2);
         else EXPECT_GT(saturation, 0.35);
+    }
+}
+
+// The longest run of pixels along the image's border that are more than half opaque.
+int longestOpaqueRunOnTheBorder(const SDL_Surface* image) {
+    std::vector<Point> border;
+    for (int x = 0; x < image->w; ++x) border.push_back({double(x), 0});
+    for (int y = 1; y < image->h; ++y) border.push_back({double(image->w - 1), double(y)});
+    for (int x = image->w - 2; x >= 0; --x) border.push_back({double(x), double(image->h - 1)});
+    for (int y = image->h - 2; y > 0; --y) border.push_back({0, double(y)});
+    int longest = 0, run = 0;
+    for (const Point& p : border) {
+        run = pixelAt(image, static_cast<int>(p.x), static_cast<int>(p.y)).a > 0.5 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// A figure that stands free on the screen (the hand, the bomb, its blast, stars, digits)
+// may touch its image's edge with a tip, but is never cut off flat along it.
+TEST(PieceImages, FreeStandingFiguresAreNotCutAtTheImageEdge) {
+    using brimble::assets::Recipe;
+    for (const auto& desc : brimble::assets::kImages) {
+        if (desc.recipe != Recipe::hand && desc.recipe != Recipe::bomb && desc.recipe != Recipe::explosion &&
+            desc.recipe != Recipe::star && desc.recipe != Recipe::digit)
+            continue;
+        for (int scale : {1, 2}) {
+            const std::string file = scale == 1 ? std::string(desc.file) : brimble::assets::denseName(desc.file);
+            SCOPED_TRACE(file);
+            const auto image = loadRgba(assetDir() / file);
+            ASSERT_TRUE(image);
+            EXPECT_LE(longestOpaqueRunOnTheBorder(image.get()), 3 * scale);
+        }
     }
 }
 

@@ -20,9 +20,9 @@ void handShapes(cairo_t* cr) {
     roundedRect(cr, 31, 29, 11, 17, 5.5);
     roundedRect(cr, 40, 32, 11, 16, 5.5);
     cairo_save(cr);
-    cairo_translate(cr, 9, 52);
+    cairo_translate(cr, 12, 52);
     cairo_rotate(cr, -0.6);
-    roundedRect(cr, -12, -6, 22, 12, 6);    // thumb
+    roundedRect(cr, -10, -6, 20, 12, 6);    // thumb, its outline inside the image's left edge
     cairo_restore(cr);
 }
 
