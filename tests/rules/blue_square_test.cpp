@@ -1,6 +1,7 @@
 // Blue-square removal played headless: a pair resting on each other goes within one run of
 // the check, for free; squares that do not rest on each other stay; the form that also
-// clears the pair's counting flags; a pause holds the removal back.
+// clears the pair's counting flags; a pause holds the removal back; a piece resting on a
+// removed pair stops counting.
 #include "game/play/rules/blue_square_rule.h"
 #include "rule_fixture.h"
 
@@ -64,6 +65,34 @@ TEST(BlueSquares, APairRestingOnEachOtherGoesWithinTwoSecondsAtNoCost) {
     EXPECT_EQ(level.level()["supply"], 10);
     EXPECT_GE(heightBeforeRemoval, 1);
     EXPECT_GE(level.level()["heightCount"].get<int>(), heightBeforeRemoval);
+}
+
+TEST(BlueSquares, APieceLeftInTheAirByARemovedPairNoLongerHoldsTheStackComplete) {
+    // Two boxes, the pair and a box on top reach the target line of level 2; the top box
+    // recorded its top up there and falls when the pair goes from under it.
+    LevelGame level(2);
+    for (const char* key : {"5", "5", "1", "1", "5"}) {
+        level.dropAt(key, 160, 80);
+        level.game.wait(900);
+    }
+    ASSERT_TRUE(level.waitUntil([&] { return level.level()["completeFlag"] == 1; }, 1000, 1000.0 / 60));
+    ASSERT_EQ(blueSquares(level).size(), 2u);
+    ASSERT_TRUE(level.waitUntil([&] { return blueSquares(level).empty(); }, 2100, 1000.0 / 60));
+    for (const json& piece : droppedPieces(level)) {
+        if (piece["storeY"].get<float>() <= level.scene().targetLineY()) {
+            EXPECT_EQ(piece["countingHeightFlag"], 0) << "its contact with the pair has ended";
+        }
+    }
+
+    // The three boxes left stand below the line: a count-down begun with the pair is called
+    // off, none begins, and the level is not won.
+    level.game.wait(1600);
+    EXPECT_EQ(level.phase(), "playing");
+    level.game.wait(5000);
+    json state = level.level();
+    EXPECT_EQ(state["state"], "playing");
+    EXPECT_EQ(state["completeFlag"], 0);
+    EXPECT_EQ(droppedPieces(level).size(), 3u);
 }
 
 TEST(BlueSquares, OnlySquaresRestingOnEachOtherAreMarked) {
