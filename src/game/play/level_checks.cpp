@@ -9,7 +9,6 @@
 namespace game {
 namespace {
 
-constexpr float kDimmedAlpha = 0.4f;
 constexpr engine::Vec2 kCountdownSize{58, 94};
 
 const char* countdownImageFile(int digit) {
@@ -49,7 +48,7 @@ void LevelScene::countdownCheck() {
             if (engine().input().focus() == piece->view.get()) releaseFocus();
             piece->isFocus = false;
             piece->view->onTouch = nullptr;
-            piece->view->alpha = kDimmedAlpha;
+            piece->view->alpha = rules::kCountdownAlpha;
         }
         forEachRule([this](SpecialRule& rule) { rule.onCountdownComplete(*this); });
         cancelTimer(autoDropTimer_);

@@ -73,7 +73,7 @@ bool LevelScene::onTouch(const PiecePtr& piece, const engine::TouchEvent& event,
                 piece->isFocus = false;
                 if (onRelease) onRelease(piece);
             } else {
-                dropByRelease(piece);
+                drop(piece);
             }
             return true;
     }
@@ -88,30 +88,24 @@ void LevelScene::startAutoDrop(const PiecePtr& piece) {
             auto* carried = event.payload ? std::any_cast<std::weak_ptr<Piece>>(event.payload) : nullptr;
             PiecePtr piece = carried ? carried->lock() : nullptr;
             if (event.id == autoDropTimer_) autoDropTimer_ = engine::kNoTimer;
-            if (piece) dropByTimer(piece);
+            if (piece) drop(piece);
         },
         1, std::any(std::weak_ptr<Piece>(piece)));
 }
 
-void LevelScene::dropByRelease(const PiecePtr& piece) {
+// By release, or by the auto-drop timer: a piece the player is still dragging then drops
+// where it is held, and one never touched drops from the spawn point with no myName.
+void LevelScene::drop(const PiecePtr& piece) {
     if (piece->body != engine::kNoBody) return;  // a piece is dropped once
     cancelTimer(autoDropTimer_);
-    piece->view->onTouch = nullptr;
-    releaseFocus();
-    piece->isFocus = false;
-    offerNextPiece();
-    giveBody(piece);
-    if (spec_.keepsNotMadePhysicsUntilDrop) piece->notMadePhysicsFlag = 0;
-}
-
-void LevelScene::dropByTimer(const PiecePtr& piece) {
-    if (piece->body != engine::kNoBody) return;
-    // A piece the player is still dragging is dropped where it is.
+    // Only the piece's own hold is let go of: a bomb the player drags meanwhile stays held.
     if (engine().input().focus() == piece->view.get()) releaseFocus();
     piece->isFocus = false;
     piece->view->onTouch = nullptr;
     offerNextPiece();
     giveBody(piece);
+    // A touched piece cleared it at touch-down already, but in the levels that keep it
+    // until the drop.
     piece->notMadePhysicsFlag = 0;
 }
 

@@ -96,11 +96,11 @@ SensorProbe sensorProbeOf(const Piece& piece, const Piece& other, float bottomLi
     return probe;
 }
 
-bool sensorRuleFires(const SensorProbe& probe) {
+bool sensorRuleFires(const SensorProbe& probe, float allowance) {
     if (!probe.otherIsShape) return false;
     const bool bottomNearLine = bottomOf(probe.pieceY, probe.pieceHeight) < probe.bottomLineY + kSensorBottomMargin;
     const bool notSunk = probe.pieceY <= probe.storingY;
-    const bool besideOther = probe.pieceY > probe.otherTop - kSensorAboveOtherTop;
+    const bool besideOther = probe.pieceY > probe.otherTop - allowance;
     return bottomNearLine && notSunk && besideOther;
 }
 

@@ -91,9 +91,12 @@ struct SensorProbe {
 };
 // The probe of a landing contact of `piece` against `other`, as they stand now.
 SensorProbe sensorProbeOf(const Piece& piece, const Piece& other, float bottomLineY);
-bool sensorRuleFires(const SensorProbe& probe);
+// `allowance`: how far above O's top P's centre may be and still be caught.
+bool sensorRuleFires(const SensorProbe& probe, float allowance = kSensorAboveOtherTop);
 
 // ---- count-down ----
+
+inline constexpr float kCountdownAlpha = 0.4f;  // pieces (and the moving block) while it runs
 
 struct Countdown {
     int value = 3;        // 3 at rest

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/play/rules/timer_set.h"
 #include "game/play/shape_catalogue.h"
 #include "game/shell/sound.h"
 
@@ -231,10 +232,7 @@ void LevelScene::startChecks() {
     stopTimeTimer_ = s.timer(kStopTimePeriodMs, [this](engine::TimerEvent&) { endOfLevelCheck(); }, 0);
 }
 
-void LevelScene::cancelTimer(engine::TimerId& id) {
-    if (id != engine::kNoTimer) timers().cancel(id);
-    id = engine::kNoTimer;
-}
+void LevelScene::cancelTimer(engine::TimerId& id) { rules::cancelTimer(timers(), id); }
 
 void LevelScene::releaseFocus() { engine().input().setFocus(nullptr); }
 

@@ -120,7 +120,7 @@ private:
     void updateSupplyText();
     void updateClockText();
     engine::Timers& timers() { return engine().timers(); }
-    void cancelTimer(engine::TimerId& id);
+    void cancelTimer(engine::TimerId& id);  // cancels and forgets: id becomes kNoTimer
     void releaseFocus();
     void setPiecesAlpha(float alpha);
     void removeAllPieces();
@@ -131,8 +131,7 @@ private:
     bool onTouch(const PiecePtr& piece, const engine::TouchEvent& event, bool carried,
                  const std::function<void(const PiecePtr&)>& onRelease);
     void startAutoDrop(const PiecePtr& piece);
-    void dropByRelease(const PiecePtr& piece);
-    void dropByTimer(const PiecePtr& piece);
+    void drop(const PiecePtr& piece);  // by release or by the auto-drop timer
     void giveBody(const PiecePtr& piece);
 
     // Contacts (level_contacts.cpp).

@@ -32,7 +32,7 @@ using RuleMaker = std::unique_ptr<SpecialRule> (*)(const LevelSpec&);
 
 struct RuleEntry {
     bool (*applies)(const LevelSpec&);
-    RuleMaker make;  // null while the rule is not built yet
+    RuleMaker make;
 };
 
 template <typename Rule>
@@ -53,7 +53,7 @@ const RuleEntry kRules[] = {
 SpecialRuleList makeSpecialRules(const LevelSpec& desc) {
     SpecialRuleList rules;
     for (const RuleEntry& entry : kRules) {
-        if (entry.make && entry.applies(desc)) rules.push_back(entry.make(desc));
+        if (entry.applies(desc)) rules.push_back(entry.make(desc));
     }
     return rules;
 }

@@ -5,6 +5,7 @@
 // serves as a landed body.
 #include <array>
 
+#include "game/play/level_rules.h"
 #include "game/play/special_rule.h"
 
 namespace game {
@@ -15,13 +16,12 @@ public:
     static constexpr float kSweepHalfWidth = 100;
     static constexpr float kAboveBottomLine = 80;
     static constexpr double kDropWatcherMs = 1000;
-    static constexpr float kDimmedAlpha = 0.4f;
 
     explicit MovingObjectRule(const LevelSpec&) {}
 
     void onStartOfPlay(LevelPlay& play) override;
     void onFallOffPass(LevelPlay& play) override;
-    void onCountdownComplete(LevelPlay&) override { setAlpha(kDimmedAlpha); }
+    void onCountdownComplete(LevelPlay&) override { setAlpha(rules::kCountdownAlpha); }
     void onCountdownCalledOff(LevelPlay&) override { setAlpha(1); }
     void onEndOfLevel(LevelPlay& play, LevelEnd) override;
     void onPause(LevelPlay& play) override;

@@ -20,13 +20,7 @@ float nextObstacleAngle(float angle) {
     return next < 0 ? next + 360.0f : next;
 }
 
-bool obstacleSensorRuleFires(const SensorProbe& probe) {
-    if (!probe.otherIsShape) return false;
-    const bool bottomNearLine = bottomOf(probe.pieceY, probe.pieceHeight) < probe.bottomLineY + kSensorBottomMargin;
-    const bool notSunk = probe.pieceY <= probe.storingY;
-    const bool belowOtherTop = probe.pieceY > probe.otherTop;
-    return bottomNearLine && notSunk && belowOtherTop;
-}
+bool obstacleSensorRuleFires(const SensorProbe& probe) { return sensorRuleFires(probe, 0); }
 
 bool stackReachesBottomLine(const PieceList& pieces, float bottomLineY) {
     for (const PiecePtr& piece : pieces) {
