@@ -185,6 +185,20 @@ TEST(LevelEnd, TheSupplyRunningOutLoses) {
     EXPECT_EQ(level.level()["supply"], 0);
 }
 
+TEST(LevelEnd, TwoPiecesFallingOffTogetherWithOneLeftStopTheSupplyAtNothing) {
+    LevelGame level(kStackLevel);
+    dropOffTheSide(level, 9);
+    ASSERT_TRUE(level.waitUntil([&] { return level.level()["supply"] == 1; }, 3000));
+    buildStack(level, 2);
+    // Both pieces of the stack go over the edge at the same moment.
+    for (const game::PiecePtr& piece : level.scene().pieces()) {
+        if (piece != level.scene().waitingPiece()) piece->view->y = level.scene().baseY() + 80;
+    }
+    ASSERT_TRUE(level.waitUntil([&] { return level.phase() == "lost"; }, 1000, 1000.0 / 60));
+    EXPECT_EQ(level.level()["supply"], 0);
+    EXPECT_FALSE(level.game.findText("0 / 10").is_null());
+}
+
 TEST(LevelEnd, TheSupplyRunningOutLosesDuringACountDown) {
     LevelGame level(kStackLevel);
     dropOffTheSide(level, 9);

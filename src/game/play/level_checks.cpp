@@ -87,7 +87,9 @@ void LevelScene::fallOffCheck() {
             piece->collisionFlag = 0;
             height_.fallFlag = true;
         }
-        supply_ -= 1;
+        // Two pieces falling off in one pass with one piece left cost that one: the
+        // counter stops at 0, where the level is lost.
+        if (supply_ > 0) supply_ -= 1;
         updateSupplyText();
         if (supply_ <= 0) lossFlag_ = true;
         removePiece(piece);
