@@ -8,8 +8,8 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libmpg123-dev
   libbox2d-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libcurl4-openssl-dev ca-certificates
   libcairo2-dev libfontconfig-dev fonts-dejavu-core lame
-  googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  xvfb xdotool x11-apps imagemagick
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev openssl
+  xvfb xauth xdotool imagemagick
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real window under a virtual X server: the game opens its window, a mouse click on
 # the menu's Play button reaches the game as a touch (the trace shows the change of
-# scene), and the window shows a real picture, not a blank.
+# scene), and screenshots of the window itself show a real picture, not a blank.
 #   $1: the brimble binary   $2: the asset directory
 set -euo pipefail
 
@@ -10,10 +10,12 @@ assets=$(realpath "$2")
 export BRIMBLE_ASSETS="$assets"
 export SDL_AUDIODRIVER=dummy  # no sound card on a test machine
 
-for tool in xvfb-run xdotool import identify awk; do
+# Exit code 77 tells CTest the test was skipped (SKIP_RETURN_CODE), so a machine without
+# the tools never counts it as passed.
+for tool in xvfb-run xauth xdotool import identify awk; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is not installed (scripts/setup.sh installs it)"
-    exit 0
+    exit 77
   fi
 done
 
@@ -76,7 +78,7 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 click_x=$(awk -v x="$play_x" -v w="$WIDTH" 'BEGIN { printf "%d", x * w / 320 }')
 click_y=$(awk -v y="$play_y" -v h="$HEIGHT" 'BEGIN { printf "%d", y * h / 480 }')
 echo "window ${WIDTH}x${HEIGHT}, clicking at ($click_x, $click_y)"
-import -window root "$work/before.png"
+import -window "$window" "$work/before.png"
 xdotool mousemove --window "$window" "$click_x" "$click_y"
 sleep 0.2
 xdotool mousedown 1
@@ -94,7 +96,7 @@ if [ "$reached" != 1 ]; then
   exit 1
 fi
 sleep 1
-import -window root "$work/after.png"
+import -window "$window" "$work/after.png"
 
 kill -TERM "$game"  # the window system's quit: the game exits cleanly
 status=0
