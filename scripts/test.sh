@@ -3,4 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
-ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+status=0
+ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 | tee build/ctest.log || status=$?
+# CTest lists skipped and failed tests after its summary; the summary comes last again.
+grep -E "tests passed, [0-9]+ tests? failed out of [0-9]+" build/ctest.log | tail -n 1 || true
+exit "$status"
