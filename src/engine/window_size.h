@@ -1,0 +1,16 @@
+#pragma once
+// The window's first size: portrait content stretched to fill most of the screen's height.
+// From two pixels a unit on, whole multiples keep the "@2x" art at its own pixels; below
+// that, quarter steps keep the window from staying tiny on a screen just short of twice the
+// content height. Never smaller than the content itself.
+namespace engine {
+
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+
+// `usableWidth` x `usableHeight`: the screen's usable area in pixels; zero when unknown.
+WindowSize fittedWindowSize(int usableWidth, int usableHeight);
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+// The window's first size on screens of every kind, and whether it draws the "@2x" art.
+#include <gtest/gtest.h>
+
+#include "engine/assets.h"
+#include "engine/renderer.h"
+#include "engine/window_size.h"
+#include "harness/headless_game.h"
+
+namespace {
+
+TEST(WindowSize, FillsMostOfTheScreenHeightAndTakesDoubleArtFromTwoPixelsAUnit) {
+    harness::TempDir assetDir;
+    engine::Assets assets(assetDir.path());
+    const struct {
+        int usableWidth, usableHeight;
+        int width, height;
+        bool dense;
+    } cases[] = {
+        {1920, 1080, 640, 960, true},    // 2.025 units fit: whole multiples from 2 on
+        {3840, 2160, 1280, 1920, true},  // 4.05
+        {2560, 1440, 640, 960, true},    // 2.7
+        {1080, 1920, 960, 1440, true},   // a screen turned upright: 3.04
+        {1366, 768, 400, 600, false},    // 1.44: quarter steps below 2
+        {1024, 768, 400, 600, false},
+        {1280, 1024, 560, 840, false},   // 1.92: just short of double
+        {800, 600, 320, 480, false},     // 1.125
+        {300, 200, 320, 480, false},     // smaller than the content: never below it
+        {0, 0, 320, 480, false},         // no screen known
+        {400, 5000, 320, 480, false},    // a narrow screen limits by its width
+    };
+    for (const auto& c : cases) {
+        const engine::WindowSize size = engine::fittedWindowSize(c.usableWidth, c.usableHeight);
+        EXPECT_EQ(size.width, c.width) << c.usableWidth << "x" << c.usableHeight;
+        EXPECT_EQ(size.height, c.height) << c.usableWidth << "x" << c.usableHeight;
+        EXPECT_EQ(size.width * 3, size.height * 2) << "portrait, 2:3 like the content";
+        engine::Renderer renderer(assets, size.width, size.height);
+        EXPECT_EQ(renderer.dense(), c.dense) << c.usableWidth << "x" << c.usableHeight;
+    }
+}
+
+TEST(WindowSize, DoubleArtNeedsTwoPixelsAUnitOnBothAxesOfAStretchedWindow) {
+    harness::TempDir assetDir;
+    engine::Assets assets(assetDir.path());
+    const struct {
+        int width, height;
+        bool dense;
+    } cases[] = {
+        {640, 960, true}, {639, 960, false}, {640, 959, false}, {1200, 960, true}, {640, 2000, true}, {320, 960, false},
+    };
+    for (const auto& c : cases) {
+        engine::Renderer renderer(assets, c.width, c.height);
+        EXPECT_EQ(renderer.dense(), c.dense) << c.width << "x" << c.height;
+    }
+}
+
+}  // namespace
