@@ -36,6 +36,13 @@ void Button::showPressed(bool pressed) {
     pressedImage_->isVisible = pressed;
 }
 
+void Button::notify(ButtonEvent::Phase phase) {
+    if (!spec_.onEvent) return;
+    ButtonEvent event{phase, this};
+    auto call = spec_.onEvent;  // a copy: the handler may replace it or remove the button
+    call(event);
+}
+
 bool Button::handleTouch(const TouchEvent& event) {
     auto keepAlive = shared_from_this();  // the handler may remove the button
     bool inside = containsPoint({event.x, event.y});
@@ -44,11 +51,7 @@ bool Button::handleTouch(const TouchEvent& event) {
             pressed_ = true;
             engine_->input().setFocus(this);
             showPressed(isActive);
-            ButtonEvent press{ButtonEvent::Phase::press, this};
-            if (spec_.onEvent) {
-                auto call = spec_.onEvent;
-                call(press);
-            }
+            notify(ButtonEvent::Phase::press);
             break;
         }
         case TouchPhase::moved:
@@ -60,13 +63,7 @@ bool Button::handleTouch(const TouchEvent& event) {
             pressed_ = false;
             showPressed(false);
             if (engine_->input().focus() == this) engine_->input().setFocus(nullptr);
-            if (event.phase == TouchPhase::ended && inside) {
-                ButtonEvent release{ButtonEvent::Phase::release, this};
-                if (spec_.onEvent) {
-                    auto call = spec_.onEvent;
-                    call(release);
-                }
-            }
+            if (event.phase == TouchPhase::ended && inside) notify(ButtonEvent::Phase::release);
             break;
         }
     }

@@ -49,6 +49,7 @@ private:
     bool pressed_ = false;
     bool handleTouch(const TouchEvent& event);
     void showPressed(bool pressed);
+    void notify(ButtonEvent::Phase phase);  // calls the game's handler
 };
 using ButtonPtr = std::shared_ptr<Button>;
 

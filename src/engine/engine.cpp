@@ -3,7 +3,6 @@
 #include <chrono>
 #include <random>
 #include <stdexcept>
-#include <system_error>
 
 #include "button.h"
 
@@ -14,12 +13,6 @@ namespace {
 std::uint64_t seedFromClock() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
            (static_cast<std::uint64_t>(std::random_device{}()) << 32);
-}
-
-void ensureDirectory(const std::filesystem::path& dir) {
-    if (dir.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
 }
 
 }  // namespace
@@ -44,11 +37,10 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     physics_ = std::make_unique<Physics>();
     audio_ = makeAudio(options_.headless, *assets_, trace_);
 
-    if (options_.documentsDir.empty()) options_.documentsDir = Storage::defaultDocumentsDir();
-    if (options_.tempDir.empty()) options_.tempDir = Storage::defaultTempDir();
-    ensureDirectory(options_.documentsDir);
-    ensureDirectory(options_.tempDir);
+    // Storage picks the default directories for empty ones and creates them.
     storage_ = std::make_unique<Storage>(options_.documentsDir, options_.tempDir);
+    options_.documentsDir = storage_->documentsDir();
+    options_.tempDir = storage_->tempDir();
 
     http_ = std::make_unique<Http>(options_.headless, trace_);
     device_ = std::make_unique<Device>(options_.headless, trace_);

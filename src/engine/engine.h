@@ -127,7 +127,6 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::function<void(AppEvent)> appListener_;
     std::function<void(nlohmann::json&)> stateProvider_;
-    struct QueuedInput;
     std::deque<std::function<void()>> queued_;
     std::uint64_t steps_ = 0;
     std::uint64_t clockSteps_ = 0;  // steps the clock ran (not while suspended): time stays exact

@@ -76,9 +76,9 @@ public:
     void setContactListener(BodyId id, ContactListener listener);  // empty detaches
     bool hasContactListener(BodyId id) const;
 
-    // One step of `dtSeconds`: syncs moved objects into bodies, steps the world, moves the
-    // objects of dynamic bodies, drops bodies whose objects were removed, then delivers the
-    // contacts the step queued. Does nothing while paused.
+    // One step of `dtSeconds`: drops bodies whose objects were removed, syncs objects that
+    // game code moved into their bodies, steps the world, moves the objects of bodies that
+    // are not static, then delivers the contacts the step queued. Does nothing while paused.
     void step(double dtSeconds);
     std::size_t bodyCount() const;
     b2World& world();  // for benchmarks and tests

@@ -342,7 +342,9 @@ int runWindowLoop(Engine& engine, SDL_Window* window) {
                             engine.renderer().resize(e.window.data1, e.window.data2);
                             break;
                         case SDL_WINDOWEVENT_LEAVE:
-                            // A drag that leaves the window ends as a cancelled touch.
+                            // The button was let go outside the window, so its release never
+                            // reached us: the touch ends as cancelled. (While the button is
+                            // held, SDL keeps the mouse captured and the release still arrives.)
                             if (mouseDown && !(SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK)) {
                                 mouseDown = false;
                                 engine.postTouch(TouchPhase::cancelled, -1, -1);

@@ -6,8 +6,7 @@
 namespace engine {
 
 struct Timers::Entry {
-    TimerId id = kNoTimer;
-    std::uint64_t seq = 0;  // creation order: breaks ties between timers due together
+    TimerId id = kNoTimer;  // ids rise in creation order: they break ties between timers due together
     double dueMs = 0;
     double intervalMs = 0;
     int iterations = 1;     // 0: forever
@@ -26,7 +25,6 @@ constexpr double kMinRepeatMs = 1.0;
 TimerId Timers::start(double delayMs, TimerCallback callback, int iterations, std::any payload) {
     auto entry = std::make_shared<Entry>();
     entry->id = nextId_++;
-    entry->seq = nextSeq_++;
     entry->intervalMs = std::max(0.0, delayMs);
     if (iterations != 1) entry->intervalMs = std::max(kMinRepeatMs, entry->intervalMs);
     entry->dueMs = nowMs_ + entry->intervalMs;
@@ -80,7 +78,7 @@ void Timers::advanceTo(double nowMs) {
         std::shared_ptr<Entry> next;
         for (const auto& [id, entry] : entries_) {
             if (entry->paused || entry->dueMs > nowMs) continue;
-            if (!next || entry->dueMs < next->dueMs || (entry->dueMs == next->dueMs && entry->seq < next->seq)) {
+            if (!next || entry->dueMs < next->dueMs || (entry->dueMs == next->dueMs && entry->id < next->id)) {
                 next = entry;
             }
         }

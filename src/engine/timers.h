@@ -46,7 +46,6 @@ private:
     struct Entry;
     std::map<TimerId, std::shared_ptr<Entry>> entries_;
     TimerId nextId_ = 1;
-    std::uint64_t nextSeq_ = 1;
     double nowMs_ = 0;
 };
 
