@@ -15,6 +15,11 @@ std::filesystem::path denseTwin(const std::filesystem::path& file) {
     return twin;
 }
 
+std::filesystem::path inDirectory(const std::filesystem::path& directory, const std::string& name) {
+    std::filesystem::path file(name);
+    return file.is_absolute() ? file : directory / file;
+}
+
 bool isFile(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
@@ -23,8 +28,7 @@ bool isFile(const std::filesystem::path& path) {
 }  // namespace
 
 std::filesystem::path Assets::resolve(const std::string& name, bool dense) const {
-    std::filesystem::path file = std::filesystem::path(name);
-    if (!file.is_absolute()) file = directory_ / file;
+    const std::filesystem::path file = inDirectory(directory_, name);
     if (dense) {
         std::filesystem::path twin = denseTwin(file);
         if (isFile(twin)) return twin;
@@ -34,9 +38,7 @@ std::filesystem::path Assets::resolve(const std::string& name, bool dense) const
 }
 
 bool Assets::exists(const std::string& name) const {
-    std::filesystem::path file = std::filesystem::path(name);
-    if (!file.is_absolute()) file = directory_ / file;
-    return isFile(file);
+    return isFile(inDirectory(directory_, name));
 }
 
 std::filesystem::path Assets::defaultDirectory() {

@@ -35,6 +35,10 @@ nlohmann::json describeCommon(const DisplayObject& o, const DrawContext& parent)
 
 nlohmann::json colorJson(Color c) { return {c.r, c.g, c.b, c.a}; }
 
+std::vector<DisplayObjectPtr>::iterator findChild(std::vector<DisplayObjectPtr>& children, const DisplayObject* child) {
+    return std::find_if(children.begin(), children.end(), [child](const DisplayObjectPtr& c) { return c.get() == child; });
+}
+
 }  // namespace
 
 // ---- DisplayObject ----
@@ -107,7 +111,7 @@ void Group::insertAt(std::size_t index, DisplayObjectPtr child) {
     if (!child || child.get() == this) return;
     if (child->parent_) {  // re-parenting moves the object; it is not removed
         Group* old = child->parent_;
-        auto it = std::find(old->children_.begin(), old->children_.end(), child);
+        auto it = findChild(old->children_, child.get());
         if (it != old->children_.end()) {
             if (old == this && static_cast<std::size_t>(it - children_.begin()) < index) --index;
             old->children_.erase(it);
@@ -120,8 +124,7 @@ void Group::insertAt(std::size_t index, DisplayObjectPtr child) {
 }
 
 void Group::remove(DisplayObject* child) {
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [child](const DisplayObjectPtr& c) { return c.get() == child; });
+    auto it = findChild(children_, child);
     if (it == children_.end()) return;
     DisplayObjectPtr keep = *it;  // alive until its flags are set
     children_.erase(it);
@@ -130,15 +133,13 @@ void Group::remove(DisplayObject* child) {
 }
 
 void Group::moveToFront(DisplayObject* child) {
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [child](const DisplayObjectPtr& c) { return c.get() == child; });
+    auto it = findChild(children_, child);
     if (it == children_.end()) return;
     std::rotate(it, it + 1, children_.end());
 }
 
 void Group::moveToBack(DisplayObject* child) {
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [child](const DisplayObjectPtr& c) { return c.get() == child; });
+    auto it = findChild(children_, child);
     if (it == children_.end()) return;
     std::rotate(children_.begin(), it, it + 1);
 }

@@ -145,6 +145,7 @@ void Engine::step() {
         physics_->step(kStepMs / 1000.0);
         http_->deliverFinished();
     }
+    // Whatever the game put on the stage during the step stays under the alerts.
     if (stage_->children().empty() || stage_->children().back() != alertLayer_) stage_->insert(alertLayer_);
 }
 

@@ -7,6 +7,7 @@
 // Script: one command a line, '#' starts a comment; coordinates are content units.
 //   wait MS | tap X Y | down X Y | move X Y | up X Y | cancel X Y | drag X1 Y1 X2 Y2 MS
 //   alert N | suspend | resume | shot FILE.png | state FILE.json | quit
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <istream>
