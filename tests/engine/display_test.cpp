@@ -32,8 +32,12 @@ std::vector<std::string> order(const Group& group) {
     return names;
 }
 
-TEST(DisplayTree, DrawingOrderFollowsInsertionAndMovesToFrontOrBack) {
+class DisplayTree : public ::testing::Test {
+protected:
     GroupPtr stage = Group::createStage();
+};
+
+TEST_F(DisplayTree, DrawingOrderFollowsInsertionAndMovesToFrontOrBack) {
     auto a = image("a"), b = image("b"), c = image("c"), d = image("d");
     for (const auto& object : {a, b, c}) stage->insert(object);
     EXPECT_EQ(order(*stage), (std::vector<std::string>{"a", "b", "c"})) << "a later insert is drawn over";
@@ -54,10 +58,8 @@ TEST(DisplayTree, DrawingOrderFollowsInsertionAndMovesToFrontOrBack) {
     EXPECT_EQ(order(*stage), (std::vector<std::string>{"a", "c", "b", "d"})) << "past the end is the front";
 }
 
-TEST(DisplayTree, InsertingIntoAnotherGroupMovesTheObject) {
-    GroupPtr stage = Group::createStage();
-    GroupPtr left = Group::create(stage.get());
-    GroupPtr right = Group::create(stage.get());
+TEST_F(DisplayTree, InsertingIntoAnotherGroupMovesTheObject) {
+    GroupPtr left = Group::create(stage.get()), right = Group::create(stage.get());
     auto piece = image("piece");
     left->insert(piece);
     right->insert(piece);
@@ -68,8 +70,7 @@ TEST(DisplayTree, InsertingIntoAnotherGroupMovesTheObject) {
     EXPECT_TRUE(piece->isShown());
 }
 
-TEST(DisplayTree, RemovingAGroupRemovesEverythingInItAndReinsertingRestoresIt) {
-    GroupPtr stage = Group::createStage();
+TEST_F(DisplayTree, RemovingAGroupRemovesEverythingInItAndReinsertingRestoresIt) {
     GroupPtr scene = Group::create(stage.get());
     GroupPtr inner = Group::create(scene.get());
     auto deep = image("deep");
@@ -98,8 +99,7 @@ TEST(DisplayTree, RemovingAGroupRemovesEverythingInItAndReinsertingRestoresIt) {
     EXPECT_EQ(other->parent(), nullptr);
 }
 
-TEST(DisplayTree, ShownOnlyWhenEveryParentIsVisibleAndOnTheStage) {
-    GroupPtr stage = Group::createStage();
+TEST_F(DisplayTree, ShownOnlyWhenEveryParentIsVisibleAndOnTheStage) {
     GroupPtr scene = Group::create(stage.get());
     auto piece = image("piece");
     scene->insert(piece);
@@ -114,8 +114,7 @@ TEST(DisplayTree, ShownOnlyWhenEveryParentIsVisibleAndOnTheStage) {
     EXPECT_FALSE(loose->isShown()) << "a tree that is not on the stage is not on screen";
 }
 
-TEST(DisplayTree, GroupsPassOnOffsetScaleAndOpacityAndHideWhatTheyHold) {
-    GroupPtr stage = Group::createStage();
+TEST_F(DisplayTree, GroupsPassOnOffsetScaleAndOpacityAndHideWhatTheyHold) {
     GroupPtr field = Group::create(stage.get());
     field->x = 100;
     field->y = 50;
