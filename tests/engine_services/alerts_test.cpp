@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "temp_dir.h"
+#include "harness/headless_game.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ using nlohmann::json;
 
 class AlertsTest : public ::testing::Test {
 protected:
-    TempDir dir;
+    harness::TempDir dir;
     std::unique_ptr<engine::Engine> engine;
     std::vector<int> answers;
     int sceneTouches = 0;

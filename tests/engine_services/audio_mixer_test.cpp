@@ -10,7 +10,7 @@
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/trace.h"
-#include "temp_dir.h"
+#include "harness/headless_game.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ TEST(MixerAudio, PlaysRealSoundsOnOneBasedChannelsAndKeepsReservedOnesFree) {
 
 TEST(MixerAudio, FileThatDoesNotDecodeIsAnAssetError) {
     ScopedAudioDriver driver("dummy");
-    TempDir dir;
+    harness::TempDir dir;
     std::ofstream(dir.path() / "broken.mp3") << "this is not an mp3 file";
     engine::Assets assets(dir.path());
     engine::Trace trace;

@@ -7,7 +7,7 @@
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/trace.h"
-#include "temp_dir.h"
+#include "harness/headless_game.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ using nlohmann::json;
 
 class HeadlessAudioTest : public ::testing::Test {
 protected:
-    TempDir dir;
+    harness::TempDir dir;
     engine::Assets assets{dir.path()};
     engine::Trace trace;
     std::unique_ptr<engine::Audio> audio;

@@ -11,7 +11,7 @@
 
 #include "engine/device.h"
 #include "engine/trace.h"
-#include "temp_dir.h"
+#include "harness/headless_game.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ TEST(DeviceHeadless, MailIsRecordedWithSubjectBodyAndKind) {
 // Window mode with a stand-in xdg-open on PATH that writes down the arguments it got.
 class DeviceWindowTest : public ::testing::Test {
 protected:
-    TempDir dir;
+    harness::TempDir dir;
     std::string savedPath;
     std::filesystem::path log;
 

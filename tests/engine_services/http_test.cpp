@@ -8,14 +8,9 @@
 #include <sstream>
 #include <thread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "engine/http.h"
 #include "engine/trace.h"
-#include "temp_dir.h"
+#include "harness/headless_game.h"
 
 namespace {
 
@@ -80,22 +75,9 @@ public:
     std::thread thread;
 };
 
-// A port that nothing listens on: bound for a moment, then closed again.
-int closedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 class HttpTest : public ::testing::Test {
 protected:
-    TempDir dir;
+    harness::TempDir dir;
     LoopbackServer loopback;
     engine::Trace trace;
     Http http{true, trace};
@@ -126,7 +108,7 @@ TEST_F(HttpTest, BlockingGetGivesTheBodyOfA2xxReplyOnly) {
         {loopback.url("/hello"), 2000, "hello there"},
         {loopback.url("/missing"), 2000, std::nullopt},
         {loopback.url("/slow"), 100, std::nullopt},
-        {"http://127.0.0.1:" + std::to_string(closedPort()) + "/hello", 2000, std::nullopt},
+        {"http://127.0.0.1:" + std::to_string(harness::closedLoopbackPort()) + "/hello", 2000, std::nullopt},
         {"file:///etc/hostname", 2000, std::nullopt},
         {loopback.url("/redirectToFile"), 2000, std::nullopt},
     };

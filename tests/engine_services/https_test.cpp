@@ -11,7 +11,7 @@
 
 #include "engine/http.h"
 #include "engine/trace.h"
-#include "temp_dir.h"
+#include "harness/headless_game.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ public:
 };
 
 TEST(Https, CertificateNobodyVouchesForIsRefusedBeforeAnyRequest) {
-    TempDir dir;
+    harness::TempDir dir;
     const auto cert = dir.path() / "cert.pem";
     const auto key = dir.path() / "key.pem";
     ASSERT_TRUE(makeSelfSignedCertificate(cert, key)) << "the openssl tool is needed (scripts/setup.sh)";

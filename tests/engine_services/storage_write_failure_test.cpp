@@ -14,7 +14,7 @@
 #include <sys/resource.h>
 
 #include "engine/storage.h"
-#include "temp_dir.h"
+#include "harness/headless_game.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ private:
 };
 
 TEST(StorageWriteFailure, DiskFullInTheMiddleOfAWriteKeepsTheOldFile) {
-    TempDir dir;
+    harness::TempDir dir;
     const fs::path target = dir.path() / "gameData.txt";
     const std::string old = "{\"old\":true}";
     ASSERT_TRUE(Storage::writeFileAtomic(target, old));
@@ -81,7 +81,7 @@ TEST(StorageWriteFailure, DiskFullInTheMiddleOfAWriteKeepsTheOldFile) {
 }
 
 TEST(StorageWriteFailure, DirectoryThatIsARegularFileTakesNoWrite) {
-    TempDir dir;
+    harness::TempDir dir;
     const fs::path plain = dir.path() / "documents";
     std::ofstream(plain) << "a file, not a directory";
     EXPECT_FALSE(Storage::writeFileAtomic(plain / "gameData.txt", "new"));
