@@ -1,32 +1,21 @@
 // Writes that fail part-way keep the old file whole and leave no temporary behind. These
 // ways of failing hold for every user, root too: a disk that fills up in the middle of the
-// write (a file size limit with SIGXFSZ ignored turns the next write into EFBIG, as a full
-// disk's ENOSPC would), and a directory that is in fact a regular file.
+// write (harness::FileSizeLimit), and a directory that is in fact a regular file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-
 #include "engine/storage.h"
+#include "harness/file_size_limit.h"
 #include "harness/headless_game.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::Storage;
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> namesIn(const fs::path& dir) {
     std::vector<std::string> names;
@@ -35,49 +24,36 @@ std::vector<std::string> namesIn(const fs::path& dir) {
     return names;
 }
 
-// Lowers this process's file size limit for its lifetime, with SIGXFSZ ignored so that a
-// write past the limit fails with EFBIG instead of killing the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = old_;
-        lowered.rlim_cur = bytes;
-        applied_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+TEST(StorageWriteFailure, FullDiskKeepsTheOldFileAndLeavesNoTemporary) {
+    const struct {
+        const char* what;
+        rlim_t roomBytes;
+        std::size_t newBytes;
+    } cases[] = {
+        {"fills up in the middle of the write", 4096, 20000},
+        {"is full before the first byte", 0, 3},
+    };
+    for (const auto& c : cases) {
+        harness::TempDir dir;
+        const fs::path target = dir.path() / "gameData.txt";
+        const std::string old = "{\"old\":true}";
+        ASSERT_TRUE(Storage::writeFileAtomic(target, old));
+        const std::string next(c.newBytes, 'n');
+
+        bool written = true;
+        {
+            harness::FileSizeLimit limit(c.roomBytes);
+            ASSERT_TRUE(limit.applied());
+            written = Storage::writeFileAtomic(target, next);
+        }
+        EXPECT_FALSE(written) << c.what;
+        EXPECT_EQ(harness::readFile(target), old) << c.what;
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"gameData.txt"}) << c.what;
+
+        // With room again, the same write goes through.
+        EXPECT_TRUE(Storage::writeFileAtomic(target, next)) << c.what;
+        EXPECT_EQ(harness::readFile(target), next) << c.what;
     }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    bool applied() const { return applied_; }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = SIG_DFL;
-    bool applied_ = false;
-};
-
-TEST(StorageWriteFailure, DiskFullInTheMiddleOfAWriteKeepsTheOldFile) {
-    harness::TempDir dir;
-    const fs::path target = dir.path() / "gameData.txt";
-    const std::string old = "{\"old\":true}";
-    ASSERT_TRUE(Storage::writeFileAtomic(target, old));
-
-    bool written = true;
-    {
-        FileSizeLimit limit(4096);
-        ASSERT_TRUE(limit.applied());
-        // Bigger than the limit: the first 4096 bytes go out, the rest cannot.
-        written = Storage::writeFileAtomic(target, std::string(20000, 'n'));
-    }
-    EXPECT_FALSE(written);
-    EXPECT_EQ(readText(target), old);
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"gameData.txt"}) << "no temporary is left behind";
-
-    // With room again, the same write goes through.
-    EXPECT_TRUE(Storage::writeFileAtomic(target, std::string(20000, 'n')));
-    EXPECT_EQ(readText(target).size(), 20000u);
 }
 
 TEST(StorageWriteFailure, DirectoryThatIsARegularFileTakesNoWrite) {
@@ -85,7 +61,7 @@ TEST(StorageWriteFailure, DirectoryThatIsARegularFileTakesNoWrite) {
     const fs::path plain = dir.path() / "documents";
     std::ofstream(plain) << "a file, not a directory";
     EXPECT_FALSE(Storage::writeFileAtomic(plain / "gameData.txt", "new"));
-    EXPECT_EQ(readText(plain), "a file, not a directory");
+    EXPECT_EQ(harness::readFile(plain), "a file, not a directory");
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"documents"});
 }
 
