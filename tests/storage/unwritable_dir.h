@@ -11,11 +11,10 @@
 #include <system_error>
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "harness/file_size_limit.h"
 #include "scratch_dir.h"
 
 namespace brimble_test {
@@ -24,7 +23,8 @@ namespace brimble_test {
 inline constexpr rlim_t kRoomOnAFullDisk = 16;
 
 // Runs `body` in a child process whose files cannot grow past kRoomOnAFullDisk bytes, as on
-// a full disk: a write beyond fails with EFBIG (SIGXFSZ is ignored), for root as well.
+// a full disk (harness::FileSizeLimit), for root as well; a child keeps the limit away from
+// the rest of the test program.
 // Reading is unaffected. The child's failed expectations print as usual and fail the test
 // through its exit status; a crash in the child fails it too.
 inline void runOnAFullDisk(const std::function<void()>& body) {
@@ -33,11 +33,8 @@ inline void runOnAFullDisk(const std::function<void()>& body) {
     const pid_t child = fork();
     ASSERT_GE(child, 0) << "fork failed";
     if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = kRoomOnAFullDisk;
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+        harness::FileSizeLimit full(kRoomOnAFullDisk);
+        if (!full.applied()) _exit(2);
         body();
         std::fflush(stdout);
         _exit(testing::Test::HasFailure() ? 1 : 0);
