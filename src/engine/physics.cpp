@@ -99,9 +99,10 @@ struct Physics::Impl : b2ContactListener {
     std::vector<QueuedContact> queued;
     BodyId nextId = 1;
     bool running = false;
-    // Box2D reports an ended contact for each touching contact of a body it destroys;
-    // those are not events of the game (a removed body gets no further events).
-    bool destroying = false;
+    // Box2D reports an ended contact for each touching contact of a body it destroys. The
+    // removed body hears nothing more, but what it touched hears the contact end, as if it
+    // had moved away. Closing the world reports nothing.
+    bool closing = false;
 
     Impl() { world.SetContactListener(this); }
 
@@ -111,7 +112,7 @@ struct Physics::Impl : b2ContactListener {
 
     void BeginContact(b2Contact* contact) override { queue(ContactEvent::Phase::began, contact); }
     void EndContact(b2Contact* contact) override {
-        if (!destroying) queue(ContactEvent::Phase::ended, contact);
+        if (!closing) queue(ContactEvent::Phase::ended, contact);
     }
     void queue(ContactEvent::Phase phase, b2Contact* contact) {
         queued.push_back({phase, idOf(contact->GetFixtureA()), idOf(contact->GetFixtureB())});
@@ -129,9 +130,7 @@ struct Physics::Impl : b2ContactListener {
     void remove(BodyId id) {
         auto it = bodies.find(id);
         if (it == bodies.end()) return;
-        destroying = true;
         world.DestroyBody(it->second.body);
-        destroying = false;
         byObject.erase(it->second.objectKey);
         bodies.erase(it);
     }
@@ -204,23 +203,26 @@ struct Physics::Impl : b2ContactListener {
         return true;
     }
 
+    // Nothing begins with a body that is gone, but a contact with it still ends (the event
+    // then has no other object).
     void deliverOne(ContactEvent::Phase phase, BodyId self, BodyId other) {
-        if (isGone(self) || isGone(other)) return;
+        if (isGone(self)) return;
+        const bool partnerGone = isGone(other);
+        if (partnerGone && phase == ContactEvent::Phase::began) return;
         Body* target = find(self);
-        Body* partner = find(other);
         if (!target->listener) return;
         ContactEvent event;
         event.phase = phase;
         event.self = self;
         event.other = other;
-        event.otherObject = partner->object.lock().get();
+        event.otherObject = partnerGone ? nullptr : find(other)->object.lock().get();
         // A copy: the listener may detach itself or remove its own body.
         ContactListener listener = target->listener;
         listener(event);
     }
 
-    // Began contacts first, then ended ones, each to both bodies. Both must still exist
-    // when their turn comes, since an earlier listener may have removed either.
+    // Began contacts first, then ended ones, each to both bodies, which an earlier listener
+    // may have removed.
     void deliverContacts() {
         std::vector<QueuedContact> batch;
         batch.swap(queued);
@@ -237,7 +239,7 @@ struct Physics::Impl : b2ContactListener {
 Physics::Physics() : impl_(std::make_unique<Impl>()) {}
 Physics::~Physics() {
     // Destroying the world reports nothing to the listener, but keep it quiet regardless.
-    impl_->destroying = true;
+    impl_->closing = true;
 }
 
 void Physics::start() { impl_->running = true; }

@@ -5,7 +5,8 @@
 // units, y down, angles in degrees clockwise; 30 content units are one metre and gravity is
 // 9.8 m/s² downward. Contacts are queued during the step and delivered after it (began,
 // then ended), to each body's listener with the other body; listeners may remove bodies,
-// make them sensors or change their type. A removed body gets no further events.
+// make them sensors or change their type. A removed body gets no further events; the bodies
+// it touched hear their contact with it end after the next step (with no other object).
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -189,12 +189,19 @@ TEST_F(PhysicsTest, ListenerMayRemoveBodiesAndRemovedBodiesGetNoFurtherEvents) {
     EXPECT_EQ(physics.objectOf(leftId), nullptr);
     EXPECT_EQ(physics.bodyCount(), 1u);
 
-    // The base never hears of bodies that were removed, not even an ended contact.
+    // The base, which both crates touched, hears each contact end once, with no object to
+    // name, and nothing else of them.
     const std::size_t seen = baseEvents.size();
     steps(60);
-    for (std::size_t i = seen; i < baseEvents.size(); ++i) {
-        EXPECT_NE(baseEvents[i].other, leftId);
-        EXPECT_NE(baseEvents[i].other, rightId);
+    for (BodyId gone : {leftId, rightId}) {
+        int ended = 0;
+        for (std::size_t i = seen; i < baseEvents.size(); ++i) {
+            if (baseEvents[i].other != gone) continue;
+            EXPECT_EQ(baseEvents[i].phase, ContactEvent::Phase::ended);
+            EXPECT_EQ(baseEvents[i].otherObject, nullptr);
+            ++ended;
+        }
+        EXPECT_EQ(ended, 1) << "body " << gone;
     }
     // The objects stay where the bodies left them.
     const float y = left->y;

@@ -1,9 +1,5 @@
-// The collision handler of dropped pieces: the landing contact and the sensor rule, and
-// the contacts each handler has open.
+// The collision handler of dropped pieces: the landing contact and the sensor rule.
 #include "game/play/level_scene.h"
-
-#include <utility>
-#include <vector>
 
 #include "game/shell/sound.h"
 
@@ -13,54 +9,12 @@ void LevelScene::attachCollisionHandler(const PiecePtr& object) {
     if (object->body == engine::kNoBody) return;
     std::weak_ptr<Piece> weak = object;
     engine().physics().setContactListener(object->body, [this, weak](const engine::ContactEvent& event) {
-        if (PiecePtr p = weak.lock()) {
-            noteContact(event);
-            onContact(p, event);
-        }
+        if (PiecePtr p = weak.lock()) onContact(p, event);
     });
 }
 
 void LevelScene::detachCollisionHandler(const PiecePtr& object) {
-    if (object->body == engine::kNoBody) return;
-    engine().physics().setContactListener(object->body, {});
-    openContacts_.erase(object->body);
-}
-
-void LevelScene::noteContact(const engine::ContactEvent& event) {
-    if (event.phase == engine::ContactEvent::Phase::began) {
-        ++openContacts_[event.self][event.other];
-        return;
-    }
-    auto self = openContacts_.find(event.self);
-    if (self == openContacts_.end()) return;
-    auto other = self->second.find(event.other);
-    if (other != self->second.end() && --other->second <= 0) self->second.erase(other);
-}
-
-// The physics world drops the ended contacts of a body it destroys. The bodies that touched
-// a piece the level takes away (a blue square, a blast, a field object) still hear their
-// contact end, as with any other contact: a piece left standing in the air must not go on
-// holding the stack complete with the top it recorded before, while it falls.
-void LevelScene::endContactsWith(engine::BodyId gone) {
-    if (gone == engine::kNoBody) return;
-    openContacts_.erase(gone);
-    std::vector<std::pair<engine::BodyId, int>> ending;
-    for (auto& [self, others] : openContacts_) {
-        auto it = others.find(gone);
-        if (it == others.end()) continue;
-        ending.emplace_back(self, it->second);
-        others.erase(it);
-    }
-    if (won_ || lost_) return;
-    for (const auto& [self, count] : ending) {
-        PiecePtr piece = fieldObjectOf(self);
-        if (!piece || !hasCollisionHandler(piece)) continue;
-        engine::ContactEvent event;
-        event.phase = engine::ContactEvent::Phase::ended;
-        event.self = self;
-        event.other = gone;
-        for (int i = 0; i < count; ++i) onContact(piece, event);
-    }
+    if (object->body != engine::kNoBody) engine().physics().setContactListener(object->body, {});
 }
 
 bool LevelScene::hasCollisionHandler(const PiecePtr& object) const {

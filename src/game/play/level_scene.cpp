@@ -250,7 +250,6 @@ void LevelScene::removeAllPieces() {
     for (const PiecePtr& piece : pieces_) discardPiece(piece);
     pieces_.clear();
     waiting_.reset();
-    openContacts_.clear();
 }
 
 LevelPhase LevelScene::phase() const {
@@ -264,7 +263,6 @@ LevelPhase LevelScene::phase() const {
 
 void LevelScene::removePiece(const PiecePtr& piece) {
     if (!piece) return;
-    endContactsWith(piece->body);
     auto it = std::find(pieces_.begin(), pieces_.end(), piece);
     if (it != pieces_.end()) pieces_.erase(it);
     discardPiece(piece);
@@ -282,7 +280,6 @@ engine::BodyId LevelScene::addFieldObject(const PiecePtr& object, const engine::
 
 void LevelScene::removeFieldObject(const PiecePtr& object) {
     if (!object) return;
-    endContactsWith(object->body);
     if (object->body != engine::kNoBody) {
         fieldObjects_.erase(object->body);
         engine().physics().removeBody(object->body);

@@ -4,7 +4,6 @@
 // dropping (level_drag.cpp), contacts (level_contacts.cpp), the periodic checks and the
 // end of the level (level_checks.cpp), pause and resume (level_pause.cpp) and the state
 // dump (level_state.cpp).
-#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -86,9 +85,6 @@ private:
     PieceList pieces_;
     PiecePtr waiting_;
     std::unordered_map<engine::BodyId, std::weak_ptr<Piece>> fieldObjects_;
-    // The contacts each body with the collision handler has heard begin and not yet end:
-    // body, other body, number of contacts between them. Ordered, so replays match.
-    std::map<engine::BodyId, std::map<engine::BodyId, int>> openContacts_;
     int currentIndex_ = 1, nextIndex_ = 1, offeredCount_ = 0;
 
     // Counters and flags.
@@ -136,8 +132,6 @@ private:
 
     // Contacts (level_contacts.cpp).
     void onContact(const PiecePtr& piece, const engine::ContactEvent& event);
-    void noteContact(const engine::ContactEvent& event);
-    void endContactsWith(engine::BodyId gone);
     void sharedCollision(PieceContact& contact);
 
     // Checks and the end (level_checks.cpp).
