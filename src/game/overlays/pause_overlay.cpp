@@ -27,10 +27,11 @@ constexpr engine::Vec2 kSoundAt{202, 383};
 
 // A card behind Retry, Help, Quit and the toggles sets them apart from the field and its
 // lines; it leaves the place of the level's Resume button free, as that button lies
-// beneath the overlay.
-constexpr engine::Vec2 kCardAt{160, 302};
-constexpr engine::Vec2 kCardSize{196, 210};
-constexpr engine::Color kCardFill{1.0f, 0.97f, 0.9f, 0.88f};
+// beneath the overlay. It is opaque, so that the stack and the target lines do not
+// show faintly through it.
+constexpr engine::Vec2 kCardAt{160, 304.5f};
+constexpr engine::Vec2 kCardSize{196, 205};
+constexpr engine::Color kCardFill{1.0f, 0.97f, 0.9f, 1.0f};
 constexpr engine::Color kCardEdge{0.55f, 0.33f, 0.15f, 1.0f};
 
 constexpr float kSlideDistance = 500;
