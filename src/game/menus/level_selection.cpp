@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "engine/engine.h"
 #include "game/menus/level_grid.h"
@@ -44,36 +43,14 @@ void LevelSelectionScene::create() {
                     engine::kContentHeight / 2);
     engine.newImage(group, "level-select.png", 230, 50, kTitleAt.x, kTitleAt.y);
 
-    // Tiles, numbers and locks appear together once the whole grid is built.
-    std::vector<engine::DisplayObjectPtr> revealed;
+    // The whole grid is built within one frame, so tiles, numbers and locks appear together.
     for (int level = 1; level <= kLevelCount; ++level) {
-        const auto tileAt = levelGrid::tileCentre(level);
-        auto tile = engine.newImage(group, "1-level.png", kTileSize.x, kTileSize.y, tileAt.x, tileAt.y);
-        revealed.push_back(tile);
         if (level <= unlocked) {
-            auto open = tapAction([this, level] { openLevel(level); });
-            tile->onTap = open;
-            const int stars = std::clamp(records.starsOfLevel(level), 0, levelGrid::kStarsPerLevel);
-            for (int k = 0; k < levelGrid::kStarsPerLevel; ++k) {
-                const auto starAt = levelGrid::starCentre(level, k);
-                engine.newImage(group, k < stars ? "star-active.png" : "star-deactive.png", kStarSize, kStarSize,
-                                starAt.x, starAt.y);
-            }
-            const auto numberAt = levelGrid::numberCentre(level);
-            auto number = engine.newText(group, std::to_string(level), numberAt.x, numberAt.y, ctx_.session.font,
-                                         kNumberSize);
-            number->onTap = open;
-            revealed.push_back(number);
+            showOpenTile(level, records.starsOfLevel(level));
         } else {
-            auto locked = tapAction([this] { showLockedAlert(); });
-            tile->onTap = locked;
-            auto lock = engine.newImage(group, "lock-level.png", kLockSize.x, kLockSize.y, tileAt.x, tileAt.y);
-            lock->onTap = locked;
-            revealed.push_back(lock);
+            showLockedTile(level);
         }
     }
-    for (auto& object : revealed) object->isVisible = false;
-    for (auto& object : revealed) object->isVisible = true;
 
     auto back = makeButton(ctx_, group, kBackLook, kBackAt.x, kBackAt.y, TapSound::onRelease,
                            [this](engine::Button& self) {
@@ -84,6 +61,32 @@ void LevelSelectionScene::create() {
                            }, "backButton");
     back->toFront();
     group.insert(anim::bottomBanners(ctx_, "android", 160, 455));
+}
+
+void LevelSelectionScene::showOpenTile(int level, int stars) {
+    auto& engine = ctx_.engine;
+    auto& group = view();
+    const auto tileAt = levelGrid::tileCentre(level);
+    auto open = tapAction([this, level] { openLevel(level); });
+    engine.newImage(group, "1-level.png", kTileSize.x, kTileSize.y, tileAt.x, tileAt.y)->onTap = open;
+    const int gold = std::clamp(stars, 0, levelGrid::kStarsPerLevel);
+    for (int k = 0; k < levelGrid::kStarsPerLevel; ++k) {
+        const auto starAt = levelGrid::starCentre(level, k);
+        engine.newImage(group, k < gold ? "star-active.png" : "star-deactive.png", kStarSize, kStarSize, starAt.x,
+                        starAt.y);
+    }
+    const auto numberAt = levelGrid::numberCentre(level);
+    engine.newText(group, std::to_string(level), numberAt.x, numberAt.y, ctx_.session.font, kNumberSize)->onTap =
+        open;
+}
+
+void LevelSelectionScene::showLockedTile(int level) {
+    auto& engine = ctx_.engine;
+    auto& group = view();
+    const auto tileAt = levelGrid::tileCentre(level);
+    auto locked = tapAction([this] { showLockedAlert(); });
+    engine.newImage(group, "1-level.png", kTileSize.x, kTileSize.y, tileAt.x, tileAt.y)->onTap = locked;
+    engine.newImage(group, "lock-level.png", kLockSize.x, kLockSize.y, tileAt.x, tileAt.y)->onTap = locked;
 }
 
 void LevelSelectionScene::openLevel(int level) {

@@ -13,6 +13,10 @@ public:
 private:
     GameContext& ctx_;
 
+    // An open tile shows its number and `stars` gold stars of three; a tap opens the level.
+    void showOpenTile(int level, int stars);
+    // A locked tile shows the lock; a tap only shows the note.
+    void showLockedTile(int level);
     void openLevel(int level);
     void showLockedAlert();
 };

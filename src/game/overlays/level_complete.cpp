@@ -120,7 +120,7 @@ private:
     void buildExitButtons(int level, float rowY) {
         auto add = [&](const ButtonLook& look, float x, TapSound tap, std::function<void()> action, const char* id) {
             auto button = makeButton(ctx_, *this, look, x, rowY, tap, std::move(action), id);
-            setButtonEnabled(*button, false, true);
+            setButtonEnabled(*button, false);
             exitButtons_.push_back(button);
         };
         if (level >= kLastLevel) {
@@ -137,7 +137,7 @@ private:
     }
 
     void enableExits() {
-        for (auto& button : exitButtons_) setButtonEnabled(*button, true, true);
+        for (auto& button : exitButtons_) setButtonEnabled(*button, true);
     }
 
     // Menu and Replay drop the pieces carried over; Next keeps what the won level left.

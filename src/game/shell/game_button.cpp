@@ -32,9 +32,9 @@ engine::ButtonPtr makeButton(GameContext& ctx, engine::Group& parent, const Butt
     return makeButton(ctx, parent, look, x, y, tap, std::move(withSelf), std::move(id));
 }
 
-void setButtonEnabled(engine::Button& button, bool enabled, bool dimWhenDisabled) {
+void setButtonEnabled(engine::Button& button, bool enabled) {
     button.isActive = enabled;
-    if (dimWhenDisabled) button.alpha = enabled ? 1.0f : 0.5f;
+    button.alpha = enabled ? 1.0f : 0.5f;
 }
 
 }  // namespace game

@@ -27,6 +27,6 @@ engine::ButtonPtr makeButton(GameContext& ctx, engine::Group& parent, const Butt
                              TapSound tap, std::function<void()> action, std::string id = {});
 
 // Sets a button's enabled flag and shows it at full (enabled) or half (disabled) opacity.
-void setButtonEnabled(engine::Button& button, bool enabled, bool dimWhenDisabled = false);
+void setButtonEnabled(engine::Button& button, bool enabled);
 
 }  // namespace game

@@ -9,8 +9,8 @@ namespace game {
 void startUp(GameContext& ctx, const std::string& firstScene) {
     SessionState& session = ctx.session;
 
-    // The shared game module keeps its own connection to the level records for the
-    // results screens (the status bar of a phone has no desktop counterpart).
+    // A desktop window has no status bar to hide. The one connection to the level
+    // records that the scenes share is opened here and kept for the rest of the run.
     levelRecords(ctx);
 
     session.internet.reset();
