@@ -53,6 +53,10 @@ TEST(ProgressFlow, LevelOneWonWithTwoStarsCarriesItsLeftoverIntoLevelTwoAndShows
     ASSERT_EQ(currentScene(game), "balance_levelSelection");
     EXPECT_EQ(countShown(game, "star-active.png"), 2);
     EXPECT_EQ(countShown(game, "lock-level.png"), 13);
+    EXPECT_FALSE(game.findText("2").is_null());  // level 2 is open, level 3 still locked
+    EXPECT_TRUE(game.findText("3").is_null());
+    const auto firstGold = game.findObject("star-active.png");
+    EXPECT_FLOAT_EQ(firstGold["x"].get<float>(), game::levelGrid::starCentre(1, 0).x);
 
     // Level 1 has been won: its tile now skips the hint. Level 2 was only played: its hint shows.
     game.engine().trace().clear();

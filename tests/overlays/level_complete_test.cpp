@@ -46,6 +46,20 @@ TEST(LevelComplete, ScoresStarsAndTheBestScoreAsShownAndRecorded) {
     }
 }
 
+TEST(LevelComplete, TheScreenRevealsAndRecordsTheStarsOfTheSecondsLeft) {
+    const std::pair<int, int> cases[] = {{40, 3}, {39, 2}, {20, 2}, {19, 1}, {0, 1}};
+    for (const auto& [secondsLeft, stars] : cases) {
+        SCOPED_TRACE(testing::Message() << secondsLeft << " s left");
+        ResultsGame run(5);
+        EXPECT_EQ(run.complete(2, 0, secondsLeft)[1], stars);
+        run.game.wait(3000);  // every reveal is due by now
+        EXPECT_EQ(countShown(run.game, "star-active.png"), stars);
+        EXPECT_EQ(countSounds(run.game, "star_sound.mp3"), stars);
+        EXPECT_EQ(run.records().starsOfLevel(5), stars);
+        EXPECT_TRUE(run.button("menuButton")["isActive"].get<bool>());
+    }
+}
+
 TEST(LevelComplete, AWorseReplayKeepsTheBestAndTheStars) {
     ResultsGame run(2);
     run.complete(10, 0, 50);  // 3 stars, 26000

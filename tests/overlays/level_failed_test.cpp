@@ -47,7 +47,10 @@ TEST(LevelFailed, ReplayDropsTheCarriedPiecesAndLevelsKeepsThem) {
         ResultsGame run(6);
         run.game.ctx().session.savedObjects = 3;
         run.fail(1);
-        run.tapButton(c.button);
+        const auto button = run.button(c.button);
+        ASSERT_FALSE(button.is_null());
+        run.game.tap(button["x"], button["y"]);
+        run.game.tap(button["x"], button["y"]);  // a second release during the fade does nothing
         EXPECT_EQ(countSounds(run.game, "button_click.mp3"), 1);
         run.game.wait(kFadeDoneMs);
         EXPECT_EQ(sceneNames(run.game), std::vector<std::string>{c.scene});
