@@ -19,6 +19,7 @@ namespace {
 constexpr ButtonLook kBackLook{"back-btn.png", {36, 30}, {32, 30}};
 constexpr engine::Vec2 kBackAt{22, 30};
 constexpr engine::Vec2 kTitleAt{160, 30};
+constexpr engine::Vec2 kBannerAt{160, 455};
 constexpr engine::Vec2 kTileSize{59, 44};
 constexpr engine::Vec2 kLockSize{56, 44};
 constexpr float kStarSize = 15;
@@ -60,7 +61,7 @@ void LevelSelectionScene::create() {
                                changeScene(ctx_, kMenuScene);
                            }, "backButton");
     back->toFront();
-    group.insert(anim::bottomBanners(ctx_, "android", 160, 455));
+    group.insert(anim::bottomBanners(ctx_, "android", kBannerAt.x, kBannerAt.y));
 }
 
 void LevelSelectionScene::showOpenTile(int level, int stars) {

@@ -1,6 +1,7 @@
 // The level-complete screen: score, best score, stars revealed one by one, the record
 // updates, the rating rules, the interstitials after levels 7 and 14, the exit buttons
 // (usable from the last star on), the share row and the banner strip.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,10 +27,13 @@ constexpr ButtonLook kMailLook{"e-mail.png", {42, 38}, {38, 38}};
 constexpr ButtonLook kSocialLook{"facebook.png", {42, 38}, {40, 38}};
 constexpr ButtonLook kMicroblogLook{"twitter.png", {42, 38}, {40, 38}};
 
-constexpr int kLastLevel = 15;
+constexpr float kTextSize = 24;
 constexpr double kStarIntervalMs = 900;
 constexpr engine::Vec2 kStarSize{42, 38};
 constexpr float kStarSpacing = 70;
+// The share row: its label, then E-mail, Facebook and Twitter.
+constexpr float kShareLabelX = 88;
+constexpr std::array<float, 3> kShareButtonX{156, 203, 250};
 
 // Where the panel and what sits on it go: the last level has a taller panel.
 struct CompleteLayout {
@@ -59,7 +63,7 @@ public:
         const int level = session.currentLevel;
         const int mode = session.gameMode.value_or(1);
         LevelRecords& records = levelRecords(ctx_);
-        const CompleteLayout& layout = level >= kLastLevel ? kLastLevelLayout : kLevelLayout;
+        const CompleteLayout& layout = level >= kLevelCount ? kLastLevelLayout : kLevelLayout;
 
         playSound(ctx_, session.sounds.levelCompleteSound, 0);
         const scoring::WinResult result = scoring::scoreWin(heightCount, minutesLeft, secondsLeft);
@@ -68,11 +72,11 @@ public:
         showBackdrop(ctx_, *this);
         if (auto location = interstitialAfter(level); !location.empty()) showInterstitial(ctx_, location);
         engine.newImage(*this, layout.panelFile, layout.panelSize.x, layout.panelSize.y, kCentreX, layout.panelY);
-        showResultLine(ctx_, *this, "Score", result.score, layout.scoreY, kCompleteTextSize);
+        showResultLine(ctx_, *this, "Score", result.score, layout.scoreY, kTextSize);
 
         const int storedBest = records.bestScore(level, mode);
         if (storedBest < result.score) playSound(ctx_, session.sounds.highScoreSound, 0);
-        showResultLine(ctx_, *this, "Best", std::max(storedBest, result.score), layout.bestY, kCompleteTextSize);
+        showResultLine(ctx_, *this, "Best", std::max(storedBest, result.score), layout.bestY, kTextSize);
 
         const int streak = scoring::nextThreeStarStreak(session.continuous3LevelCompletes, result.stars);
         session.continuous3LevelCompletes = streak;
@@ -123,7 +127,7 @@ private:
             setButtonEnabled(*button, false);
             exitButtons_.push_back(button);
         };
-        if (level >= kLastLevel) {
+        if (level >= kLevelCount) {
             add(kMenuLook, 105, TapSound::onPress, [this] { leaveTo(kMenuScene, true); }, "menuButton");
             add(kMoreAppsLook, 215, TapSound::onRelease, [this] { openPublisherPage(ctx_); }, "moreAppsButton");
             return;

@@ -19,6 +19,7 @@ namespace {
 
 constexpr ButtonLook kLevelsLook{"level.png", {114, 42}, {110, 42}};
 
+constexpr float kTextSize = 20;
 constexpr engine::Vec2 kPanelSize{296, 252};
 constexpr float kPanelY = 180;
 constexpr float kScoreY = 194;
@@ -41,8 +42,8 @@ public:
 
         showBackdrop(ctx_, *this);
         ctx_.engine.newImage(*this, "gameover_back.png", kPanelSize.x, kPanelSize.y, kCentreX, kPanelY);
-        showResultLine(ctx_, *this, "Score", score, kScoreY, kFailedTextSize);
-        showResultLine(ctx_, *this, "Best", std::max(storedBest, score), kBestY, kFailedTextSize);
+        showResultLine(ctx_, *this, "Score", score, kScoreY, kTextSize);
+        showResultLine(ctx_, *this, "Best", std::max(storedBest, score), kBestY, kTextSize);
 
         levels_ = makeButton(ctx_, *this, kLevelsLook, kLevelsX, kButtonRowY, TapSound::onPress,
                              [this] { leaveTo(kLevelSelectionScene, false); }, "levelsButton");

@@ -1,7 +1,6 @@
 #pragma once
 // What the level-complete and level-failed screens share: the backdrop, a labelled result
-// line on the panel, the Replay button, the share row's places and the banner strip's place.
-#include <array>
+// line on the panel, the Replay button and the banner strip's place.
 #include <string>
 
 #include "engine/display.h"
@@ -11,10 +10,6 @@
 namespace game::anim {
 
 inline constexpr float kCentreX = 160;
-inline constexpr float kCompleteTextSize = 24;
-inline constexpr float kFailedTextSize = 20;
-inline constexpr float kShareLabelX = 88;
-inline constexpr std::array<float, 3> kShareButtonX{156, 203, 250};
 inline constexpr engine::Vec2 kBannerAt{160, 455};
 // Replay, the same on both screens.
 inline constexpr ButtonLook kReplayLook{"replay (2).png", {114, 42}, {110, 42}};

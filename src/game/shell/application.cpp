@@ -136,10 +136,10 @@ std::optional<ScriptText> readScript(const std::string& source) {
     return ScriptText{all.str(), source};
 }
 
-// The largest whole multiple of the content size that fits 90% of the display, at least 1.
-// The window fills most of the screen's height. From two pixels a unit on, whole multiples
-// keep the double-size art at its own pixels; below that, quarter steps keep the window from
-// staying tiny on a screen just short of twice the content height.
+// The window's size: the content size scaled to fit 90% of the display, at least 1. From
+// two pixels a unit on, the scale is a whole number, which keeps the double-size art at its
+// own pixels; below that it goes in quarter steps, so that a screen just short of twice the
+// content height does not get a tiny window.
 void windowSize(int& w, int& h) {
     SDL_Rect usable{0, 0, 0, 0};
     double scale = 1;

@@ -44,6 +44,11 @@ void storeSetting(GameContext& ctx, const char* member, int value) {
     updateGameData(ctx, [&](nlohmann::json& record) { record[member] = value; });
 }
 
+void startMusic(GameContext& ctx) {
+    ctx.engine.audio().play(ctx.session.sounds.bgBackgroundSound, -1, anim::kMusicChannel);
+    ctx.session.backgroundMusicChannel = anim::kMusicChannel;
+}
+
 }  // namespace
 
 void ensureSoundsLoaded(GameContext& ctx) {
@@ -65,15 +70,6 @@ void ensureSoundsLoaded(GameContext& ctx) {
 
 bool isMusicOn(const SessionState& session) { return session.musicMute == 0 || session.musicMute == 2; }
 bool isSoundOn(const SessionState& session) { return session.soundMute == 0; }
-
-namespace {
-
-void startMusic(GameContext& ctx) {
-    ctx.engine.audio().play(ctx.session.sounds.bgBackgroundSound, -1, anim::kMusicChannel);
-    ctx.session.backgroundMusicChannel = anim::kMusicChannel;
-}
-
-}  // namespace
 
 void startMusicIfOn(GameContext& ctx) {
     if (isMusicOn(ctx.session) && !ctx.session.backgroundMusicChannel) startMusic(ctx);
