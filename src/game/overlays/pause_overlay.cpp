@@ -8,6 +8,7 @@
 #include "game/shell/game_button.h"
 #include "game/shell/navigation.h"
 #include "game/shell/setting_toggle.h"
+#include "game/shell/sound.h"
 
 namespace game::anim {
 namespace {
@@ -107,6 +108,9 @@ private:
         if (args_.nextObjectPreview) args_.nextObjectPreview->removeSelf();
         engine.transitions().cancel(slide_);
         if (args_.countdownImage) args_.countdownImage->removeSelf();
+        // The count-down's tick, which the pause holds on its channel, ends with the level
+        // instead of staying held into the next scene.
+        if (engine.audio().isPaused(kTickChannel)) engine.audio().stop(kTickChannel);
         engine.transitions().cancel(args_.tran);
         if (args_.removeSpecialObject) {
             args_.removeSpecialObject();

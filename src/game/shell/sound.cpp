@@ -2,6 +2,7 @@
 
 #include <array>
 #include <iostream>
+#include <memory>
 
 #include "game/promotion/promotion.h"
 #include "game/storage/game_data.h"
@@ -98,25 +99,43 @@ void switchSound(GameContext& ctx) {
     storeSetting(ctx, "soundMute", ctx.session.soundMute);
 }
 
-void handleAppEvent(GameContext& ctx, engine::AppEvent event) {
+namespace {
+
+// What the application's return from the background must leave as it found it: a level
+// paused during its count-down holds its tick on channel 2, and resuming every channel
+// would start that tick over the still paused level.
+struct BackgroundState {
+    bool suspended = false;
+    bool tickHeld = false;
+};
+
+void handleAppEvent(GameContext& ctx, BackgroundState& background, engine::AppEvent event) {
     auto& audio = ctx.engine.audio();
     switch (event) {
         case engine::AppEvent::exit:
             audio.stop(engine::kAllChannels);
             break;
         case engine::AppEvent::suspend:
+            if (!background.suspended) background.tickHeld = audio.isPaused(anim::kTickChannel);
+            background.suspended = true;
             audio.pause(engine::kAllChannels);
             break;
         case engine::AppEvent::resume:
             audio.resume(engine::kAllChannels);
+            if (background.tickHeld) audio.pause(anim::kTickChannel);
+            background = {};
             commonFunctions::checkInternet(ctx);
             break;
     }
 }
 
+}  // namespace
+
 void installAppEventHandler(GameContext& ctx) {
     if (ctx.session.appEventHandlerInstalled) return;
-    ctx.engine.setAppEventListener([&ctx](engine::AppEvent event) { handleAppEvent(ctx, event); });
+    auto background = std::make_shared<BackgroundState>();
+    ctx.engine.setAppEventListener(
+        [&ctx, background](engine::AppEvent event) { handleAppEvent(ctx, *background, event); });
     ctx.session.appEventHandlerInstalled = true;
 }
 

@@ -36,10 +36,9 @@ void startMusicIfOn(GameContext& ctx);
 void switchMusic(GameContext& ctx);
 void switchSound(GameContext& ctx);
 
-// Application events: exit stops every channel, suspend pauses them, resume resumes them
-// and runs the connectivity check again.
-void handleAppEvent(GameContext& ctx, engine::AppEvent event);
-// Installs handleAppEvent as the engine's one application-event listener; idempotent.
+// Installs the engine's one application-event listener, once per run: exit stops every
+// channel, suspend pauses them, resume resumes them (a count-down tick that a paused level
+// held stays held) and runs the connectivity check again.
 void installAppEventHandler(GameContext& ctx);
 
 }  // namespace game
