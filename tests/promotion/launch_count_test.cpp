@@ -1,5 +1,10 @@
 // The launch count: connected launches 1 and 3 show the launch interstitial, 4 and 10 the
 // promotion alert; a launch without a connection is not counted.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "game/promotion/advert_client.h"
 #include "game/promotion/promotion.h"
 #include "promotion_fixture.h"
 
@@ -101,6 +106,49 @@ TEST_F(LaunchCountTest, AdvertClientStartIsTracedWithoutItsSignature) {
         EXPECT_EQ(event.dump().find("fedcba9876543210"), std::string::npos) << event.dump();
     }
     EXPECT_TRUE(ctx->adverts) << "the substitute client is in place";
+}
+
+// The client as the game starts it: which signature it was given.
+class RecordingAdvertClient final : public game::AdvertClient {
+public:
+    std::string signature;
+    bool start(const std::string&, const std::string& given, Listener) override {
+        signature = given;
+        return true;
+    }
+    bool show(const std::string&) override { return true; }
+    bool cache(const std::string&) override { return true; }
+};
+
+TEST_F(LaunchCountTest, AdvertClientStartsWithTheUsersOwnSignatureOverThePlaceholder) {
+    const std::string placeholder(40, 'a'), fromFile(40, 'b'), fromEnvironment(40, 'c');
+    struct Case {
+        const char* what;
+        std::optional<std::string> secretsFile;
+        const char* variable;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"no secrets anywhere", std::nullopt, nullptr, placeholder},
+        {"the secrets file's", R"({"advertAppSignature": ")" + fromFile + R"("})", nullptr, fromFile},
+        {"the environment wins", R"({"advertAppSignature": ")" + fromFile + R"("})", fromEnvironment.c_str(),
+         fromEnvironment},
+        {"a damaged file", "{not json", nullptr, placeholder},
+        {"not 40 hexadecimal characters", R"({"advertAppSignature": "xyz"})", nullptr, placeholder},
+        {"a wrong type", R"({"advertAppSignature": 40})", nullptr, placeholder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(ctx->userSecretsFile);
+        if (c.secretsFile) std::ofstream(ctx->userSecretsFile) << *c.secretsFile;
+        if (c.variable) setenv(game::kAdvertSignatureVariable, c.variable, 1);
+        auto client = std::make_shared<RecordingAdvertClient>();
+        ctx->adverts = client;
+        ctx->links.advertAppSignature = placeholder;
+        game::startAdverts(*ctx);
+        unsetenv(game::kAdvertSignatureVariable);
+        EXPECT_EQ(client->signature, c.expected);
+    }
 }
 
 }  // namespace

@@ -1,12 +1,22 @@
 // The advert client's start, the interstitials, the launch count and the promotion alert.
 #include "game/promotion/advert_client.h"
 #include "game/promotion/promotion.h"
+#include "game/shell/user_secrets.h"
 #include "game/storage/game_data.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace game {
 namespace {
 
 constexpr const char* kLaunchLocation = "Brimble_App_Launch";
+constexpr std::size_t kSignatureLength = 40;
+
+bool isSignature(const std::string& text) {
+    return text.size() == kSignatureLength &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
 
 // What a connected launch shows, by its count.
 enum class LaunchPromotion { none, interstitial, promotionAlert };
@@ -21,8 +31,13 @@ LaunchPromotion promotionForLaunch(long long count) {
 
 void startAdverts(GameContext& ctx) {
     // The signature is a credential: it goes to the client and nowhere else.
-    advertClient(ctx).start(ctx.links.advertAppId, ctx.links.advertAppSignature, [](const std::string&) {});
+    advertClient(ctx).start(ctx.links.advertAppId, advertSignature(ctx), [](const std::string&) {});
     ctx.engine.trace().emit("ad", {{"op", "start"}});
+}
+
+std::string advertSignature(const GameContext& ctx) {
+    return readUserSecret(userSecretsFileOf(ctx), kAdvertSignatureMember, kAdvertSignatureVariable, isSignature)
+        .value_or(ctx.links.advertAppSignature);
 }
 
 void showInterstitial(GameContext& ctx, const std::string& location) {

@@ -73,6 +73,12 @@ void countLaunch(GameContext& ctx);
 
 // Start-up: starts the advert client (the substitute when none is configured).
 void startAdverts(GameContext& ctx);
+// The signature the client starts with: the user's own (the variable
+// BRIMBLE_ADVERT_SIGNATURE, else the secrets file's member "advertAppSignature", each 40
+// hexadecimal characters), else the settings file's placeholder.
+inline constexpr const char* kAdvertSignatureMember = "advertAppSignature";
+inline constexpr const char* kAdvertSignatureVariable = "BRIMBLE_ADVERT_SIGNATURE";
+std::string advertSignature(const GameContext& ctx);
 // Start-up, after the connectivity check: asks for the spot feed when `internet` is 1.
 void requestSpotAd(GameContext& ctx);
 // Opens `spotadUrl` in the browser (http and https only).

@@ -1,12 +1,10 @@
 #include "game/promotion/social_client.h"
 
 #include <algorithm>
-#include <cstdlib>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
 #include "game/shell/game_context.h"
+#include "game/shell/user_secrets.h"
 
 namespace game {
 namespace {
@@ -36,21 +34,7 @@ SocialClient::SocialClient(engine::Engine& engine, std::string graphUrl, std::fi
     : engine_(engine), graphUrl_(std::move(graphUrl)), secretsFile_(std::move(secretsFile)) {}
 
 std::optional<std::string> SocialClient::readAccessToken(const std::filesystem::path& secretsFile) {
-    if (const char* fromEnvironment = std::getenv(kSocialTokenVariable); fromEnvironment && *fromEnvironment) {
-        std::string token = fromEnvironment;
-        if (isUsableToken(token)) return token;
-        return std::nullopt;
-    }
-    if (secretsFile.empty()) return std::nullopt;
-    auto text = engine::Storage::readFile(secretsFile);
-    if (!text) return std::nullopt;
-    auto settings = nlohmann::json::parse(*text, nullptr, false);
-    if (!settings.is_object()) return std::nullopt;
-    auto it = settings.find(kSocialTokenMember);
-    if (it == settings.end() || !it->is_string()) return std::nullopt;
-    std::string token = it->get<std::string>();
-    if (!isUsableToken(token)) return std::nullopt;
-    return token;
+    return readUserSecret(secretsFile, kSocialTokenMember, kSocialTokenVariable, isUsableToken);
 }
 
 std::optional<std::string> SocialClient::graphAddress(const std::string& graphUrl, const std::string& path) {
@@ -121,8 +105,7 @@ void SocialClient::request(const std::string& path, const std::string& method, c
 
 SocialClient& socialClient(GameContext& ctx) {
     if (!ctx.social) {
-        auto secrets = ctx.userSecretsFile.empty() ? defaultUserSecretsFile() : ctx.userSecretsFile;
-        ctx.social = std::make_shared<SocialClient>(ctx.engine, ctx.links.socialGraphUrl, std::move(secrets));
+        ctx.social = std::make_shared<SocialClient>(ctx.engine, ctx.links.socialGraphUrl, userSecretsFileOf(ctx));
     }
     return *ctx.social;
 }

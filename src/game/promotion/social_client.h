@@ -2,10 +2,9 @@
 // The social-network client: a login that succeeds only when the user's own settings hold
 // an access token, and graph requests sent as an HTTPS POST with form-encoded parameters
 // and the token as a bearer header. Both report to the login's listener on the game's
-// loop. The token is read from the user's secrets file (JSON member "socialAccessToken";
-// the context's file, else defaultUserSecretsFile()) or the environment variable
-// BRIMBLE_SOCIAL_TOKEN (which wins); it is never logged,
-// shown, traced or written anywhere by the game.
+// loop. The token is the user's own secret (user_secrets.h): the environment variable
+// BRIMBLE_SOCIAL_TOKEN, else the secrets file's member "socialAccessToken". It is never
+// logged, shown, traced or written anywhere by the game.
 #include <filesystem>
 #include <functional>
 #include <map>

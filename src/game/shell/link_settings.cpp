@@ -71,12 +71,4 @@ std::filesystem::path defaultLinkSettingsFile() {
 #endif
 }
 
-std::filesystem::path defaultUserSecretsFile() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && *config) return std::filesystem::path(config) / "brimble" / "secrets.json";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::filesystem::path(home) / ".config" / "brimble" / "secrets.json";
-    return {};
-}
-
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 // Every address and identifier the game uses to reach outside services. None is built
-// into the game: they come from the settings file (default config/links.json). Secrets
-// (access tokens) never live here; they come from the user's own settings.
+// into the game: they come from the settings file (default config/links.json). The user's
+// secrets come from the user's own settings (user_secrets.h): the access token never lives
+// here, and the advert signature here is only a placeholder that the user's own replaces.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -21,7 +22,7 @@ struct LinkSettings {
     std::string microblogShareUrl;  // the microblog's web share page, path "/share"
     std::string spotAdFeedUrl;      // JSON feed of the spot advert
     std::string advertAppId;        // 24 hexadecimal characters
-    std::string advertAppSignature; // 40 hexadecimal characters
+    std::string advertAppSignature; // 40 hexadecimal characters; a placeholder, see advertSignature()
     std::string connectivityProbeUrl;
     int connectivityTimeoutMs = 3000;
     // Per banner ("bottomBanner1" .. "bottomBanner6") and platform key ("android", ...).
@@ -32,10 +33,5 @@ struct LinkSettings {
 // nothing (with a reason in `error`) when the file cannot be read or is not JSON.
 std::optional<LinkSettings> loadLinkSettings(const std::filesystem::path& file, std::string* error = nullptr);
 std::filesystem::path defaultLinkSettingsFile();
-
-// The user's own secrets file (the social network's access token), outside the
-// repository: $XDG_CONFIG_HOME/brimble/secrets.json, else ~/.config/brimble/secrets.json.
-// Empty when neither directory is known.
-std::filesystem::path defaultUserSecretsFile();
 
 }  // namespace game
