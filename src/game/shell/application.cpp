@@ -2,12 +2,11 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "engine/window_size.h"
 #include "game/shell/scene_catalogue.h"
 #include "game/shell/startup.h"
 
@@ -136,19 +135,11 @@ std::optional<ScriptText> readScript(const std::string& source) {
     return ScriptText{all.str(), source};
 }
 
-// The window's size: the content size scaled to fit 90% of the display, at least 1. From
-// two pixels a unit on, the scale is a whole number, which keeps the double-size art at its
-// own pixels; below that it goes in quarter steps, so that a screen just short of twice the
-// content height does not get a tiny window.
-void windowSize(int& w, int& h) {
+// The window's first size, fitted to the screen's usable area.
+engine::WindowSize windowSize() {
     SDL_Rect usable{0, 0, 0, 0};
-    double scale = 1;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        double fit = std::min(usable.w * 0.9 / engine::kContentWidth, usable.h * 0.9 / engine::kContentHeight);
-        scale = fit >= 2 ? std::floor(fit) : std::max(1.0, std::floor(fit * 4) / 4);
-    }
-    w = static_cast<int>(engine::kContentWidth * scale);
-    h = static_cast<int>(engine::kContentHeight * scale);
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return engine::fittedWindowSize(0, 0);
+    return engine::fittedWindowSize(usable.w, usable.h);
 }
 
 ApplicationOptions optionsFrom(const engine::CommandLine& cl) {
@@ -195,10 +186,9 @@ int runWindow(const engine::CommandLine& cl) {
         std::cerr << "brimble: cannot open a window: " << SDL_GetError() << '\n';
         return 1;
     }
-    int w = 0, h = 0;
-    windowSize(w, h);
-    SDL_Window* window = SDL_CreateWindow("Brimble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                          SDL_WINDOW_RESIZABLE);
+    const engine::WindowSize size = windowSize();
+    SDL_Window* window = SDL_CreateWindow("Brimble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                          size.height, SDL_WINDOW_RESIZABLE);
     if (!window) {
         std::cerr << "brimble: cannot open a window: " << SDL_GetError() << '\n';
         SDL_Quit();
