@@ -1,5 +1,6 @@
 // How a level is decided: the count-down and the win, a count-down called off, the two
 // losses, the sensor rule, pause and resume, and replaying a script.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -258,6 +259,21 @@ TEST(LevelEnd, PauseFreezesTheLevelAndResumeGoesOnWithTheCountDown) {
     EXPECT_FLOAT_EQ(resume["y"].get<float>(), 175);
     EXPECT_FALSE(level.game.findObject("pause.png")["isActive"].get<bool>());
     EXPECT_GE(countOf(level.game.trace("channel"), "op", "pause"), 1);
+    // A shade dims the whole field, head-up display included, under the Resume button.
+    const auto& layers = level.scene().view().children();
+    auto layerOf = [&](const engine::DisplayObject* object) {
+        return std::find_if(layers.begin(), layers.end(), [&](const auto& o) { return o.get() == object; }) -
+               layers.begin();
+    };
+    auto shade = std::find_if(layers.begin(), layers.end(), [](const auto& o) {
+        return dynamic_cast<const engine::Rect*>(o.get()) && o->width == 320 && o->height == 480;
+    });
+    ASSERT_NE(shade, layers.end()) << "no shade over the paused field";
+    EXPECT_FLOAT_EQ((*shade)->alpha, 1) << "faded in by now";
+    for (const auto& piece : level.scene().pieces()) EXPECT_GT(shade - layers.begin(), layerOf(piece->view.get()));
+    auto resumeButton = std::find_if(layers.begin(), layers.end(), [](const auto& o) { return o->name == "resumeButton"; });
+    ASSERT_NE(resumeButton, layers.end());
+    EXPECT_LT(shade, resumeButton);
 
     level.game.wait(10000);
     json still = level.level();
@@ -268,6 +284,9 @@ TEST(LevelEnd, PauseFreezesTheLevelAndResumeGoesOnWithTheCountDown) {
     level.game.wait(50);
     EXPECT_TRUE(level.game.findObject("resume.png").is_null());
     EXPECT_NE(level.phase(), "paused");
+    for (const auto& layer : level.scene().view().children()) {
+        EXPECT_EQ(dynamic_cast<const engine::Rect*>(layer.get()), nullptr) << "the shade goes with the pause";
+    }
     ASSERT_TRUE(level.waitUntil([&] { return level.phase() == "won"; }, 3500, 1000.0 / 60));
 }
 

@@ -13,6 +13,10 @@ constexpr float kResumeSlide = 600;
 constexpr double kResumeSlideMs = 980;
 constexpr double kResumeSlideDelayMs = 20;
 
+// The shade over the paused field fades in while the overlay slides down.
+constexpr engine::Color kPauseShadeFill{0.16f, 0.09f, 0.03f, 0.45f};
+constexpr double kPauseShadeFadeMs = 300;
+
 }  // namespace
 
 // The pieces whose touch a pause takes away and a resume gives back: those not yet
@@ -70,6 +74,7 @@ void LevelScene::pause() {
 
     paused_ = true;
     pauseButton_->isActive = false;
+    showPauseShade();
 
     engine::ButtonSpec button;
     button.defaultFile = "resume.png";
@@ -100,6 +105,17 @@ void LevelScene::pause() {
         if (pauseOverlay_->parent() != &view()) view().insert(pauseOverlay_);
         pauseOverlay_->toFront();
     }
+    resumeButton_->toFront();
+}
+
+void LevelScene::showPauseShade() {
+    pauseShade_ = engine().newRect(view(), engine::kContentWidth * 0.5f, engine::kContentHeight * 0.5f,
+                                   engine::kContentWidth, engine::kContentHeight, kPauseShadeFill);
+    pauseShade_->alpha = 0;
+    engine::TweenSpec fade;
+    fade.alpha = 1.0f;
+    fade.timeMs = kPauseShadeFadeMs;
+    scope().transition(pauseShade_, fade);
 }
 
 void LevelScene::resume() {
@@ -127,6 +143,8 @@ void LevelScene::resume() {
     tran_ = engine::kNoTransition;
     if (pauseOverlay_) pauseOverlay_->removeSelf();
     pauseOverlay_.reset();
+    if (pauseShade_) pauseShade_->removeSelf();  // its fade, if still running, ends with it
+    pauseShade_.reset();
 }
 
 }  // namespace game

@@ -79,6 +79,7 @@ private:
     engine::TextPtr supplyText_, clockText_;
     engine::ButtonPtr gateButton_, pauseButton_, resumeButton_;
     engine::GroupPtr pauseOverlay_;
+    engine::RectPtr pauseShade_;  // dims the field, the head-up display included, while paused
     engine::TransitionId tran_ = engine::kNoTransition;
 
     // Pieces and the body registry of the field.
@@ -152,6 +153,7 @@ private:
     void onResumeButton(engine::ButtonEvent& event);
     void pause();
     void resume();
+    void showPauseShade();
     bool withdrawsTouchAtPause(const Piece& piece) const;
 
     template <typename Hook>
