@@ -23,6 +23,19 @@ public:
     bool containsPoint(Vec2) const override { return numChildren() > 0; }
 };
 
+// The fade's black curtain. While the scene being left still shows (the first half of the
+// fade), it claims every touch: a scene that has asked to be left acts on nothing more (a
+// button of its own released then would open an alert, or unfreeze a level, after the fact).
+class FadeCurtain : public Rect {
+public:
+    bool claimsTouches = false;
+    FadeCurtain() {
+        onTouch = [](const TouchEvent&) { return true; };
+        onTap = [](const TapEvent&) { return true; };
+    }
+    bool containsPoint(Vec2) const override { return claimsTouches; }
+};
+
 }  // namespace
 
 struct SceneManager::Impl {
@@ -31,7 +44,7 @@ struct SceneManager::Impl {
     GroupPtr view = Group::create();
     GroupPtr sceneLayer = Group::create(view.get());
     GroupPtr popupLayer;
-    RectPtr fadeCurtain;
+    std::shared_ptr<FadeCurtain> fadeCurtain;
     std::unique_ptr<Scene> current, leaving, popup;
     std::vector<std::unique_ptr<Scene>> discarded;  // deleted at the next update
     bool fading = false;
@@ -41,7 +54,7 @@ struct SceneManager::Impl {
     explicit Impl(Engine& e) : engine(e) {
         popupLayer = std::make_shared<ModalLayer>();
         view->insert(popupLayer);
-        fadeCurtain = std::make_shared<Rect>();
+        fadeCurtain = std::make_shared<FadeCurtain>();
         fadeCurtain->x = kContentWidth / 2;
         fadeCurtain->y = kContentHeight / 2;
         fadeCurtain->width = kContentWidth;
@@ -82,6 +95,7 @@ struct SceneManager::Impl {
     void finishFade() {
         fading = false;
         fadeCurtain->isVisible = false;
+        fadeCurtain->claimsTouches = false;
         if (current) current->view().isVisible = true;
         discard(leaving);
     }
@@ -103,6 +117,7 @@ void SceneManager::clear() {
     m.discarded.clear();
     m.fading = false;
     m.fadeCurtain->isVisible = false;
+    m.fadeCurtain->claimsTouches = false;
 }
 
 void SceneManager::registerScene(const std::string& name, SceneFactory factory) {
@@ -126,6 +141,7 @@ bool SceneManager::gotoScene(const std::string& name, bool fade) {
         m.fadeStartMs = m.engine.nowMs();
         m.fadeCurtain->alpha = 0;
         m.fadeCurtain->isVisible = true;
+        m.fadeCurtain->claimsTouches = true;
     }
     built->create();
     if (!fade) m.finishFade();
@@ -171,6 +187,7 @@ void SceneManager::update(double nowMs) {
     }
     if (!m.pastMidpoint) {  // fully dark: swap the scenes
         m.pastMidpoint = true;
+        m.fadeCurtain->claimsTouches = false;  // the new scene shows and takes the touches
         if (m.leaving) m.leaving->view().isVisible = false;
         if (m.current) m.current->view().isVisible = true;
     }

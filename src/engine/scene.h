@@ -4,7 +4,8 @@
 // keeps a registry of scene names; a change of scene with the fade builds the new scene,
 // fades from the old one to it, then calls the old scene's `unloadMe` and discards it (a
 // change to the showing scene builds a fresh instance). While a fade runs, a further
-// change of scene or popup request is ignored: the first request wins. A popup scene is
+// change of scene or popup request is ignored: the first request wins; until the fade is
+// dark, the scene being left still shows but takes no touches. A popup scene is
 // shown above the current one, which stays as it was, and takes every touch meanwhile.
 #include <functional>
 #include <map>

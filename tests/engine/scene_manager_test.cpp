@@ -122,16 +122,23 @@ TEST_F(SceneManagerTest, UnknownSceneIsRefused) {
     EXPECT_EQ(eng().scenes().currentName(), "");
 }
 
-TEST_F(SceneManagerTest, TouchesReachTheOldSceneUntilTheFadeIsDarkThenTheNewOne) {
+// A scene that has asked to be left acts on nothing more, though it still shows until the
+// fade is dark; from then on the new scene takes the touches.
+TEST_F(SceneManagerTest, TouchesReachNoSceneUntilTheFadeIsDarkThenTheNewOne) {
     eng().scenes().gotoScene("alpha");
     steps(fadeSteps());
     eng().scenes().gotoScene("beta");
     log.lines.clear();
+    int tapsThrough = 0;
+    eng().stage().onTap = [&](const engine::TapEvent&) { return ++tapsThrough > 0; };
     touch(TouchPhase::began, 10, 10);
     touch(TouchPhase::ended, 10, 10);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(tapsThrough, 0) << "nor does the tap fall through to the stage";
     steps(fadeSteps() / 2);
     touch(TouchPhase::began, 10, 10);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"touch alpha#1", "touch beta#2"}));
+    touch(TouchPhase::ended, 10, 10);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"touch beta#2"}));
 }
 
 TEST_F(SceneManagerTest, PopupTakesEveryTouchAndClosingShowsTheSceneAsItWas) {

@@ -20,20 +20,27 @@ TEST(MainMenu, PlayAndHelpLeadToTheirScenesAndASecondReleaseDuringTheFadeDoesNot
         game.wait(kFadeDoneMs);
         const auto menuButton = game.findObject(c.button);
         ASSERT_FALSE(menuButton.is_null());
-        const auto mail = game.findObject("e-mail.png");
+        std::vector<nlohmann::json> others;
+        for (const char* other : {"more-apps.png", "rate-us.png", "e-mail.png"}) {
+            others.push_back(game.findObject(other));
+            ASSERT_FALSE(others.back().is_null()) << other;
+        }
         game.engine().trace().clear();
 
         game.tap(menuButton["x"], menuButton["y"]);
         EXPECT_EQ(game.ctx().session.buttonActive, 1);
-        // While the menu fades out: Play, Help and E-mail do nothing, not even click.
+        // While the menu fades out, still showing: its buttons do nothing, not even click.
         game.tap(menuButton["x"], menuButton["y"]);
-        game.tap(mail["x"], mail["y"]);
+        for (const auto& other : others) game.tap(other["x"], other["y"]);
+        ASSERT_TRUE(game.findObject("more-apps.png").is_object()) << "the menu still shows";
         game.wait(kFadeDoneMs);
 
         EXPECT_EQ(sceneNames(game), std::vector<std::string>{c.scene});
         EXPECT_EQ(soundFiles(game), std::vector<std::string>{"button_click.mp3"});
         EXPECT_TRUE(game.trace("mail").empty());
         EXPECT_TRUE(game.trace("alert").empty());
+        EXPECT_TRUE(game.trace("url").empty());
+        EXPECT_TRUE(game.trace("store").empty());
         EXPECT_EQ(currentScene(game), c.scene);
     }
 }

@@ -71,11 +71,20 @@ TEST(PausedLevel, RetryAndQuitLeaveTheLevelEvenWhileSlidingIn) {
         PausedLevel t;
         t.pauseLevelTwo(3, c.pausedForMs);
         const auto button = t.game.findObject(c.button);
+        const auto resume = t.game.findObject("resume.png");
         ASSERT_FALSE(button.is_null());
+        ASSERT_FALSE(resume.is_null());
+        engine::Scene* left = t.game.engine().scenes().current();
         t.game.tap(button["x"], button["y"]);
         EXPECT_EQ(soundFiles(t.game), std::vector<std::string>{"button_click.mp3"});  // clicks on press
         EXPECT_TRUE(t.game.engine().physics().isRunning());
-        t.game.tap(button["x"], button["y"]);  // a second release during the fade does nothing
+        // During the fade, while the level still shows: a second release does nothing, and
+        // its Resume button does not unfreeze the level that has been left.
+        t.game.tap(button["x"], button["y"]);
+        t.game.tap(resume["x"], resume["y"]);
+        ASSERT_TRUE(t.game.engine().scenes().isFading());
+        EXPECT_EQ(left->levelState()["state"], "paused");
+        EXPECT_EQ(soundFiles(t.game), std::vector<std::string>{"button_click.mp3"});
         t.game.wait(kFadeDoneMs);
         EXPECT_EQ(sceneNames(t.game), std::vector<std::string>{c.scene});
         if (std::string(c.scene) == "balance_level2") {
