@@ -234,10 +234,15 @@ private:
         std::optional<engine::ScriptError> error;
         const auto commands = engine::parseScript(in, error);
         if (error) return fail("the monkey wrote a bad line '" + line + "': " + error->reason);
+        const bool wasSuspended = engine_.suspended();
+        const double before = engine_.nowMs();
         try {
             if (auto failure = engine::runScript(engine_, commands)) return fail(line + ": " + failure->reason);
         } catch (const std::exception& e) {
             return fail(line + " threw: " + e.what());
+        }
+        if (wasSuspended && engine_.suspended() && engine_.nowMs() != before) {
+            return fail("the clock ran while the game was suspended");
         }
         checkStep();
     }
@@ -353,6 +358,10 @@ private:
         if (!namesAScene(state["popup"], true)) return fail("the state dump's popup: " + safeDump(state["popup"]));
         if (state["timeMs"] != engine_.nowMs()) return fail("the state dump's time: " + safeDump(state["timeMs"]));
         if (!state["alerts"].is_array() || !state["objects"].is_array()) return fail("the state dump lacks a list");
+        // A number that is not finite (a body flung to infinity) comes out of the dump as null.
+        for (const auto& object : state["objects"]) {
+            if (!placed(object)) return fail("a drawn object without a finite place: " + safeDump(object));
+        }
         checkLevel(scene, state["level"]);
         if (!failed_) noteWhereItWas(state);
     }
@@ -371,10 +380,20 @@ private:
             supply.get<int>() > start.get<int>()) {
             return fail("the supply " + safeDump(supply) + " of a start of " + safeDump(start));
         }
+        for (const auto& piece : level["pieces"]) {
+            if (!placed(piece)) return fail("a piece without a finite place: " + safeDump(piece));
+        }
         static const std::vector<std::string> phases = {"gate", "playing", "counting", "paused", "won", "lost"};
         if (std::find(phases.begin(), phases.end(), level.value("state", "")) == phases.end()) {
             fail("the level's state: " + safeDump(level["state"]));
         }
+    }
+
+    static bool placed(const nlohmann::json& object) {
+        for (const char* field : {"x", "y", "angle", "alpha"}) {
+            if (object.contains(field) && !object[field].is_number()) return false;
+        }
+        return object.contains("x") && object.contains("y");
     }
 
     void noteWhereItWas(const nlohmann::json& state) {
