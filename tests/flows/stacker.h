@@ -77,7 +77,7 @@ public:
             const std::string phase = level["state"].get<std::string>();
             if (phase == "won" || phase == "lost") return phase;
             if (phase == "gate") {
-                openTheGate(state);
+                openTheGate();
             } else if (!dealWithSpecial(state) && phase == "playing" && settledOrOutOfTime(level)) {
                 placeWaitingPiece(state);
             } else {
@@ -105,14 +105,13 @@ private:
 
     void note(const std::string& what) { log_ << now() << " ms: " << what << '\n'; }
 
-    void openTheGate(const nlohmann::json& state) {
+    void openTheGate() {
         const nlohmann::json button = game_.findObject("tap-to-continue.png");
         if (button.is_null()) return pause(kPollMs);
         note("gate");
         game_.tap(button["x"].get<float>(), button["y"].get<float>());
         pause(100);
         lastDropMs_ = now();
-        (void)state;
     }
 
     // ---- the special objects: true when the bot acted on one ----
