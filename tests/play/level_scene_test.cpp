@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/play/level_table.h"
+#include "game/play/shape_catalogue.h"
 #include "game/storage/game_data.h"
 #include "game/storage/level_records.h"
 #include "level_fixture.h"
@@ -67,6 +68,13 @@ TEST(LevelScene, EveryLevelOpensWithItsOwnField) {
         std::sort(ys.begin(), ys.end());
         EXPECT_FLOAT_EQ(ys[0], desc.targetLineY());
         EXPECT_FLOAT_EQ(ys[1], desc.bottomLineY());
+        // The dump names the lines the drawing shows, and the waiting piece's offered size.
+        EXPECT_FLOAT_EQ(state["targetLineY"].get<float>(), ys[0]);
+        EXPECT_FLOAT_EQ(state["bottomLineY"].get<float>(), ys[1]);
+        const game::ShapeInfo* shape = game::findShape(waiting["image"].get<std::string>());
+        ASSERT_NE(shape, nullptr);
+        EXPECT_FLOAT_EQ(waiting["width"].get<float>(), shape->offeredSize.x);
+        EXPECT_FLOAT_EQ(waiting["height"].get<float>(), shape->offeredSize.y);
         // The base (the steady obstacle is drawn with the same image, higher up).
         std::vector<json> base;
         for (const json& image : objectsShowing(level.game, "base-box.png")) {

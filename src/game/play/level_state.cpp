@@ -26,6 +26,8 @@ nlohmann::json describePiece(const Piece& piece, bool waiting) {
         {"colorFlag", orNull(piece.colorFlag)},
         {"x", view.x},
         {"y", view.y},
+        {"width", view.width},
+        {"height", view.height},
         {"angle", view.rotation},
         {"alpha", view.alpha},
         {"waiting", waiting},
@@ -53,6 +55,8 @@ nlohmann::json LevelScene::levelState() const {
         {"completeFlag", completeFlag_},
         {"countStartedFlag", countdown_.countStartedFlag},
         {"countdown", countdown_.value},
+        {"targetLineY", spec_.targetLineY()},
+        {"bottomLineY", spec_.bottomLineY()},
         {"pieces", std::move(pieces)},
         {"special", std::move(special)},
     };
