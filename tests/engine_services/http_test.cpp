@@ -105,8 +105,8 @@ TEST_F(HttpTest, BlockingGetGivesTheBodyOfA2xxReplyOnly) {
         int timeoutMs;
         std::optional<std::string> body;
     } cases[] = {
-        {loopback.url("/hello"), 2000, "hello there"},
-        {loopback.url("/missing"), 2000, std::nullopt},
+        {loopback.url("/hello"), 10000, "hello there"},
+        {loopback.url("/missing"), 10000, std::nullopt},
         {loopback.url("/slow"), 100, std::nullopt},
         {"http://127.0.0.1:" + std::to_string(harness::closedLoopbackPort()) + "/hello", 2000, std::nullopt},
         {"file:///etc/hostname", 2000, std::nullopt},
@@ -203,7 +203,7 @@ TEST_F(HttpTest, CancelledRequestIsNeverDelivered) {
 
 TEST_F(HttpTest, ReplyOverTheSizeCapFails) {
     std::optional<HttpResponse> reply;
-    http.get(loopback.url("/bigChunked"), [&](const HttpResponse& r) { reply = r; }, HttpLimits{2000, 1000});
+    http.get(loopback.url("/bigChunked"), [&](const HttpResponse& r) { reply = r; }, HttpLimits{10000, 1000});
     http.deliverFinished();
     ASSERT_TRUE(reply);
     EXPECT_FALSE(reply->ok);
@@ -246,7 +246,7 @@ TEST_F(HttpTest, FailedDownloadKeepsTheOlderFileAndLeavesNoPart) {
 
     // Without an older file, nothing at all is left behind.
     std::filesystem::remove(dest);
-    http.download(loopback.url("/bigChunked"), dest, {}, HttpLimits{2000, 1000});
+    http.download(loopback.url("/bigChunked"), dest, {}, HttpLimits{10000, 1000});
     http.deliverFinished();
     EXPECT_TRUE(leftovers().empty());
     // A directory that does not exist fails cleanly too.

@@ -59,7 +59,7 @@ int closedLoopbackPort() {
 
 std::filesystem::path writeTestSettings(const std::filesystem::path& file, const std::string& baseUrl) {
     std::string base = baseUrl.empty() ? "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) : baseUrl;
-    return writeLinkSettings(file, loopbackLinkSettings(base, 1000));
+    return writeLinkSettings(file, loopbackLinkSettings(base, 10000));
 }
 
 // ---- HeadlessGame ----

@@ -21,20 +21,22 @@ protected:
                 response.set_content("late", "text/plain");
             });
         });
-        ctx->links.connectivityTimeoutMs = 300;
     }
     std::unique_ptr<LoopbackServer> probe;
 };
 
 TEST_F(ConnectivityTest, InternetIsOneOnlyWhenTheProbePageAnswers) {
+    // A limit generous enough for a loaded machine, but for the probe that answers too late.
+    constexpr int kAmpleMs = 10000, kShortMs = 300;
     struct Case {
         std::string probeUrl;
         int internet;
+        int timeoutMs = kAmpleMs;
     };
     const std::vector<Case> cases{
         {probe->url("/ok"), 1},
         {probe->url("/missing"), 0},
-        {probe->url("/slow"), 0},  // beyond the time limit
+        {probe->url("/slow"), 0, kShortMs},  // beyond the time limit
         {deadAddress("/"), 0},
         {"", 0},
         {"file:///etc/hostname", 0},
@@ -42,6 +44,7 @@ TEST_F(ConnectivityTest, InternetIsOneOnlyWhenTheProbePageAnswers) {
     for (const auto& c : cases) {
         ctx->session.internet.reset();
         ctx->links.connectivityProbeUrl = c.probeUrl;
+        ctx->links.connectivityTimeoutMs = c.timeoutMs;
         game::commonFunctions::checkInternet(*ctx);
         EXPECT_EQ(ctx->session.internet, c.internet) << c.probeUrl;
     }
