@@ -17,12 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Storage;
 
-std::vector<std::string> namesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using harness::namesIn;
 
 TEST(StorageWriteFailure, FullDiskKeepsTheOldFileAndLeavesNoTemporary) {
     const struct {

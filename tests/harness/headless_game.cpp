@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -150,6 +151,13 @@ std::string readFile(const std::filesystem::path& file) {
     std::stringstream all;
     all << in.rdbuf();
     return all.str();
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 ProcessResult runBrimble(const std::vector<std::string>& args, const std::string& stdinText,

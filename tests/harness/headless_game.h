@@ -92,5 +92,7 @@ ProcessResult runBrimble(const std::vector<std::string>& args, const std::string
                          const std::vector<std::pair<std::string, std::string>>& env = {});
 
 std::string readFile(const std::filesystem::path& file);
+// The names of the entries in `dir`, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& dir);
 
 }  // namespace harness

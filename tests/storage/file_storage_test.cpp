@@ -9,6 +9,7 @@
 
 #include "crash_loop.h"
 #include "engine/storage.h"
+#include "harness/headless_game.h"
 #include "scratch_dir.h"
 #include "unwritable_dir.h"
 
@@ -18,12 +19,7 @@ namespace fs = std::filesystem;
 using brimble_test::ScratchDir;
 using engine::Storage;
 
-std::vector<std::string> namesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using harness::namesIn;
 
 mode_t permissionsOf(const fs::path& path) {
     struct stat info {};
