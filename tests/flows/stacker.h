@@ -101,7 +101,7 @@ private:
 
     void pause(double ms) { game_.wait(ms); }
     double now() { return game_.engine().nowMs(); }
-    const game::LevelSpec& spec(const nlohmann::json& level) { return *game::findLevel(level["number"].get<int>()); }
+    const game::LevelSpec& levelRow(const nlohmann::json& level) { return *game::findLevel(level["number"].get<int>()); }
 
     void note(const std::string& what) { log_ << now() << " ms: " << what << '\n'; }
 
@@ -194,7 +194,7 @@ private:
             if (!piece["waiting"].get<bool>() && piece["collisionFlag"] == 0 && !piece["sensor"].get<bool>()) falling = true;
         }
         const double sinceDrop = now() - lastDropMs_;
-        return (still && !falling && sinceDrop > 300) || sinceDrop > spec(level).dropDelayMs - 400;
+        return (still && !falling && sinceDrop > 300) || sinceDrop > levelRow(level).dropDelayMs - 400;
     }
 
     // The x the column is built at: over the middle of the base, or beside a turning bar.
@@ -228,7 +228,7 @@ private:
         }
         // The finger holds the piece's bottom (a level may lift the piece above the finger).
         const float bottom = std::clamp(top - kDropGap, 40 + size.y, field.bottomLineY);
-        const float fingerY = bottom + spec(level).dragLift;
+        const float fingerY = bottom + levelRow(level).dragLift;
         std::ostringstream what;
         what << "piece " << key << " to " << x << ", bottom " << bottom << " (stack top " << top << ")";
         note(what.str());
