@@ -3,6 +3,7 @@
 #include <array>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "game/promotion/promotion.h"
 #include "game/storage/game_data.h"
@@ -101,12 +102,12 @@ void switchSound(GameContext& ctx) {
 
 namespace {
 
-// What the application's return from the background must leave as it found it: a level
-// paused during its count-down holds its tick on channel 2, and resuming every channel
-// would start that tick over the still paused level.
+// The application's return from the background leaves every channel as the suspend found
+// it: a channel already paused then (a level paused during its count-down holds its tick on
+// channel 2) stays paused, instead of playing over a game that is still paused.
 struct BackgroundState {
     bool suspended = false;
-    bool tickHeld = false;
+    std::vector<int> heldBefore;
 };
 
 void handleAppEvent(GameContext& ctx, BackgroundState& background, engine::AppEvent event) {
@@ -116,13 +117,17 @@ void handleAppEvent(GameContext& ctx, BackgroundState& background, engine::AppEv
             audio.stop(engine::kAllChannels);
             break;
         case engine::AppEvent::suspend:
-            if (!background.suspended) background.tickHeld = audio.isPaused(anim::kTickChannel);
+            if (!background.suspended) {
+                for (int channel = 1; channel <= engine::kMixChannels; ++channel) {
+                    if (audio.isPaused(channel)) background.heldBefore.push_back(channel);
+                }
+            }
             background.suspended = true;
             audio.pause(engine::kAllChannels);
             break;
         case engine::AppEvent::resume:
             audio.resume(engine::kAllChannels);
-            if (background.tickHeld) audio.pause(anim::kTickChannel);
+            for (int channel : background.heldBefore) audio.pause(channel);
             background = {};
             commonFunctions::checkInternet(ctx);
             break;
