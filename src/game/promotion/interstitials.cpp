@@ -1,11 +1,11 @@
 // The advert client's start, the interstitials, the launch count and the promotion alert.
+#include <algorithm>
+#include <cctype>
+
 #include "game/promotion/advert_client.h"
 #include "game/promotion/promotion.h"
 #include "game/shell/user_secrets.h"
 #include "game/storage/game_data.h"
-
-#include <algorithm>
-#include <cctype>
 
 namespace game {
 namespace {
