@@ -128,6 +128,15 @@ void Engine::postAppEvent(AppEvent event) {
     });
 }
 
+void Engine::postKey(KeyPress key) {
+    queued_.push_back([this, key = std::move(key)] {
+        if (keyListener_) {
+            auto listener = keyListener_;
+            listener(key);
+        }
+    });
+}
+
 void Engine::step() {
     ++steps_;
     // Input posted while this step delivers goes to the next one.

@@ -1,6 +1,6 @@
 #pragma once
 // The engine: owns every platform service and runs the fixed frame of 1/60 s. Each step:
-// 1. deliver queued input (touch phases, application events);
+// 1. deliver queued input (touch phases, key presses, application events);
 // 2. advance the clock and fire due timers;
 // 3. advance transitions, then call their completions; advance the scene fade;
 // 4. step the physics world and deliver its contacts;
@@ -24,6 +24,7 @@
 #include "geometry.h"
 #include "http.h"
 #include "input.h"
+#include "keys.h"
 #include "physics.h"
 #include "renderer.h"
 #include "scene.h"
@@ -96,6 +97,9 @@ public:
     // Queued, delivered at the start of the next step.
     void postTouch(TouchPhase phase, float x, float y);
     void postAppEvent(AppEvent event);
+    // A key press goes to the key listener (the game routes it to what is on screen).
+    void postKey(KeyPress key);
+    void setKeyListener(std::function<void(const KeyPress&)> listener) { keyListener_ = std::move(listener); }
     void setAppEventListener(std::function<void(AppEvent)> listener) { appListener_ = std::move(listener); }
     bool suspended() const { return suspended_; }
 
@@ -126,6 +130,7 @@ private:
     std::unique_ptr<Alerts> alerts_;
     std::unique_ptr<SceneManager> scenes_;
     std::function<void(AppEvent)> appListener_;
+    std::function<void(const KeyPress&)> keyListener_;
     std::function<void(nlohmann::json&)> stateProvider_;
     std::deque<std::function<void()>> queued_;
     std::uint64_t steps_ = 0;

@@ -72,6 +72,9 @@ TEST(ScriptParser, FirstBadLineIsReportedWithItsNumberAndReason) {
         {"shot\n", 1, "needs a file"},
         {"suspend now\n", 1, "takes no arguments"},
         {"tap nan 4\n", 1, "not a number"},
+        {"key\n", 1, "needs a key name"},
+        {"key Escapee\n", 1, "not a key name"},
+        {"key Hyper+Tab\n", 1, "not a key name"},
         {"wait 10\n# fine\nwait 10\nTAP 1 2\n", 4, "unknown command"},
     };
     for (const auto& c : cases) {
@@ -123,6 +126,15 @@ TEST_F(ScriptRunTest, TouchCommandsDeliverTheirPhasesOneStepEach) {
     EXPECT_EQ(phases, (std::vector<std::string>{"began 10,20@1", "ended 10,20@2", "began 0,0@3", "moved 10,20@4",
                                                  "moved 20,40@5", "moved 30,60@6", "ended 30,60@7",
                                                  "cancelled 5,5@8"}));
+}
+
+TEST_F(ScriptRunTest, KeyDeliversOnePressToTheListenerInItsOwnStep) {
+    std::vector<std::string> keys;
+    eng().setKeyListener([&](const engine::KeyPress& k) {
+        keys.push_back(k.describe() + "@" + std::to_string(eng().stepCount()));
+    });
+    ASSERT_FALSE(run("key escape\nkey Shift+Tab\nwait 100\nkey P\n"));
+    EXPECT_EQ(keys, (std::vector<std::string>{"Escape@1", "Shift+Tab@2", "P@9"}));
 }
 
 TEST_F(ScriptRunTest, SuspendStopsTheClockAndResumeRestartsIt) {
@@ -207,4 +219,33 @@ TEST(CommandLine, RejectsBadOptionsWithAMessage) {
         EXPECT_NE(std::string(e.what()).find("--bogus"), std::string::npos);
     }
     EXPECT_NE(engine::usage().find("--headless"), std::string::npos);
+}
+
+TEST(KeyNames, ReadAsSdlNamesTheyAreWithModifiers) {
+    struct Case {
+        std::string text;
+        std::string name;
+        bool shift, ctrl, alt;
+    };
+    const Case cases[] = {
+        {"Escape", "Escape", false, false, false},
+        {"escape", "Escape", false, false, false},
+        {"Return", "Return", false, false, false},
+        {"p", "P", false, false, false},
+        {"F11", "F11", false, false, false},
+        {"Shift+Tab", "Tab", true, false, false},
+        {"alt+return", "Return", false, false, true},
+        {"Ctrl+Shift+Left", "Left", true, true, false},
+        {"Keypad +", "Keypad +", false, false, false},
+    };
+    for (const auto& c : cases) {
+        auto key = engine::parseKeyPress(c.text);
+        ASSERT_TRUE(key) << c.text;
+        EXPECT_EQ(key->name, c.name) << c.text;
+        EXPECT_EQ(key->shift, c.shift) << c.text;
+        EXPECT_EQ(key->ctrl, c.ctrl) << c.text;
+        EXPECT_EQ(key->alt, c.alt) << c.text;
+    }
+    EXPECT_EQ(engine::parseKeyPress("Shift+Tab")->describe(), "Shift+Tab");
+    for (const char* bad : {"", "Nosuch", "Shift+", "Meta+P"}) EXPECT_FALSE(engine::parseKeyPress(bad)) << bad;
 }

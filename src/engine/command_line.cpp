@@ -1,0 +1,76 @@
+#include "command_line.h"
+
+#include <stdexcept>
+
+#include "parse_number.h"
+
+namespace engine {
+
+std::string usage() {
+    return "usage: brimble [--headless] [--script FILE|-] [--scene NAME] [--data-dir DIR] [--temp-dir DIR]\n"
+           "               [--settings FILE] [--seed N] [--trace FILE] [--scale F] [--help]\n"
+           "\n"
+           "  --headless       no window and no audio device; runs the script on a virtual clock\n"
+           "  --script FILE|-  the script to run (- reads standard input); needs --headless\n"
+           "  --scene NAME     open this scene after start-up instead of \"balance_menu\"\n"
+           "  --data-dir DIR   the documents directory (saved games)\n"
+           "  --temp-dir DIR   the temporary directory\n"
+           "  --settings FILE  the link settings file\n"
+           "  --seed N         the seed of every random pick\n"
+           "  --trace FILE     write one JSON object a line for each outward effect\n"
+           "  --scale F        headless: output pixels per content unit for 'shot' (default 1)\n"
+           "\n"
+           "Script commands, one a line ('#' starts a comment; coordinates in content units):\n"
+           "  wait MS | tap X Y | down X Y | move X Y | up X Y | cancel X Y | drag X1 Y1 X2 Y2 MS\n"
+           "  key NAME | alert N | suspend | resume | shot FILE.png | state FILE.json | quit\n"
+           "\n"
+           "Exit codes: 0 done, 1 no window or another failure, 2 bad command line, settings, scene or\n"
+           "script (\"LINE: reason\" on stderr), 3 missing asset.\n";
+}
+
+
+CommandLine parseCommandLine(int argc, char** argv) {
+    CommandLine cl;
+    auto value = [&](int& i, const std::string& option) -> std::string {
+        if (i + 1 >= argc) throw std::invalid_argument(option + " needs a value");
+        return argv[++i];
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--headless") {
+            cl.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            cl.help = true;
+        } else if (arg == "--script") {
+            cl.script = value(i, arg);
+        } else if (arg == "--scene") {
+            cl.scene = value(i, arg);
+            if (cl.scene->empty()) throw std::invalid_argument("--scene needs a name");
+        } else if (arg == "--data-dir") {
+            cl.dataDir = value(i, arg);
+        } else if (arg == "--temp-dir") {
+            cl.tempDir = value(i, arg);
+        } else if (arg == "--settings") {
+            cl.settings = value(i, arg);
+        } else if (arg == "--trace") {
+            cl.trace = value(i, arg);
+        } else if (arg == "--seed") {
+            std::string text = value(i, arg);
+            std::uint64_t seed = 0;
+            if (!parseUnsigned(text, seed)) throw std::invalid_argument("--seed needs a whole number, not '" + text + "'");
+            cl.seed = seed;
+        } else if (arg == "--scale") {
+            std::string text = value(i, arg);
+            double scale = 0;
+            if (!parseNumber(text, scale) || scale <= 0 || scale > 8) {
+                throw std::invalid_argument("--scale needs a number above 0 and at most 8, not '" + text + "'");
+            }
+            cl.scale = static_cast<float>(scale);
+        } else {
+            throw std::invalid_argument("unknown option '" + arg + "'");
+        }
+    }
+    return cl;
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// The command line of the automation interface:
+//
+//   brimble [--headless] [--script FILE|-] [--scene NAME] [--data-dir DIR] [--temp-dir DIR]
+//           [--settings FILE] [--seed N] [--trace FILE] [--scale F] [--help]
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct CommandLine {
+    bool headless = false;
+    std::optional<std::string> script;  // a file, or "-" for standard input
+    std::optional<std::string> scene;
+    std::optional<std::filesystem::path> dataDir, tempDir, settings, trace;
+    std::optional<std::uint64_t> seed;
+    float scale = 1;
+    bool help = false;
+};
+
+// Throws std::invalid_argument with a message for a bad command line.
+CommandLine parseCommandLine(int argc, char** argv);
+std::string usage();
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include "window_loop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxStepsPerFrame = 5;  // after a stall the game slows rather than leaps
+
+Vec2 toContent(SDL_Window* window, int px, int py) {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window, &w, &h);
+    return {static_cast<float>(px) * kContentWidth / static_cast<float>(std::max(1, w)),
+            static_cast<float>(py) * kContentHeight / static_cast<float>(std::max(1, h))};
+}
+
+KeyPress keyPressOf(const SDL_KeyboardEvent& e) {
+    KeyPress key;
+    key.name = SDL_GetKeyName(e.keysym.sym);
+    key.shift = (e.keysym.mod & KMOD_SHIFT) != 0;
+    key.ctrl = (e.keysym.mod & KMOD_CTRL) != 0;
+    key.alt = (e.keysym.mod & KMOD_ALT) != 0;
+    key.repeat = e.repeat != 0;
+    return key;
+}
+
+}  // namespace
+
+int runWindowLoop(Engine& engine, SDL_Window* window) {
+    Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    double owedMs = 0;
+    bool mouseDown = false;
+    bool minimised = false;
+    for (;;) {
+        SDL_Event e;
+        bool quit = false;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    quit = true;
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT && !mouseDown) {
+                        mouseDown = true;
+                        Vec2 p = toContent(window, e.button.x, e.button.y);
+                        engine.postTouch(TouchPhase::began, p.x, p.y);
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (mouseDown) {
+                        Vec2 p = toContent(window, e.motion.x, e.motion.y);
+                        engine.postTouch(TouchPhase::moved, p.x, p.y);
+                    }
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                        mouseDown = false;
+                        Vec2 p = toContent(window, e.button.x, e.button.y);
+                        engine.postTouch(TouchPhase::ended, p.x, p.y);
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    if (e.key.keysym.sym != SDLK_UNKNOWN) engine.postKey(keyPressOf(e.key));
+                    break;
+                case SDL_WINDOWEVENT:
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_CLOSE:
+                            quit = true;
+                            break;
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                            if (!minimised) {
+                                minimised = true;
+                                engine.postAppEvent(AppEvent::suspend);
+                            }
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                        case SDL_WINDOWEVENT_MAXIMIZED:
+                            if (minimised) {
+                                minimised = false;
+                                engine.postAppEvent(AppEvent::resume);
+                            }
+                            break;
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            engine.renderer().resize(e.window.data1, e.window.data2);
+                            break;
+                        case SDL_WINDOWEVENT_LEAVE:
+                            // The button was let go outside the window, so its release never
+                            // reached us: the touch ends as cancelled. (While the button is
+                            // held, SDL keeps the mouse captured and the release still arrives.)
+                            if (mouseDown && !(SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK)) {
+                                mouseDown = false;
+                                engine.postTouch(TouchPhase::cancelled, -1, -1);
+                            }
+                            break;
+                        default:
+                            break;
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (quit) {
+            engine.postAppEvent(AppEvent::exit);
+            engine.step();
+            return 0;
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        owedMs += static_cast<double>(now - last) * 1000.0 / static_cast<double>(frequency);
+        last = now;
+        int steps = 0;
+        while (owedMs >= kStepMs && steps < kMaxStepsPerFrame) {
+            engine.step();
+            owedMs -= kStepMs;
+            ++steps;
+        }
+        if (steps == kMaxStepsPerFrame) owedMs = 0;
+        if (minimised) {
+            SDL_Delay(50);
+            continue;
+        }
+        engine.render();
+        // Sleep until the next step is due (a vsynced present has mostly waited already),
+        // so the loop does not spin a core drawing the same frame again and again.
+        Uint64 drawn = SDL_GetPerformanceCounter();
+        double sinceMs = static_cast<double>(drawn - last) * 1000.0 / static_cast<double>(frequency);
+        double untilNextMs = kStepMs - (owedMs + sinceMs);
+        if (untilNextMs >= 1) SDL_Delay(static_cast<Uint32>(untilNextMs));
+    }
+}
+
+}  // namespace engine
