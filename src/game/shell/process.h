@@ -1,0 +1,15 @@
+#pragma once
+// The process around the application: the command line picks the headless script run or
+// the window, and every failure becomes its exit code.
+#include "game/shell/application.h"
+
+namespace game {
+
+ApplicationOptions optionsFrom(const engine::CommandLine& commandLine);
+
+// Headless: checks the whole script, then boots the game and runs it. The exit code.
+int runHeadless(const engine::CommandLine& commandLine);
+// Window mode: opens the window, boots the game and runs the event loop. The exit code.
+int runWindow(const engine::CommandLine& commandLine);
+
+}  // namespace game
