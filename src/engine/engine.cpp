@@ -181,9 +181,9 @@ nlohmann::json Engine::dumpState() {
     return j;
 }
 
-void Engine::render() {
+bool Engine::render() {
     measureChangedTexts(*stage_, *renderer_);
-    renderer_->renderFrame(*stage_);
+    return renderer_->renderFrame(*stage_);
 }
 
 }  // namespace engine
