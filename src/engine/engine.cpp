@@ -195,9 +195,9 @@ nlohmann::json Engine::dumpState() {
     return j;
 }
 
-void Engine::render() {
+bool Engine::render() {
     measureChangedTexts(*stage_, *renderer_);
-    renderer_->renderFrame(*stage_);
+    return renderer_->renderFrame(*stage_);
 }
 
 }  // namespace engine

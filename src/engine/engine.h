@@ -115,7 +115,9 @@ public:
     void setStateProvider(std::function<void(nlohmann::json&)> provider) { stateProvider_ = std::move(provider); }
     nlohmann::json dumpState();
 
-    void render();  // draws the stage to the renderer's output
+    // Draws the stage to the renderer's output; a frame that would show the same picture
+    // as the last one is skipped (returns false).
+    bool render();
 
 private:
     void deliverAppEvent(AppEvent event);

@@ -29,6 +29,14 @@ KeyPress keyPressOf(const SDL_KeyboardEvent& e) {
     return key;
 }
 
+// Waits without spinning: an event wakes it at once and stays queued for the next poll.
+void sleepUntilNextStep(Uint64 lastCount, double owedMs, Uint64 frequency) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double sinceMs = static_cast<double>(now - lastCount) * 1000.0 / static_cast<double>(frequency);
+    double untilNextMs = kStepMs - (owedMs + sinceMs);
+    if (untilNextMs >= 1) SDL_WaitEventTimeout(nullptr, static_cast<int>(untilNextMs));
+}
+
 }  // namespace
 
 int runWindowLoop(Engine& engine, SDL_Window* window) {
@@ -85,6 +93,7 @@ int runWindowLoop(Engine& engine, SDL_Window* window) {
                                 minimised = false;
                                 engine.postWindowEvent(WindowEvent::restored);
                             }
+                            engine.renderer().invalidate();
                             break;
                         case SDL_WINDOWEVENT_FOCUS_LOST:
                             engine.postWindowEvent(WindowEvent::focusLost);
@@ -94,6 +103,10 @@ int runWindowLoop(Engine& engine, SDL_Window* window) {
                             break;
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                             engine.renderer().resize(e.window.data1, e.window.data2);
+                            break;
+                        case SDL_WINDOWEVENT_EXPOSED:
+                        case SDL_WINDOWEVENT_SHOWN:
+                            engine.renderer().invalidate();  // the window lost its picture
                             break;
                         case SDL_WINDOWEVENT_LEAVE:
                             // The button was let go outside the window, so its release never
@@ -131,13 +144,10 @@ int runWindowLoop(Engine& engine, SDL_Window* window) {
             SDL_Delay(50);
             continue;
         }
+        // Only a changed picture is drawn and presented. Then the loop sleeps until the next
+        // step is due or an event arrives (a vsynced present has mostly waited already).
         engine.render();
-        // Sleep until the next step is due (a vsynced present has mostly waited already),
-        // so the loop does not spin a core drawing the same frame again and again.
-        Uint64 drawn = SDL_GetPerformanceCounter();
-        double sinceMs = static_cast<double>(drawn - last) * 1000.0 / static_cast<double>(frequency);
-        double untilNextMs = kStepMs - (owedMs + sinceMs);
-        if (untilNextMs >= 1) SDL_Delay(static_cast<Uint32>(untilNextMs));
+        sleepUntilNextStep(last, owedMs, frequency);
     }
 }
 
