@@ -118,13 +118,27 @@ void Engine::postTouch(TouchPhase phase, float x, float y) {
 }
 
 void Engine::postAppEvent(AppEvent event) {
+    queued_.push_back([this, event] { deliverAppEvent(event); });
+}
+
+void Engine::deliverAppEvent(AppEvent event) {
+    if (event == AppEvent::suspend) suspended_ = true;
+    if (event == AppEvent::resume) suspended_ = false;
+    if (appListener_) {
+        auto listener = appListener_;
+        listener(event);
+    }
+}
+
+void Engine::postWindowEvent(WindowEvent event) {
     queued_.push_back([this, event] {
-        if (event == AppEvent::suspend) suspended_ = true;
-        if (event == AppEvent::resume) suspended_ = false;
-        if (appListener_) {
-            auto listener = appListener_;
+        if (event == WindowEvent::minimized || event == WindowEvent::focusLost) input_->cancelTouchInProgress();
+        if (event == WindowEvent::restored) deliverAppEvent(AppEvent::resume);
+        if (windowListener_) {
+            auto listener = windowListener_;
             listener(event);
         }
+        if (event == WindowEvent::minimized) deliverAppEvent(AppEvent::suspend);
     });
 }
 

@@ -105,16 +105,22 @@ int runWindowLoop(Engine& engine, SDL_Window* window) {
                         case SDL_WINDOWEVENT_MINIMIZED:
                             if (!minimised) {
                                 minimised = true;
-                                engine.postAppEvent(AppEvent::suspend);
+                                engine.postWindowEvent(WindowEvent::minimized);
                             }
                             break;
                         case SDL_WINDOWEVENT_RESTORED:
                         case SDL_WINDOWEVENT_MAXIMIZED:
                             if (minimised) {
                                 minimised = false;
-                                engine.postAppEvent(AppEvent::resume);
+                                engine.postWindowEvent(WindowEvent::restored);
                             }
                             engine.renderer().invalidate();
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            engine.postWindowEvent(WindowEvent::focusLost);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            engine.postWindowEvent(WindowEvent::focusGained);
                             break;
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                             engine.renderer().resize(e.window.data1, e.window.data2);

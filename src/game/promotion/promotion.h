@@ -63,6 +63,15 @@ namespace anim {
 engine::GroupPtr bottomBanners(GameContext& ctx, const std::string& platform, float x, float y);
 // Opens the rating prompt unless the player has already chosen to rate.
 void rateUs(GameContext& ctx);
+}  // namespace anim
+
+// The rating prompt while it is open and shown, else nullptr; its answers are the buttons
+// called kRatingNoButton and kRatingYesButton.
+engine::Group* shownRatingPrompt(GameContext& ctx);
+inline constexpr const char* kRatingNoButton = "no.png";
+inline constexpr const char* kRatingYesButton = "yes.png";
+
+namespace anim {
 // The promotion alert.
 void checkoutApp(GameContext& ctx);
 }  // namespace anim
