@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "engine.h"
 
@@ -37,6 +40,23 @@ void sleepUntilNextStep(Uint64 lastCount, double owedMs, Uint64 frequency) {
     if (untilNextMs >= 1) SDL_WaitEventTimeout(nullptr, static_cast<int>(untilNextMs));
 }
 
+// For the start-up benchmark: with BRIMBLE_EXIT_AFTER_FIRST_FRAME set, the moment the first
+// frame is presented (CLOCK_MONOTONIC, ns) goes to standard output and the game ends.
+class FirstFrameReport {
+public:
+    bool pending() const { return wanted_; }
+    void printNow() {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::printf("first-frame-ns %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fflush(stdout);
+        wanted_ = false;
+    }
+
+private:
+    bool wanted_ = std::getenv("BRIMBLE_EXIT_AFTER_FIRST_FRAME") != nullptr;
+};
+
 }  // namespace
 
 int runWindowLoop(Engine& engine, SDL_Window* window) {
@@ -45,6 +65,7 @@ int runWindowLoop(Engine& engine, SDL_Window* window) {
     double owedMs = 0;
     bool mouseDown = false;
     bool minimised = false;
+    FirstFrameReport firstFrameReport;
     for (;;) {
         SDL_Event e;
         bool quit = false;
@@ -146,7 +167,12 @@ int runWindowLoop(Engine& engine, SDL_Window* window) {
         }
         // Only a changed picture is drawn and presented. Then the loop sleeps until the next
         // step is due or an event arrives (a vsynced present has mostly waited already).
-        engine.render();
+        if (engine.render() && firstFrameReport.pending()) {
+            firstFrameReport.printNow();
+            engine.postAppEvent(AppEvent::exit);
+            engine.step();
+            return 0;
+        }
         sleepUntilNextStep(last, owedMs, frequency);
     }
 }
