@@ -154,9 +154,12 @@ void Engine::postKey(KeyPress key) {
 void Engine::step() {
     ++steps_;
     // Input posted while this step delivers goes to the next one.
-    std::deque<std::function<void()>> pending;
-    pending.swap(queued_);
-    for (auto& deliver : pending) deliver();
+    // A step without input allocates nothing.
+    if (!queued_.empty()) {
+        std::vector<std::function<void()>> pending;
+        pending.swap(queued_);
+        for (auto& deliver : pending) deliver();
+    }
 
     if (!suspended_) {
         ++clockSteps_;

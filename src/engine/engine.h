@@ -9,6 +9,7 @@
 // While the application is suspended the clock stands still.
 #include <cstdint>
 #include <deque>
+#include <vector>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -141,7 +142,7 @@ private:
     std::function<void(WindowEvent)> windowListener_;
     std::function<void(const KeyPress&)> keyListener_;
     std::function<void(nlohmann::json&)> stateProvider_;
-    std::deque<std::function<void()>> queued_;
+    std::vector<std::function<void()>> queued_;
     std::uint64_t steps_ = 0;
     std::uint64_t clockSteps_ = 0;  // steps the clock ran (not while suspended): time stays exact
     bool suspended_ = false;
