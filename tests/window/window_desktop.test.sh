@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The desktop window under a virtual X server with a window manager. Resized to 1000 by
 # 600, the picture keeps its shape (the round piece is drawn as wide as it is tall), the
-# margins are drawn, not black, a click on a margin reaches nothing and a click on a
-# button's letterboxed place presses it. F11 fills the screen, the choice is remembered
-# at the next start and --windowed overrides it; the window manager's close exits 0.
+# margins are drawn, not black, the window carries the game's icon, a click on a margin reaches nothing and a click on a
+# button's letterboxed place presses it, and the window cannot shrink the content below
+# 240 by 360. F11 fills the screen and Alt+Enter leaves it, the choice is remembered at
+# the next start and --windowed overrides it; the window manager's close exits 0.
 #   $1: the brimble binary   $2: the asset directory
 set -euo pipefail
 
@@ -14,7 +15,7 @@ screen_w=1280
 screen_h=800
 
 if [ "${3:-}" != "--inside-x" ]; then
-  require_tools xvfb-run xauth xdotool import convert awk openbox wmctrl
+  require_tools xvfb-run xauth xdotool import convert awk openbox wmctrl xprop
   binary=$(realpath "$1")
   assets=$(realpath "$2")
   work=$(mktemp -d)
@@ -173,6 +174,8 @@ close_and_expect_zero() {
 
 # 1. The menu at 1000 by 600: margins, a click on a margin, a click on "rate us".
 start_game balance_menu --windowed
+xprop -id "$window" _NET_WM_ICON >"$work/icon.txt"
+grep -q "Icon (64 x 64)" "$work/icon.txt" || fail "the window has no icon"
 xdotool windowsize "$window" 1000 600
 wait_for_size 1000x600 || fail "the window did not take 1000x600 (it is $(geometry))"
 sleep 0.5
@@ -193,6 +196,12 @@ if grep -q 'button_click' "$work/trace.jsonl"; then fail "a click on the margin 
 click_at "$rate_x" "$rate_y"
 wait_for_trace 'button_click' || fail "a click on the letterboxed rate-us button did not press it"
 echo "the margin click reached nothing; the click at ($rate_x, $rate_y) pressed rate us"
+# However small the window is made, the content keeps at least 240 by 360 pixels.
+xdotool windowsize "$window" 100 100
+sleep 1
+read -r s _ _ < <(letterbox)
+awk -v s="$s" 'BEGIN { exit !(s >= 0.75) }' || fail "shrunk to $(geometry), the content is below 240x360"
+echo "shrunk to 100x100, the window is $(geometry)"
 close_and_expect_zero
 
 # 2. A level at 1000 by 600: the round piece stays round; F11 fills the screen.
@@ -209,6 +218,12 @@ xdotool key --window "$window" F11
 wait_for_size "${screen_w}x${screen_h}" || fail "F11 did not fill the ${screen_w}x${screen_h} screen ($(geometry))"
 check_round "full screen" "$work/level-full.png"
 grep -q '"fullscreen": true' "$work/data/desktop.json" || fail "full screen was not remembered"
+xdotool key --window "$window" alt+Return
+for _ in $(seq 1 50); do [ "$(geometry)" != "${screen_w}x${screen_h}" ] && break; sleep 0.1; done
+[ "$(geometry)" != "${screen_w}x${screen_h}" ] || fail "Alt+Enter did not leave full screen"
+grep -q '"fullscreen": false' "$work/data/desktop.json" || fail "leaving full screen was not remembered"
+xdotool key --window "$window" alt+KP_Enter
+wait_for_size "${screen_w}x${screen_h}" || fail "Alt+Enter (keypad) did not fill the screen"
 close_and_expect_zero
 
 # 3. The next start remembers full screen; --windowed overrides it for that run.
