@@ -149,6 +149,7 @@ inline constexpr std::array kImages = {
     // The desktop edition: the window's margins and the icon.
     ImageSpec{"desktop/margin.png", 320, 480, Recipe::windowMargin},
     ImageSpec{"desktop/icon.png", 256, 256, Recipe::appIcon},
+    ImageSpec{"desktop/window-icon.png", 64, 64, Recipe::appIcon},  // the title bar's, small to send
 };
 
 // The sounds, with the range their length must lie in (seconds, as decoded).
