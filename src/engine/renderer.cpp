@@ -6,12 +6,14 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <sstream>
 #include <vector>
 
 #include "assets.h"
+#include "letterbox.h"
 
 namespace engine {
 
@@ -21,6 +23,12 @@ constexpr std::size_t kTextCacheLimit = 512;
 constexpr int kCornerSegments = 8;
 // Text is measured with a font this many times larger than its size, for sub-unit precision.
 constexpr int kMeasureOversample = 4;
+// The window's margins: the backdrop's blurred, darkened extension, stretched to cover the
+// whole window behind the content, and a soft shadow along the content's edges.
+constexpr const char* kMarginImage = "desktop/margin.png";
+constexpr SDL_Color kMarginColor{150, 104, 70, 255};  // when the image cannot be had
+constexpr float kEdgeShadowUnits = 8;
+constexpr Uint8 kEdgeShadowAlpha = 90;
 
 Uint8 toByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -59,6 +67,36 @@ std::string matchFont(const std::string& family, const std::string& style, bool 
     return file;
 }
 
+// Whether every pixel of a decoded image is opaque: such an image needs no blending.
+bool isOpaque(SDL_Surface* s) {
+    if (!s->format->Amask && !s->format->palette) return true;
+    if (s->format->palette || s->format->BytesPerPixel != 4) return false;  // rare: blend, to be safe
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    const Uint32 amask = s->format->Amask;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] & amask) != amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
+// Linear filtering only where the picture is scaled or turned: drawn at its own size it
+// is copied pixel for pixel.
+SDL_ScaleMode scaleModeFor(int textureW, int textureH, const SDL_FRect& dst, float angleDeg) {
+    constexpr float kSameSize = 0.01f;
+    bool upright = std::fmod(angleDeg, 360.0f) == 0.0f;
+    bool atSize = std::abs(dst.w - static_cast<float>(textureW)) < kSameSize &&
+                  std::abs(dst.h - static_cast<float>(textureH)) < kSameSize;
+    return upright && atSize ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+}
+
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::stringstream in(text);
@@ -70,13 +108,41 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 }  // namespace
 
+// One primitive of a frame, with everything that decides its pixels.
+struct Renderer::DrawCommand {
+    enum class Kind { image, text, rect } kind = Kind::image;
+    std::string file;  // image file, or the text
+    std::string font;
+    std::array<float, 16> values{};
+
+    bool operator==(const DrawCommand&) const = default;
+};
+
 struct Renderer::Impl {
     Assets& assets;
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;  // headless target
     SDL_Renderer* renderer = nullptr;
     int outW = 0, outH = 0;
-    std::map<std::string, SDL_Texture*> textures;
+    // Headless, the output is the content stretched on each axis, exactly as it always
+    // was; a window letterboxes it (one scale, centred, margins drawn around it).
+    float scaleX = 1, scaleY = 1;
+    Letterbox box;
+    bool marginImageMissing = false;
+    // A loaded image: whether every pixel is opaque (decided once, when it is loaded) and its size.
+    struct ImageTexture {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
+        int w = 0, h = 0;
+    };
+    std::map<std::string, ImageTexture> textures;  // by resolved path
+    // By asset name, "@2x" or not: the file is looked up once, not on every draw.
+    std::map<std::pair<std::string, bool>, ImageTexture> byName;
+    // What the last frame drew, and what this one draws: equal lists mean an equal picture.
+    std::vector<DrawCommand> lastFrame, thisFrame;
+    std::size_t recorded = 0;  // commands of thisFrame filled so far; the slots are reused
+    bool recording = false;
+    bool frameValid = false;  // lastFrame is what the output shows
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     struct TextTexture {
         SDL_Texture* texture = nullptr;
@@ -98,8 +164,9 @@ struct Renderer::Impl {
     }
 
     void dropTextures() {
-        for (auto& [key, texture] : textures) SDL_DestroyTexture(texture);
+        for (auto& [key, t] : textures) SDL_DestroyTexture(t.texture);
         textures.clear();
+        byName.clear();
         dropTexts();
     }
 
@@ -114,15 +181,80 @@ struct Renderer::Impl {
         if (surface) SDL_FreeSurface(surface);
         outW = std::max(1, w);
         outH = std::max(1, h);
+        frameValid = false;
         surface = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!surface) throw std::runtime_error(std::string("cannot make the off-screen frame: ") + SDL_GetError());
         renderer = SDL_CreateSoftwareRenderer(surface);
         if (!renderer) throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        scaleX = static_cast<float>(outW) / kContentWidth;
+        scaleY = static_cast<float>(outH) / kContentHeight;
     }
 
-    float ppuX() const { return static_cast<float>(outW) / kContentWidth; }
-    float ppuY() const { return static_cast<float>(outH) / kContentHeight; }
+    void fitWindow() {
+        box = letterboxFor(outW, outH);
+        scaleX = scaleY = box.scale;
+    }
+
+    float ppuX() const { return scaleX; }
+    float ppuY() const { return scaleY; }
+
+    void drawMargins() {
+        if (box.x == 0 && box.y == 0 && box.width == outW && box.height == outH) return;
+        SDL_Texture* image = marginImageMissing ? nullptr : marginTexture();
+        if (image) SDL_SetTextureBlendMode(image, SDL_BLENDMODE_NONE);
+        if (image) {
+            const float cover = std::max(static_cast<float>(outW) / kContentWidth, static_cast<float>(outH) / kContentHeight);
+            const float w = kContentWidth * cover, h = kContentHeight * cover;
+            SDL_FRect dst{(static_cast<float>(outW) - w) / 2, (static_cast<float>(outH) - h) / 2, w, h};
+            SDL_SetTextureAlphaMod(image, 255);
+            SDL_RenderCopyF(renderer, image, nullptr, &dst);
+        } else {
+            SDL_SetRenderDrawColor(renderer, kMarginColor.r, kMarginColor.g, kMarginColor.b, kMarginColor.a);
+            SDL_RenderClear(renderer);
+        }
+        drawEdgeShadows();
+    }
+
+    SDL_Texture* marginTexture() {
+        try {
+            return texture(kMarginImage, std::min(ppuX(), ppuY()) >= 2.0f).texture;
+        } catch (const AssetError&) {
+            marginImageMissing = true;  // a plain colour from now on, without asking again
+            return nullptr;
+        }
+    }
+
+    // A shadow falling outward from each side of the content that borders a margin.
+    void drawEdgeShadows() {
+        const float depth = kEdgeShadowUnits * box.scale;
+        const float left = static_cast<float>(box.x), top = static_cast<float>(box.y);
+        const float right = left + static_cast<float>(box.width), bottom = top + static_cast<float>(box.height);
+        if (box.x > 0) {
+            shadeStrip({left, top}, {left, bottom}, {-std::min(depth, left), 0});
+            shadeStrip({right, top}, {right, bottom}, {std::min(depth, static_cast<float>(outW) - right), 0});
+        }
+        if (box.y > 0) {
+            shadeStrip({left, top}, {right, top}, {0, -std::min(depth, top)});
+            shadeStrip({left, bottom}, {right, bottom}, {0, std::min(depth, static_cast<float>(outH) - bottom)});
+        }
+    }
+
+    // A quad from the edge a-b, dark on the edge, fading to nothing `away` from it.
+    void shadeStrip(SDL_FPoint a, SDL_FPoint b, SDL_FPoint away) {
+        const SDL_Color dark{0, 0, 0, kEdgeShadowAlpha}, clear{0, 0, 0, 0};
+        SDL_Vertex vertices[4] = {{a, dark, {0, 0}},
+                                  {b, dark, {0, 0}},
+                                  {{b.x + away.x, b.y + away.y}, clear, {0, 0}},
+                                  {{a.x + away.x, a.y + away.y}, clear, {0, 0}}};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer, nullptr, vertices, 4, indices, 6);
+    }
+
+    void setContentViewport() {
+        const SDL_Rect rect{box.x, box.y, box.width, box.height};
+        SDL_RenderSetViewport(renderer, &rect);
+    }
 
     TTF_Font* font(const std::string& name, int pixelSize) {
         pixelSize = std::clamp(pixelSize, 1, 2000);
@@ -135,15 +267,22 @@ struct Renderer::Impl {
         return f;
     }
 
-    SDL_Texture* texture(const std::string& file, bool dense) {
+    const ImageTexture& texture(const std::string& file, bool dense) {
+        auto key = std::make_pair(file, dense);
+        if (auto it = byName.find(key); it != byName.end()) return it->second;
         std::string path = assets.resolve(file, dense).string();
-        if (auto it = textures.find(path); it != textures.end()) return it->second;
-        SDL_Texture* t = IMG_LoadTexture(renderer, path.c_str());
-        if (!t) throw AssetError("cannot decode image \"" + file + "\" (" + path + "): " + IMG_GetError());
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        textures[path] = t;
-        return t;
+        auto it = textures.find(path);
+        if (it == textures.end()) {
+            SDL_Surface* s = IMG_Load(path.c_str());
+            if (!s) throw AssetError("cannot decode image \"" + file + "\" (" + path + "): " + IMG_GetError());
+            ImageTexture loaded{SDL_CreateTextureFromSurface(renderer, s), isOpaque(s), s->w, s->h};
+            SDL_FreeSurface(s);
+            if (!loaded.texture) {
+                throw AssetError("cannot decode image \"" + file + "\" (" + path + "): " + SDL_GetError());
+            }
+            it = textures.emplace(path, loaded).first;
+        }
+        return byName.emplace(key, it->second).first->second;
     }
 
     Vec2 measure(const std::string& text, const std::string& fontName, float size) {
@@ -212,6 +351,7 @@ Renderer::Renderer(Assets& assets, SDL_Window* window) : impl_(std::make_unique<
     if (!impl_->renderer) throw std::runtime_error(std::string("cannot make the window's renderer: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
     SDL_GetRendererOutputSize(impl_->renderer, &impl_->outW, &impl_->outH);
+    impl_->fitWindow();
 }
 
 Renderer::~Renderer() = default;
@@ -223,7 +363,9 @@ void Renderer::resize(int outputWidth, int outputHeight) {
             impl_->outW = std::max(1, outputWidth);
             impl_->outH = std::max(1, outputHeight);
         }
+        impl_->fitWindow();
         impl_->dropTexts();  // text is rasterised for the output size
+        impl_->frameValid = false;
     } else {
         impl_->makeHeadless(outputWidth, outputHeight);
     }
@@ -236,12 +378,32 @@ float Renderer::pixelsPerUnitY() const { return impl_->ppuY(); }
 // pixels per unit, so a window stretched along one axis never downsamples big art along the other.
 bool Renderer::dense() const { return std::min(impl_->ppuX(), impl_->ppuY()) >= 2.0f; }
 
-void Renderer::renderFrame(const Group& stage) {
+bool Renderer::renderFrame(const Group& stage) {
+    // The stage is walked into a list of primitives first; only a list that differs from
+    // the last drawn one (or an output that lost its picture) is drawn and presented.
+    impl_->recorded = 0;
+    impl_->recording = true;
+    stage.draw(*this, DrawContext{});
+    impl_->recording = false;
+    impl_->thisFrame.resize(impl_->recorded);
+    if (impl_->frameValid && impl_->thisFrame == impl_->lastFrame) return false;
+    std::swap(impl_->thisFrame, impl_->lastFrame);
+    // Marked first: a draw that throws (a missing asset) leaves a picture to redo.
+    impl_->frameValid = false;
+    if (impl_->window) SDL_RenderSetViewport(impl_->renderer, nullptr);
     SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
     SDL_RenderClear(impl_->renderer);
-    stage.draw(*this, DrawContext{});
+    if (impl_->window) {
+        impl_->drawMargins();
+        impl_->setContentViewport();  // the content draws in its own rectangle, clipped to it
+    }
+    for (const DrawCommand& c : impl_->lastFrame) replay(c);
     SDL_RenderPresent(impl_->renderer);
+    impl_->frameValid = true;
+    return true;
 }
+
+void Renderer::invalidate() { impl_->frameValid = false; }
 
 bool Renderer::savePng(const std::filesystem::path& path) {
     if (impl_->surface) {
@@ -250,27 +412,67 @@ bool Renderer::savePng(const std::filesystem::path& path) {
     }
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, impl_->outW, impl_->outH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) return false;
+    SDL_RenderSetViewport(impl_->renderer, nullptr);  // the whole window, margins included
     bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
               IMG_SavePNG(shot, path.c_str()) == 0;
     SDL_FreeSurface(shot);
     return ok;
 }
 
+void Renderer::record(int kind, const std::string& file, const std::string& font, std::initializer_list<float> values) {
+    // Reuses the slot's strings, so a steady frame allocates nothing.
+    if (impl_->recorded == impl_->thisFrame.size()) impl_->thisFrame.emplace_back();
+    DrawCommand& c = impl_->thisFrame[impl_->recorded++];
+    c.kind = static_cast<DrawCommand::Kind>(kind);
+    c.values.fill(0);
+    c.file = file;
+    c.font = font;
+    std::copy(values.begin(), values.end(), c.values.begin());
+}
+
+void Renderer::replay(const DrawCommand& c) {
+    const auto& v = c.values;
+    switch (c.kind) {
+        case DrawCommand::Kind::image:
+            drawImage(c.file, v[0], v[1], v[2], v[3], v[4], v[5]);
+            break;
+        case DrawCommand::Kind::text:
+            drawText(c.file, c.font, v[0], {v[1], v[2], v[3], v[4]}, v[5], v[6], v[7], v[8], v[9], v[10]);
+            break;
+        case DrawCommand::Kind::rect:
+            fillRect(v[0], v[1], v[2], v[3], {v[4], v[5], v[6], v[7]}, {v[8], v[9], v[10], v[11]}, v[12], v[13], v[14]);
+            break;
+    }
+}
+
 void Renderer::drawImage(const std::string& file, float cx, float cy, float w, float h, float angleDeg, float alpha) {
-    SDL_Texture* t = impl_->texture(file, dense());
-    SDL_SetTextureAlphaMod(t, toByte(alpha));
+    if (impl_->recording) {
+        record(static_cast<int>(DrawCommand::Kind::image), file, {}, {cx, cy, w, h, angleDeg, alpha});
+        return;
+    }
+    const Impl::ImageTexture& image = impl_->texture(file, dense());
+    SDL_Texture* t = image.texture;
+    Uint8 alphaByte = toByte(alpha);
+    SDL_SetTextureAlphaMod(t, alphaByte);
+    SDL_SetTextureBlendMode(t, image.opaque && alphaByte == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     int flip = SDL_FLIP_NONE;
     if (w < 0) flip |= SDL_FLIP_HORIZONTAL;
     if (h < 0) flip |= SDL_FLIP_VERTICAL;
     w = std::abs(w);
     h = std::abs(h);
     SDL_FRect dst{(cx - w / 2) * impl_->ppuX(), (cy - h / 2) * impl_->ppuY(), w * impl_->ppuX(), h * impl_->ppuY()};
+    SDL_SetTextureScaleMode(t, scaleModeFor(image.w, image.h, dst, angleDeg));
     SDL_RenderCopyExF(impl_->renderer, t, nullptr, &dst, angleDeg, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void Renderer::drawText(const std::string& text, const std::string& font, float size, Color color, float cx, float cy,
                         float xScale, float yScale, float angleDeg, float alpha) {
     if (text.empty() || size <= 0) return;
+    if (impl_->recording) {
+        record(static_cast<int>(DrawCommand::Kind::text), text, font,
+               {size, color.r, color.g, color.b, color.a, cx, cy, xScale, yScale, angleDeg, alpha});
+        return;
+    }
     int px = std::max(1, static_cast<int>(std::lround(size * std::abs(yScale) * impl_->ppuY())));
     std::string key = font + '\x1f' + std::to_string(px) + '\x1f' + text;
     auto it = impl_->texts.find(key);
@@ -286,7 +488,6 @@ void Renderer::drawText(const std::string& text, const std::string& font, float 
         SDL_FreeSurface(s);
         if (!t) return;
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         it = impl_->texts.emplace(key, entry).first;
     }
     Vec2 units = impl_->measure(text, font, size);
@@ -295,11 +496,18 @@ void Renderer::drawText(const std::string& text, const std::string& font, float 
     SDL_SetTextureColorMod(t, toByte(color.r), toByte(color.g), toByte(color.b));
     SDL_SetTextureAlphaMod(t, toByte(color.a * alpha));
     SDL_FRect dst{(cx - w / 2) * impl_->ppuX(), (cy - h / 2) * impl_->ppuY(), w * impl_->ppuX(), h * impl_->ppuY()};
+    SDL_SetTextureScaleMode(t, scaleModeFor(it->second.w, it->second.h, dst, angleDeg));
     SDL_RenderCopyExF(impl_->renderer, t, nullptr, &dst, angleDeg, nullptr, SDL_FLIP_NONE);
 }
 
 void Renderer::fillRect(float cx, float cy, float w, float h, Color fill, Color stroke, float strokeWidth,
                         float cornerRadius, float alpha) {
+    if (impl_->recording) {
+        record(static_cast<int>(DrawCommand::Kind::rect), {}, {},
+               {cx, cy, w, h, fill.r, fill.g, fill.b, fill.a, stroke.r, stroke.g, stroke.b, stroke.a, strokeWidth,
+                cornerRadius, alpha});
+        return;
+    }
     auto outer = impl_->outline(cx, cy, w, h, cornerRadius);
     SDL_FPoint centre{cx * impl_->ppuX(), cy * impl_->ppuY()};
     if (fill.a > 0) {
