@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine.h"
+#include "gamepad.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ int runWindowLoop(Engine& engine, SDL_Window* window) {
     double owedMs = 0;
     bool mouseDown = false;
     bool minimised = false;
+    Gamepads pads(engine);
     for (;;) {
         SDL_Event e;
         bool quit = false;
@@ -103,6 +105,7 @@ int runWindowLoop(Engine& engine, SDL_Window* window) {
                     }
                     break;
                 default:
+                    pads.handle(e);
                     break;
             }
         }

@@ -37,6 +37,7 @@ enum class Recipe {
     instruction,    // words and a small picture, text in `text`
     ratingTitle,
     banner,         // a strip for another game; its number in `text`
+    focusCorner,    // the top-left corner of the keyboard's focus ring (turned for the others)
 };
 
 // The colour family of a button or toggle; `off` draws a toggle in its off state.
@@ -93,6 +94,7 @@ inline constexpr std::array kImages = {
     ImageSpec{"score.png", 90, 28, Recipe::hudPill},
     ImageSpec{"time.png", 68, 26, Recipe::hudClock},
     ImageSpec{"line.png", 320, 2, Recipe::redLine},
+    ImageSpec{"focus-corner.png", 12, 12, Recipe::focusCorner},
     ImageSpec{"next-object-box.png", 42, 38, Recipe::nextBox},
     ImageSpec{"tap-to-continue.png", 147, 42, Recipe::button, "TAP TO START", Tone::green},
     ImageSpec{"pause.png", 25, 25, Recipe::iconButton, "pause", Tone::orange},

@@ -1,4 +1,5 @@
 #include "game/shell/application.h"
+#include "game/shell/focus_keys.h"
 
 #include "game/shell/scene_catalogue.h"
 #include "game/shell/startup.h"
@@ -58,6 +59,10 @@ void Application::start(const std::string& firstScene) {
     registerAllScenes(*ctx_);
     if (!engine_->scenes().isRegistered(scene)) throw StartupError("unknown scene \"" + scene + "\"");
     startUp(*ctx_, scene);
+    engine::Engine& engine = *engine_;
+    auto routeKey = [&engine](const engine::KeyPress& key) { handleFocusKey(engine, key); };
+    engine.setKeyListener(routeKey);
+    installPadKeys(engine, routeKey);
 }
 
 std::optional<engine::ScriptError> Application::runScript(const std::vector<engine::ScriptCommand>& commands) {
