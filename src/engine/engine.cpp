@@ -127,13 +127,27 @@ void Engine::postTouch(TouchPhase phase, float x, float y) {
 }
 
 void Engine::postAppEvent(AppEvent event) {
+    queued_.push_back([this, event] { deliverAppEvent(event); });
+}
+
+void Engine::deliverAppEvent(AppEvent event) {
+    if (event == AppEvent::suspend) suspended_ = true;
+    if (event == AppEvent::resume) suspended_ = false;
+    if (appListener_) {
+        auto listener = appListener_;
+        listener(event);
+    }
+}
+
+void Engine::postWindowEvent(WindowEvent event) {
     queued_.push_back([this, event] {
-        if (event == AppEvent::suspend) suspended_ = true;
-        if (event == AppEvent::resume) suspended_ = false;
-        if (appListener_) {
-            auto listener = appListener_;
+        if (event == WindowEvent::minimized || event == WindowEvent::focusLost) input_->cancelTouchInProgress();
+        if (event == WindowEvent::restored) deliverAppEvent(AppEvent::resume);
+        if (windowListener_) {
+            auto listener = windowListener_;
             listener(event);
         }
+        if (event == WindowEvent::minimized) deliverAppEvent(AppEvent::suspend);
     });
 }
 
@@ -167,9 +181,12 @@ void Engine::postStick(float x, float y) {
 void Engine::step() {
     ++steps_;
     // Input posted while this step delivers goes to the next one.
-    std::deque<std::function<void()>> pending;
-    pending.swap(queued_);
-    for (auto& deliver : pending) deliver();
+    // A step without input allocates nothing.
+    if (!queued_.empty()) {
+        std::vector<std::function<void()>> pending;
+        pending.swap(queued_);
+        for (auto& deliver : pending) deliver();
+    }
     focus_->deliverPendingRelease();
 
     if (!suspended_) {
@@ -213,9 +230,9 @@ nlohmann::json Engine::dumpState() {
     return j;
 }
 
-void Engine::render() {
+bool Engine::render() {
     measureChangedTexts(*stage_, *renderer_);
-    renderer_->renderFrame(*stage_);
+    return renderer_->renderFrame(*stage_);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 // While the application is suspended the clock stands still.
 #include <cstdint>
 #include <deque>
+#include <vector>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -112,6 +113,11 @@ public:
     bool pointerDown() const { return pointerDown_; }
     void setKeyListener(std::function<void(const KeyPress&)> listener) { keyListener_ = std::move(listener); }
     void setAppEventListener(std::function<void(AppEvent)> listener) { appListener_ = std::move(listener); }
+    // A window event: a touch in progress ends as cancelled when the window is minimised
+    // or loses the focus (its release would never come), then the window listener hears
+    // it; minimised then suspends the application, restored resumes it first.
+    void postWindowEvent(WindowEvent event);
+    void setWindowEventListener(std::function<void(WindowEvent)> listener) { windowListener_ = std::move(listener); }
     bool suspended() const { return suspended_; }
 
     void step();  // one fixed frame
@@ -121,9 +127,12 @@ public:
     void setStateProvider(std::function<void(nlohmann::json&)> provider) { stateProvider_ = std::move(provider); }
     nlohmann::json dumpState();
 
-    void render();  // draws the stage to the renderer's output
+    // Draws the stage to the renderer's output; a frame that would show the same picture
+    // as the last one is skipped (returns false).
+    bool render();
 
 private:
+    void deliverAppEvent(AppEvent event);
     EngineOptions options_;
     Trace trace_;
     Timers timers_;
@@ -141,12 +150,13 @@ private:
     std::unique_ptr<Alerts> alerts_;
     std::unique_ptr<SceneManager> scenes_;
     std::function<void(AppEvent)> appListener_;
+    std::function<void(WindowEvent)> windowListener_;
     std::function<void(const KeyPress&)> keyListener_;
     std::function<void(const std::string&)> padListener_;
     std::function<void(Vec2)> stickListener_;
     std::unique_ptr<FocusNavigator> focus_;
     std::function<void(nlohmann::json&)> stateProvider_;
-    std::deque<std::function<void()>> queued_;
+    std::vector<std::function<void()>> queued_;
     std::uint64_t steps_ = 0;
     std::uint64_t clockSteps_ = 0;  // steps the clock ran (not while suspended): time stays exact
     bool suspended_ = false;

@@ -39,6 +39,10 @@ const std::map<std::string, CommandShape>& commandShapes() {
         {"alert", {ArgKind::numbers, 1, "N"}},
         {"suspend", {ArgKind::none, 0, ""}},
         {"resume", {ArgKind::none, 0, ""}},
+        {"minimize", {ArgKind::none, 0, ""}},
+        {"restore", {ArgKind::none, 0, ""}},
+        {"unfocus", {ArgKind::none, 0, ""}},
+        {"focus", {ArgKind::none, 0, ""}},
         {"quit", {ArgKind::none, 0, ""}},
         {"shot", {ArgKind::path, 0, "FILE.png"}},
         {"state", {ArgKind::path, 0, "FILE.json"}},
@@ -154,6 +158,10 @@ std::optional<ScriptError> runScript(Engine& engine, const std::vector<ScriptCom
                                                                   {"move", TouchPhase::moved},
                                                                   {"up", TouchPhase::ended},
                                                                   {"cancel", TouchPhase::cancelled}};
+    static const std::map<std::string, WindowEvent> windowEvents = {{"minimize", WindowEvent::minimized},
+                                                                     {"restore", WindowEvent::restored},
+                                                                     {"unfocus", WindowEvent::focusLost},
+                                                                     {"focus", WindowEvent::focusGained}};
     for (const auto& c : commands) {
         const auto& n = c.numbers;
         auto f = [&](std::size_t i) { return static_cast<float>(n[i]); };
@@ -189,6 +197,9 @@ std::optional<ScriptError> runScript(Engine& engine, const std::vector<ScriptCom
             }
         } else if (c.name == "suspend" || c.name == "resume") {
             engine.postAppEvent(c.name == "suspend" ? AppEvent::suspend : AppEvent::resume);
+            engine.step();
+        } else if (auto window = windowEvents.find(c.name); window != windowEvents.end()) {
+            engine.postWindowEvent(window->second);
             engine.step();
         } else if (c.name == "shot") {
             engine.render();

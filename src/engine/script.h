@@ -2,7 +2,8 @@
 // The script language of the headless mode: one command a line, '#' starts a comment;
 // coordinates are content units.
 //   wait MS | tap X Y | down X Y | move X Y | up X Y | cancel X Y | drag X1 Y1 X2 Y2 MS
-//   key NAME | pad BUTTON | stick X Y | alert N | suspend | resume | shot FILE.png | state FILE.json | quit
+//   key NAME | pad BUTTON | stick X Y | alert N | suspend | resume | minimize | restore
+//   unfocus | focus | shot FILE.png | state FILE.json | quit
 #include <istream>
 #include <optional>
 #include <string>

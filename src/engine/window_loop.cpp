@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "engine.h"
 #include "gamepad.h"
@@ -30,6 +33,31 @@ KeyPress keyPressOf(const SDL_KeyboardEvent& e) {
     return key;
 }
 
+// Waits without spinning: an event wakes it at once and stays queued for the next poll.
+void sleepUntilNextStep(Uint64 lastCount, double owedMs, Uint64 frequency) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double sinceMs = static_cast<double>(now - lastCount) * 1000.0 / static_cast<double>(frequency);
+    double untilNextMs = kStepMs - (owedMs + sinceMs);
+    if (untilNextMs >= 1) SDL_WaitEventTimeout(nullptr, static_cast<int>(untilNextMs));
+}
+
+// For the start-up benchmark: with BRIMBLE_EXIT_AFTER_FIRST_FRAME set, the moment the first
+// frame is presented (CLOCK_MONOTONIC, ns) goes to standard output and the game ends.
+class FirstFrameReport {
+public:
+    bool pending() const { return wanted_; }
+    void printNow() {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::printf("first-frame-ns %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fflush(stdout);
+        wanted_ = false;
+    }
+
+private:
+    bool wanted_ = std::getenv("BRIMBLE_EXIT_AFTER_FIRST_FRAME") != nullptr;
+};
+
 }  // namespace
 
 int runWindowLoop(Engine& engine, SDL_Window* window) {
@@ -38,6 +66,7 @@ int runWindowLoop(Engine& engine, SDL_Window* window) {
     double owedMs = 0;
     bool mouseDown = false;
     bool minimised = false;
+    FirstFrameReport firstFrameReport;
     Gamepads pads(engine);
     for (;;) {
         SDL_Event e;
@@ -78,18 +107,29 @@ int runWindowLoop(Engine& engine, SDL_Window* window) {
                         case SDL_WINDOWEVENT_MINIMIZED:
                             if (!minimised) {
                                 minimised = true;
-                                engine.postAppEvent(AppEvent::suspend);
+                                engine.postWindowEvent(WindowEvent::minimized);
                             }
                             break;
                         case SDL_WINDOWEVENT_RESTORED:
                         case SDL_WINDOWEVENT_MAXIMIZED:
                             if (minimised) {
                                 minimised = false;
-                                engine.postAppEvent(AppEvent::resume);
+                                engine.postWindowEvent(WindowEvent::restored);
                             }
+                            engine.renderer().invalidate();
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            engine.postWindowEvent(WindowEvent::focusLost);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            engine.postWindowEvent(WindowEvent::focusGained);
                             break;
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                             engine.renderer().resize(e.window.data1, e.window.data2);
+                            break;
+                        case SDL_WINDOWEVENT_EXPOSED:
+                        case SDL_WINDOWEVENT_SHOWN:
+                            engine.renderer().invalidate();  // the window lost its picture
                             break;
                         case SDL_WINDOWEVENT_LEAVE:
                             // The button was let go outside the window, so its release never
@@ -128,13 +168,15 @@ int runWindowLoop(Engine& engine, SDL_Window* window) {
             SDL_Delay(50);
             continue;
         }
-        engine.render();
-        // Sleep until the next step is due (a vsynced present has mostly waited already),
-        // so the loop does not spin a core drawing the same frame again and again.
-        Uint64 drawn = SDL_GetPerformanceCounter();
-        double sinceMs = static_cast<double>(drawn - last) * 1000.0 / static_cast<double>(frequency);
-        double untilNextMs = kStepMs - (owedMs + sinceMs);
-        if (untilNextMs >= 1) SDL_Delay(static_cast<Uint32>(untilNextMs));
+        // Only a changed picture is drawn and presented. Then the loop sleeps until the next
+        // step is due or an event arrives (a vsynced present has mostly waited already).
+        if (engine.render() && firstFrameReport.pending()) {
+            firstFrameReport.printNow();
+            engine.postAppEvent(AppEvent::exit);
+            engine.step();
+            return 0;
+        }
+        sleepUntilNextStep(last, owedMs, frequency);
     }
 }
 

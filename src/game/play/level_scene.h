@@ -14,16 +14,19 @@
 #include "game/play/shape_catalogue.h"
 #include "game/play/special_rule.h"
 #include "game/shell/game_context.h"
+#include "game/shell/key_targets.h"
 
 namespace game {
 
-class LevelScene : public engine::Scene, public LevelPlay {
+class LevelScene : public engine::Scene, public LevelPlay, public KeyTargets {
 public:
     LevelScene(GameContext& ctx, const LevelSpec& desc);
 
     void create() override;
     nlohmann::json levelState() const override;
-    // Keys (level_keys.cpp): the arrows' drag and the lift.
+    // The keys' buttons: pause or resume, and on the results screens their exit (level_keys.cpp).
+    engine::Button* buttonFor(KeyRole role) const override;
+    // The arrows' drag and the lift (level_key_drag.cpp).
     bool onKey(const engine::KeyPress& key) override;
     void onPointer(engine::TouchPhase phase) override;
 
@@ -134,7 +137,7 @@ private:
     void drop(const PiecePtr& piece);  // by release or by the auto-drop timer
     void giveBody(const PiecePtr& piece);
 
-    // The keys' hold (level_keys.cpp): what the arrows drag and where their finger is.
+    // The keys' hold (level_key_drag.cpp): what the arrows drag and where their finger is.
     struct KeyHold {
         std::weak_ptr<engine::DisplayObject> object;
         engine::Vec2 finger;

@@ -1,8 +1,10 @@
 #include "game/shell/application.h"
 #include "game/shell/focus_keys.h"
 
+#include "game/shell/keyboard.h"
 #include "game/shell/scene_catalogue.h"
 #include "game/shell/startup.h"
+#include "game/shell/window_focus.h"
 
 namespace game {
 
@@ -58,11 +60,11 @@ void Application::start(const std::string& firstScene) {
     std::string scene = !firstScene.empty() ? firstScene : !options_.scene.empty() ? options_.scene : kFirstScene;
     registerAllScenes(*ctx_);
     if (!engine_->scenes().isRegistered(scene)) throw StartupError("unknown scene \"" + scene + "\"");
+    installKeyboard(*ctx_);
+    installWindowFocusHandler(*ctx_);
     startUp(*ctx_, scene);
-    engine::Engine& engine = *engine_;
-    auto routeKey = [&engine](const engine::KeyPress& key) { handleFocusKey(engine, key); };
-    engine.setKeyListener(routeKey);
-    installPadKeys(engine, routeKey);
+    GameContext& ctx = *ctx_;
+    installPadKeys(*engine_, [&ctx](const engine::KeyPress& key) { routeKey(ctx, key); });
 }
 
 std::optional<engine::ScriptError> Application::runScript(const std::vector<engine::ScriptCommand>& commands) {

@@ -77,18 +77,21 @@ private:
 
 }  // namespace
 
-bool handleFocusKey(engine::Engine& engine, const engine::KeyPress& key) {
+bool focusKeyAhead(GameContext& ctx, const engine::KeyPress& key) {
+    engine::Engine& engine = ctx.engine;
     engine::SceneManager& scenes = engine.scenes();
     if (!engine.alerts().any()) {
         engine::Scene* scene = scenes.popup() ? scenes.popup() : scenes.current();
         if (scene && scene->onKey(key)) return true;
     }
-    if (auto move = focusMoveOf(key)) {
-        engine.focus().move(*move);
-        return true;
-    }
-    if (isPress(key)) return engine.focus().pressFocused();
-    return false;
+    return isPress(key) && !key.repeat && engine.focus().pressFocused();
+}
+
+bool focusKeyBehind(GameContext& ctx, const engine::KeyPress& key) {
+    std::optional<engine::FocusMove> move = focusMoveOf(key);
+    if (!move || key.ctrl || key.alt) return false;
+    ctx.engine.focus().move(*move);
+    return true;
 }
 
 void installPadKeys(engine::Engine& engine, std::function<void(const engine::KeyPress&)> routeKey) {

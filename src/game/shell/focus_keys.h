@@ -8,11 +8,16 @@
 #include <functional>
 
 #include "engine/engine.h"
+#include "game/shell/game_context.h"
 
 namespace game {
 
-// A key for the scene and the focus: true when one of them used it.
-bool handleFocusKey(engine::Engine& engine, const engine::KeyPress& key);
+// Two handlers of the keyboard's chain (keyboard.cpp). Ahead of every layer: a key the
+// scene showing takes (a level's arrows and lift), and Enter or Space pressing what the
+// ring shows (an alert's second button too). Behind them all: Tab and the arrows moving
+// the focus, which no layer has a use for.
+bool focusKeyAhead(GameContext& ctx, const engine::KeyPress& key);
+bool focusKeyBehind(GameContext& ctx, const engine::KeyPress& key);
 
 // Sends the pad's buttons and stick to `routeKey` as keys: a held stick repeats its arrow
 // on the game's clock (first after kStickDelayMs, then every kStickRepeatMs).
