@@ -202,6 +202,7 @@ struct Renderer::Impl {
     void drawMargins() {
         if (box.x == 0 && box.y == 0 && box.width == outW && box.height == outH) return;
         SDL_Texture* image = marginImageMissing ? nullptr : marginTexture();
+        if (image) SDL_SetTextureBlendMode(image, SDL_BLENDMODE_NONE);
         if (image) {
             const float cover = std::max(static_cast<float>(outW) / kContentWidth, static_cast<float>(outH) / kContentHeight);
             const float w = kContentWidth * cover, h = kContentHeight * cover;
