@@ -2,7 +2,8 @@
 // The command line of the automation interface:
 //
 //   brimble [--headless] [--script FILE|-] [--scene NAME] [--data-dir DIR] [--temp-dir DIR]
-//           [--settings FILE] [--seed N] [--trace FILE] [--scale F] [--help]
+//           [--settings FILE] [--seed N] [--trace FILE] [--scale F] [--fullscreen|--windowed]
+//           [--version] [--help]
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -18,6 +19,9 @@ struct CommandLine {
     std::optional<std::uint64_t> seed;
     float scale = 1;
     bool help = false;
+    bool version = false;
+    // Window mode: full screen or a window for this run, over the remembered choice.
+    std::optional<bool> fullscreen;
 };
 
 // Throws std::invalid_argument with a message for a bad command line.

@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "desktop_settings.h"
 #include "engine.h"
 #include "gamepad.h"
+#include "letterbox.h"
+#include "window_mode.h"
 
 namespace engine {
 
@@ -16,11 +19,21 @@ namespace {
 
 constexpr int kMaxStepsPerFrame = 5;  // after a stall the game slows rather than leaps
 
-Vec2 toContent(SDL_Window* window, int px, int py) {
+// The letterbox in window coordinates, where the mouse is reported (on a high-density
+// screen the renderer's pixels are finer, in the same proportions).
+Letterbox windowLetterbox(SDL_Window* window) {
     int w = 1, h = 1;
     SDL_GetWindowSize(window, &w, &h);
-    return {static_cast<float>(px) * kContentWidth / static_cast<float>(std::max(1, w)),
-            static_cast<float>(py) * kContentHeight / static_cast<float>(std::max(1, h))};
+    return letterboxFor(w, h);
+}
+
+Vec2 toContent(SDL_Window* window, int px, int py) {
+    return windowLetterbox(window).toContent(static_cast<float>(px), static_cast<float>(py));
+}
+
+// A press on a margin reaches nothing: the content is not there.
+bool onContent(SDL_Window* window, int px, int py) {
+    return windowLetterbox(window).contains(static_cast<float>(px), static_cast<float>(py));
 }
 
 KeyPress keyPressOf(const SDL_KeyboardEvent& e) {
@@ -77,7 +90,7 @@ int runWindowLoop(Engine& engine, SDL_Window* window) {
                     quit = true;
                     break;
                 case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT && !mouseDown) {
+                    if (e.button.button == SDL_BUTTON_LEFT && !mouseDown && onContent(window, e.button.x, e.button.y)) {
                         mouseDown = true;
                         Vec2 p = toContent(window, e.button.x, e.button.y);
                         engine.postTouch(TouchPhase::began, p.x, p.y);
@@ -97,7 +110,11 @@ int runWindowLoop(Engine& engine, SDL_Window* window) {
                     }
                     break;
                 case SDL_KEYDOWN:
-                    if (e.key.keysym.sym != SDLK_UNKNOWN) engine.postKey(keyPressOf(e.key));
+                    if (isFullscreenKey(e.key)) {  // the window's own: the game never sees it
+                        if (!e.key.repeat) toggleFullscreen(window, engine.storage().documentsPath(kDesktopSettingsFile));
+                    } else if (e.key.keysym.sym != SDLK_UNKNOWN) {
+                        engine.postKey(keyPressOf(e.key));
+                    }
                     break;
                 case SDL_WINDOWEVENT:
                     switch (e.window.event) {

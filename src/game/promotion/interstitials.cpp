@@ -5,7 +5,7 @@
 #include "game/promotion/advert_client.h"
 #include "game/promotion/promotion.h"
 #include "game/shell/user_secrets.h"
-#include "game/storage/game_data.h"
+#include "game/shell/saved_game.h"
 
 namespace game {
 namespace {
@@ -56,7 +56,7 @@ void countLaunch(GameContext& ctx) {
     // A damaged count has been repaired to 0 on reading, so it starts again.
     long long count = 0;
     const bool written = updateGameData(ctx, [&](nlohmann::json& record) {
-        count = static_cast<long long>(gameDataInt(record, "showAdCount", 0)) + 1;
+        count = countedOnce(gameDataInt(record, "showAdCount", 0));
         record["showAdCount"] = count;
     });
     if (!written) return;
@@ -71,9 +71,11 @@ namespace anim {
 
 void checkoutApp(GameContext& ctx) {
     ctx.engine.alerts().show("Tindlecote", "Check out some of our other FREE cool apps from Tindlecote!",
-                             {"Not Now", "Show Me!"}, [&ctx](int button) {
+                             {"Not Now", "Show Me!"},
+                             [&ctx](int button) {
                                  if (button == 2) ctx.engine.device().openUrl(ctx.links.publisherPageUrl);
-                             });
+                             },
+                             /*cancelButton=*/1);
 }
 
 }  // namespace anim

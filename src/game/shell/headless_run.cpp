@@ -1,8 +1,12 @@
 #include "game/shell/process.h"
 
-#include <fstream>
 #include <iostream>
 #include <sstream>
+#include <variant>
+
+#include <unistd.h>
+
+#include "engine/bounded_read.h"
 
 namespace game {
 
@@ -13,17 +17,15 @@ struct ScriptText {
     std::string name;
 };
 
-std::optional<ScriptText> readScript(const std::string& source) {
-    if (source == "-") {
-        std::stringstream all;
-        all << std::cin.rdbuf();
-        return ScriptText{all.str(), "standard input"};
-    }
-    std::ifstream in(source, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream all;
-    all << in.rdbuf();
-    return ScriptText{all.str(), source};
+// The script, or what stops it being read ("FILE is not a regular file", ...).
+std::variant<ScriptText, std::string> readScript(const std::string& source) {
+    const bool standardInput = source == "-";
+    const std::string name = standardInput ? "standard input" : source;
+    const engine::BoundedRead read = standardInput
+                                         ? engine::readBoundedDescriptor(STDIN_FILENO, engine::kScriptFileLimit)
+                                         : engine::readBoundedFile(source, engine::kScriptFileLimit);
+    if (!read.text) return name + " " + engine::describeReadFailure(read.failure, engine::kScriptFileLimit);
+    return ScriptText{*read.text, name};
 }
 
 }  // namespace
@@ -32,11 +34,12 @@ int runHeadless(const engine::CommandLine& cl) {
     // The whole script is checked before anything runs: a typo on line 40 costs no game.
     std::vector<engine::ScriptCommand> commands;
     if (cl.script) {
-        auto script = readScript(*cl.script);
-        if (!script) {
-            std::cerr << "brimble: cannot read the script " << *cl.script << '\n';
+        auto read = readScript(*cl.script);
+        if (const auto* reason = std::get_if<std::string>(&read)) {
+            std::cerr << "brimble: cannot read the script: " << *reason << '\n';
             return 2;
         }
+        const auto* script = std::get_if<ScriptText>(&read);
         std::istringstream in(script->text);
         std::optional<engine::ScriptError> error;
         commands = engine::parseScript(in, error);

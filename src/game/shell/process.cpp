@@ -16,11 +16,16 @@ int runApplication(int argc, char** argv) {
         std::cout << engine::usage();
         return 0;
     }
+    if (cl.version) {
+        std::cout << versionLine() << '\n';
+        return 0;
+    }
     if (!cl.headless && cl.script) {
         std::cerr << "brimble: --script runs only with --headless\n";
         return 2;
     }
     try {
+        checkStartOptions(cl);
         return cl.headless ? runHeadless(cl) : runWindow(cl);
     } catch (const engine::AssetError& e) {
         std::cerr << "brimble: " << e.what() << '\n';

@@ -6,6 +6,12 @@
 namespace game {
 
 ApplicationOptions optionsFrom(const engine::CommandLine& commandLine);
+// Checks every value of the command line that the game would otherwise find wrong only
+// after the window and the sound device are open (the scene, the settings file, the
+// trace file); throws StartupError.
+void checkStartOptions(const engine::CommandLine& commandLine);
+// "Brimble 1.2.3": the name and the version the build was made as.
+std::string versionLine();
 
 // Headless: checks the whole script, then boots the game and runs it. The exit code.
 int runHeadless(const engine::CommandLine& commandLine);
