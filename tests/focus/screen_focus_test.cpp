@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/button.h"
+#include "flows/stacker.h"
 #include "harness/headless_game.h"
 
 namespace {
@@ -18,6 +19,7 @@ struct Screen {
     const char* name;
     const char* scene;
     const char* setUp;  // script run after the scene has settled
+    bool winFirst = false;  // the careful stacker wins the level first: its results screen
 };
 
 void PrintTo(const Screen& s, std::ostream* out) { *out << s.name; }
@@ -29,11 +31,16 @@ const Screen kScreens[] = {
     {"level 1 hint", "level1Hint", ""},
     {"a level's gate", "balance_level1", ""},
     {"a paused level", "balance_level1", "key Tab\nkey Return\nwait 800\nkey P\nwait 1200"},
+    {"level complete", "balance_level1", "wait 3000", true},
 };
 
 std::unique_ptr<harness::HeadlessGame> openScreen(const Screen& s) {
     auto game = std::make_unique<harness::HeadlessGame>(harness::HeadlessGame::Options{.seed = 3, .scene = s.scene});
     game->wait(kSettleMs);
+    if (s.winFirst) {
+        stacker::Stacker bot(*game);
+        EXPECT_EQ(bot.playLevel(), "won") << bot.log();
+    }
     if (*s.setUp) game->run(s.setUp);
     return game;
 }
@@ -73,6 +80,7 @@ TEST_P(EveryScreen, TheFocusReachesEachThingInReadingOrderAndEnterDoesWhatATapDo
     std::vector<engine::Vec2> places;
     {
         auto probe = openScreen(s);
+        if (s.winFirst) EXPECT_FALSE(probe->findObject("levelCompBack.png").is_null());
         for (engine::DisplayObject* o : probe->engine().focus().targets()) places.push_back(centreOf(o));
     }
     ASSERT_FALSE(places.empty());
