@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "engine.h"
 #include "desktop_settings.h"
+#include "engine.h"
 #include "gamepad.h"
 #include "letterbox.h"
 #include "window_mode.h"

@@ -126,10 +126,13 @@ TEST_P(StackerWinsByKeys, TheLevelIsWonWithNoPointerAtAll) {
 
     stacker::Stacker bot(game, stacker::Hand::keys);
     ASSERT_EQ(bot.playLevel(), "won") << bot.log();
+    if (game::findLevel(c.level)->special == game::SpecialObjectKind::bomb) {
+        EXPECT_NE(bot.log().find("bomb thrown"), std::string::npos) << bot.log();  // by the arrows, then Space
+    }
     game.wait(3000);
     EXPECT_TRUE(shows(game, "levelCompBack.png"));
     EXPECT_GE(game.ctx().records->starsOfLevel(c.level), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(KeysOnly, StackerWinsByKeys, ::testing::Values(LevelSeed{1, 1}, LevelSeed{6, 2}),
+INSTANTIATE_TEST_SUITE_P(KeysOnly, StackerWinsByKeys, ::testing::Values(LevelSeed{1, 1}, LevelSeed{6, 2}, LevelSeed{14, 2}),
                          [](const auto& info) { return "level" + std::to_string(info.param.level); });
