@@ -114,6 +114,9 @@ struct Run {
         level.reset();
         level = std::make_unique<BenchLevel>(kLevel);
         placeStack(level->scene(), level->engine(), pieces);
+        // The waiting piece would drop on its own after a few seconds and land on the
+        // stack, waking it: the stack is measured with a player who holds off.
+        level->scene().pauseAutoDrop();
         b2World& world = level->engine().physics().world();
         world.SetAllowSleeping(asleep);
         if (asleep) {
