@@ -9,6 +9,7 @@ namespace engine {
 std::string usage() {
     return "usage: brimble [--headless] [--script FILE|-] [--scene NAME] [--data-dir DIR] [--temp-dir DIR]\n"
            "               [--settings FILE] [--seed N] [--trace FILE] [--scale F] [--help]\n"
+           "               [--record FILE] [--replay FILE] [--interactive]\n"
            "\n"
            "  --headless       no window and no audio device; runs the script on a virtual clock\n"
            "  --script FILE|-  the script to run (- reads standard input); needs --headless\n"
@@ -19,13 +20,22 @@ std::string usage() {
            "  --seed N         the seed of every random pick\n"
            "  --trace FILE     write one JSON object a line for each outward effect\n"
            "  --scale F        headless: output pixels per content unit for 'shot' (default 1)\n"
+           "  --record FILE    record the session (every input, the start and the final digest) as a script\n"
+           "  --replay FILE    play a recording in the window in real time; Escape stops it\n"
+           "  --interactive    headless: one command a line from standard input, one JSON answer a line\n"
            "\n"
            "Script commands, one a line ('#' starts a comment; coordinates in content units):\n"
            "  wait MS | tap X Y | down X Y | move X Y | up X Y | cancel X Y | drag X1 Y1 X2 Y2 MS\n"
-           "  key NAME | alert N | suspend | resume | shot FILE.png | state FILE.json | quit\n"
+           "  key NAME | alert N | suspend | resume | exit | shot FILE.png | state FILE.json | quit\n"
+           "  queue INPUT (posted without a step: the next step delivers it) | digest sha256 HEX\n"
+           "A recording's head, before every other command: version TEXT | seed N | scene NAME |\n"
+           "  settings JSON | file NAME \"TEXT\" | file NAME base64 DATA | record V1 .. V10\n"
+           "Live mode (--interactive): every line gets one JSON line, {\"ok\":true} or\n"
+           "  {\"ok\":false,\"error\":\"...\"}; 'state -' answers with the state dump itself.\n"
            "\n"
            "Exit codes: 0 done, 1 no window or another failure, 2 bad command line, settings, scene or\n"
-           "script (\"LINE: reason\" on stderr), 3 missing asset.\n";
+           "script (\"LINE: reason\" on stderr), 3 missing asset, 4 a replay that diverged from its\n"
+           "recording (its final state's digest differs).\n";
 }
 
 
@@ -52,6 +62,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
             cl.tempDir = value(i, arg);
         } else if (arg == "--settings") {
             cl.settings = value(i, arg);
+        } else if (arg == "--record") {
+            cl.record = value(i, arg);
+        } else if (arg == "--replay") {
+            cl.replay = value(i, arg);
+        } else if (arg == "--interactive") {
+            cl.interactive = true;
         } else if (arg == "--trace") {
             cl.trace = value(i, arg);
         } else if (arg == "--seed") {

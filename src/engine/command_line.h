@@ -3,6 +3,7 @@
 //
 //   brimble [--headless] [--script FILE|-] [--scene NAME] [--data-dir DIR] [--temp-dir DIR]
 //           [--settings FILE] [--seed N] [--trace FILE] [--scale F] [--help]
+//           [--record FILE] [--replay FILE] [--interactive]
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -18,6 +19,9 @@ struct CommandLine {
     std::optional<std::uint64_t> seed;
     float scale = 1;
     bool help = false;
+    std::optional<std::filesystem::path> record;  // record the session into this file
+    std::optional<std::string> replay;            // window: play this recording in real time
+    bool interactive = false;                     // headless: commands from standard input
 };
 
 // Throws std::invalid_argument with a message for a bad command line.

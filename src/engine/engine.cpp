@@ -22,7 +22,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     if (options_.tracePath && !trace_.openFile(*options_.tracePath)) {
         throw std::runtime_error("cannot write the trace file " + options_.tracePath->string());
     }
-    random_.seed(options_.seed ? *options_.seed : seedFromClock());
+    if (!options_.seed) options_.seed = seedFromClock();  // kept, so a recording can name it
+    random_.seed(*options_.seed);
 
     assets_ = std::make_unique<Assets>(options_.assetDir);
     if (options_.headless || !options_.window) {
@@ -113,12 +114,20 @@ RectPtr Engine::newRect(Group& parent, float x, float y, float width, float heig
 
 GroupPtr Engine::newGroup(Group& parent) { return Group::create(&parent); }
 
+void Engine::postInput(std::string scriptLine, std::function<void()> deliver) {
+    queued_.push_back({std::move(scriptLine), std::move(deliver)});
+}
+
+void Engine::noteInput(const std::string& scriptLine) {
+    if (recorder_) recorder_->actedBetweenSteps(steps_, scriptLine);
+}
+
 void Engine::postTouch(TouchPhase phase, float x, float y) {
-    queued_.push_back([this, phase, x, y] { input_->dispatch(phase, x, y); });
+    postInput(touchScriptLine(phase, x, y), [this, phase, x, y] { input_->dispatch(phase, x, y); });
 }
 
 void Engine::postAppEvent(AppEvent event) {
-    queued_.push_back([this, event] {
+    postInput(toString(event), [this, event] {
         if (event == AppEvent::suspend) suspended_ = true;
         if (event == AppEvent::resume) suspended_ = false;
         if (appListener_) {
@@ -129,7 +138,8 @@ void Engine::postAppEvent(AppEvent event) {
 }
 
 void Engine::postKey(KeyPress key) {
-    queued_.push_back([this, key = std::move(key)] {
+    std::string line = "key " + key.describe();
+    postInput(std::move(line), [this, key = std::move(key)] {
         if (keyListener_) {
             auto listener = keyListener_;
             listener(key);
@@ -140,9 +150,12 @@ void Engine::postKey(KeyPress key) {
 void Engine::step() {
     ++steps_;
     // Input posted while this step delivers goes to the next one.
-    std::deque<std::function<void()>> pending;
+    std::deque<QueuedInput> pending;
     pending.swap(queued_);
-    for (auto& deliver : pending) deliver();
+    for (auto& input : pending) {
+        if (recorder_ && !input.scriptLine.empty()) recorder_->delivered(steps_, input.scriptLine);
+        input.deliver();
+    }
 
     if (!suspended_) {
         ++clockSteps_;

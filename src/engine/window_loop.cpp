@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine.h"
+#include "script.h"
 
 namespace engine {
 
@@ -31,7 +32,7 @@ KeyPress keyPressOf(const SDL_KeyboardEvent& e) {
 
 }  // namespace
 
-int runWindowLoop(Engine& engine, SDL_Window* window) {
+int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     double owedMs = 0;
@@ -41,6 +42,17 @@ int runWindowLoop(Engine& engine, SDL_Window* window) {
         SDL_Event e;
         bool quit = false;
         while (SDL_PollEvent(&e)) {
+            if (replay) {
+                // A replay is watched, not played: only Escape (or closing the window) stops it.
+                if (e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) ||
+                    (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+                    return 0;
+                }
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    engine.renderer().resize(e.window.data1, e.window.data2);
+                }
+                continue;
+            }
             switch (e.type) {
                 case SDL_QUIT:
                     quit = true;
@@ -116,7 +128,11 @@ int runWindowLoop(Engine& engine, SDL_Window* window) {
         last = now;
         int steps = 0;
         while (owedMs >= kStepMs && steps < kMaxStepsPerFrame) {
-            engine.step();
+            if (!replay) {
+                engine.step();
+            } else if (!replay->advance()) {
+                return 0;
+            }
             owedMs -= kStepMs;
             ++steps;
         }

@@ -4,6 +4,10 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/interactive.h"
+#include "game/shell/replay_setup.h"
+#include "game/shell/session_recording.h"
+
 namespace game {
 
 namespace {
@@ -28,30 +32,60 @@ std::optional<ScriptText> readScript(const std::string& source) {
 
 }  // namespace
 
-int runHeadless(const engine::CommandLine& cl) {
+std::optional<LoadedScript> loadScript(const std::string& source) {
     // The whole script is checked before anything runs: a typo on line 40 costs no game.
-    std::vector<engine::ScriptCommand> commands;
-    if (cl.script) {
-        auto script = readScript(*cl.script);
-        if (!script) {
-            std::cerr << "brimble: cannot read the script " << *cl.script << '\n';
-            return 2;
-        }
-        std::istringstream in(script->text);
-        std::optional<engine::ScriptError> error;
-        commands = engine::parseScript(in, error);
-        if (error) {
-            std::cerr << error->line << ": " << error->reason << '\n';
-            return 2;
-        }
+    auto script = readScript(source);
+    if (!script) {
+        std::cerr << "brimble: cannot read the script " << source << '\n';
+        return std::nullopt;
     }
-    Application app(optionsFrom(cl));
-    app.start();
-    if (auto error = app.runScript(commands)) {
+    std::istringstream in(script->text);
+    std::optional<engine::ScriptError> error;
+    LoadedScript loaded;
+    loaded.commands = engine::parseScript(in, error);
+    if (!error) error = readRecordingHead(loaded.commands, loaded.head);
+    if (error) {
         std::cerr << error->line << ": " << error->reason << '\n';
+        return std::nullopt;
+    }
+    return loaded;
+}
+
+int scriptExitCode(const std::optional<engine::ScriptError>& error) {
+    if (!error) return 0;
+    if (error->diverged) {
+        std::cerr << "brimble: " << error->line << ": " << error->reason << '\n';
+        return kDivergedExit;
+    }
+    std::cerr << error->line << ": " << error->reason << '\n';
+    return 2;
+}
+
+int runHeadless(const engine::CommandLine& cl) {
+    LoadedScript script;
+    if (cl.script) {
+        auto loaded = loadScript(*cl.script);
+        if (!loaded) return 2;
+        script = std::move(*loaded);
+    }
+    ApplicationOptions options = optionsFrom(cl);
+    std::optional<ReplaySetup> replay;
+    if (script.head.present) replay.emplace(script.head, cl, options);
+    Application app(options);
+    SessionRecording recording(app);
+    if (cl.record && !recording.addFile(*cl.record)) {
+        std::cerr << "brimble: cannot write the recording " << cl.record->string() << '\n';
         return 2;
     }
-    return 0;
+    app.start();
+    std::optional<engine::ScriptError> error;
+    if (cl.interactive) {
+        engine::runInteractive(app.engine(), std::cin, std::cout);
+    } else {
+        error = app.runScript(script.commands);
+    }
+    recording.finish();
+    return scriptExitCode(error);
 }
 
 }  // namespace game

@@ -20,6 +20,10 @@ int runApplication(int argc, char** argv) {
         std::cerr << "brimble: --script runs only with --headless\n";
         return 2;
     }
+    if (auto conflict = optionConflict(cl)) {
+        std::cerr << "brimble: " << *conflict << '\n';
+        return 2;
+    }
     try {
         return cl.headless ? runHeadless(cl) : runWindow(cl);
     } catch (const engine::AssetError& e) {
