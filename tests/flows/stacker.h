@@ -62,15 +62,21 @@ inline Field readField(const nlohmann::json& state) {
     return field;
 }
 
-class Stacker {
+// The game time of the in-process game; another kind of game (one driven through the live
+// mode) brings its own gameTimeMs, found by its namespace.
+inline double gameTimeMs(harness::HeadlessGame& game) { return game.engine().nowMs(); }
+
+// `Game` gives state(), findObject(image), tap(x, y), drag(x1, y1, x2, y2, ms) and wait(ms).
+template <typename Game>
+class BasicStacker {
 public:
-    explicit Stacker(harness::HeadlessGame& game) : game_(game) {}
+    explicit BasicStacker(Game& game) : game_(game) {}
 
     // Plays the level showing until it is won or lost, or `limitMs` of game time has passed;
     // gives back the level's final state ("won", "lost", ...).
     std::string playLevel(double limitMs = 65000) {
-        const double until = game_.engine().nowMs() + limitMs;
-        while (game_.engine().nowMs() < until) {
+        const double until = now() + limitMs;
+        while (now() < until) {
             const nlohmann::json state = game_.state();
             const nlohmann::json& level = state["level"];
             if (!level.is_object()) return "";
@@ -94,13 +100,13 @@ private:
     static constexpr double kPollMs = 50;
     static constexpr float kDropGap = 4;  // a piece is let go this far above what it lands on
 
-    harness::HeadlessGame& game_;
+    Game& game_;
     std::ostringstream log_;
     double lastDropMs_ = -1e9;
     std::vector<Box> lastBoxes_;  // the landed pieces at the previous look
 
     void pause(double ms) { game_.wait(ms); }
-    double now() { return game_.engine().nowMs(); }
+    double now() { return gameTimeMs(game_); }
     const game::LevelSpec& levelRow(const nlohmann::json& level) { return *game::findLevel(level["number"].get<int>()); }
 
     void note(const std::string& what) { log_ << now() << " ms: " << what << '\n'; }
@@ -237,5 +243,7 @@ private:
         pause(kPollMs);
     }
 };
+
+using Stacker = BasicStacker<harness::HeadlessGame>;
 
 }  // namespace stacker
