@@ -71,12 +71,12 @@ std::optional<std::string> readRecordRow(const std::string& rest, RecordingHead&
     while (words >> word) {
         if (count == row.size()) return "'record' needs " + std::to_string(row.size()) + " values";
         std::uint64_t magnitude = 0;
-        bool negative = word.size() > 1 && word[0] == '-';
+        const bool negative = word.size() > 1 && word[0] == '-';
+        const std::uint64_t limit = negative ? 1ULL << 63 : (1ULL << 63) - 1;  // SQLite's whole numbers
         if (word == "null") {
             row[count] = std::nullopt;
-        } else if (engine::parseUnsigned(negative ? word.substr(1) : word, magnitude) && magnitude <= (1ULL << 62)) {
-            long long value = static_cast<long long>(magnitude);
-            row[count] = negative ? -value : value;
+        } else if (engine::parseUnsigned(negative ? word.substr(1) : word, magnitude) && magnitude <= limit) {
+            row[count] = negative ? static_cast<long long>(~(magnitude - 1)) : static_cast<long long>(magnitude);
         } else {
             return "'record' takes whole numbers or null, not '" + word + "'";
         }
