@@ -72,25 +72,11 @@ AlertId Alerts::show(const std::string& title, const std::string& message, std::
     entry->listener = std::move(listener);
     entries_.push_back(entry);
     engine_.trace().emit("alert", {{"title", title}, {"message", message}, {"buttons", entry->info.buttons}});
-    cancelTouchInProgress();
+    // A drag in progress ends here, as a phone's dialog cancels the touch under it; from
+    // now on the alert takes every touch.
+    engine_.input().cancelTouchInProgress();
     rebuild();
     return entry->info.id;
-}
-
-// A drag in progress ends here, as a phone's dialog cancels the touch under it: the
-// object holding the focus gets a cancelled phase where it stands, then loses the focus,
-// and from now on the alert takes every touch.
-void Alerts::cancelTouchInProgress() {
-    Input& input = engine_.input();
-    DisplayObject* focused = input.focus();
-    if (!focused) return;
-    auto keepAlive = focused->shared_from_this();
-    input.setFocus(nullptr);
-    if (auto listener = focused->onTouch) {
-        const Vec2 at = focused->contentPosition();
-        TouchEvent event{TouchPhase::cancelled, at.x, at.y, at.x, at.y, focused};
-        listener(event);
-    }
 }
 
 bool Alerts::press(int index) {

@@ -1,5 +1,7 @@
 #include "button.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine.h"
@@ -41,6 +43,31 @@ void Button::notify(ButtonEvent::Phase phase) {
     ButtonEvent event{phase, this};
     auto call = spec_.onEvent;  // a copy: the handler may replace it or remove the button
     call(event);
+}
+
+bool Button::tap() {
+    if (!isShown() || !defaultImage_) return false;
+    const Vec2 middle = defaultImage_->contentPosition();
+    const Vec2 at{std::clamp(middle.x, 0.0f, kContentWidth), std::clamp(middle.y, 0.0f, kContentHeight)};
+    if (!containsPoint(at)) return false;  // wholly off the content area: no finger reaches it
+    Input& input = engine_->input();
+    if (input.touchTargetAt(at) != this) return false;
+    auto keepAlive = shared_from_this();
+    input.dispatch(TouchPhase::began, at.x, at.y);
+    input.dispatch(TouchPhase::ended, at.x, at.y);
+    return true;
+}
+
+Button* findShownButton(const Group& root, const std::string& id) {
+    const auto& children = root.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (!(*it)->isVisible || (*it)->isRemoved()) continue;
+        if (auto* button = dynamic_cast<Button*>(it->get()); button && button->id() == id) return button;
+        if (auto* group = dynamic_cast<const Group*>(it->get())) {
+            if (Button* found = findShownButton(*group, id)) return found;
+        }
+    }
+    return nullptr;
 }
 
 bool Button::handleTouch(const TouchEvent& event) {

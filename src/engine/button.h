@@ -39,6 +39,14 @@ public:
     bool isPressed() const;
     const std::string& id() const { return name; }
 
+    // A tap at the button's middle (the middle of its part on the content area), given
+    // through the touch input exactly as a finger's would be: press, then release, to the
+    // same handler with the same `isActive` rules. Given only when such a tap would reach
+    // this button: it is shown, on the content area, no object in front of it takes the
+    // touch (a fade, a popup, an alert) and no other touch is held. False when not given.
+    // The keyboard presses buttons this way, so a key never does what a finger could not.
+    bool tap();
+
     bool containsPoint(Vec2 contentPoint) const override;
     void describe(nlohmann::json& objects, const DrawContext& parent) const override;
 
@@ -52,5 +60,8 @@ private:
     void notify(ButtonEvent::Phase phase);  // calls the game's handler
 };
 using ButtonPtr = std::shared_ptr<Button>;
+
+// The first shown button called `id` in `root`'s tree, front to back; nullptr when none.
+Button* findShownButton(const Group& root, const std::string& id);
 
 }  // namespace engine

@@ -67,6 +67,16 @@ const char* toString(AppEvent event) {
     return "exit";
 }
 
+const char* toString(WindowEvent event) {
+    switch (event) {
+        case WindowEvent::minimized: return "minimized";
+        case WindowEvent::restored: return "restored";
+        case WindowEvent::focusLost: return "focusLost";
+        case WindowEvent::focusGained: return "focusGained";
+    }
+    return "unknown";
+}
+
 Device::Device(bool headless, Trace& trace) : headless_(headless), trace_(trace) {}
 
 bool Device::openUrl(const std::string& url) {

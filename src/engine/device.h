@@ -18,6 +18,12 @@ class Engine;
 enum class AppEvent { exit, suspend, resume };
 const char* toString(AppEvent event);
 
+// What the desktop window does besides the application events: minimised and restored
+// (which also suspend and resume the application), and the keyboard focus lost and
+// regained.
+enum class WindowEvent { minimized, restored, focusLost, focusGained };
+const char* toString(WindowEvent event);
+
 class Device {
 public:
     Device(bool headless, Trace& trace);
@@ -66,7 +72,6 @@ private:
     std::vector<std::shared_ptr<Entry>> entries_;
     AlertId nextId_ = 1;
     void rebuild();
-    void cancelTouchInProgress();
 };
 
 }  // namespace engine

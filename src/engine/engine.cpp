@@ -127,13 +127,27 @@ void Engine::postTouch(TouchPhase phase, float x, float y) {
 }
 
 void Engine::postAppEvent(AppEvent event) {
-    postInput(toString(event), [this, event] {
-        if (event == AppEvent::suspend) suspended_ = true;
-        if (event == AppEvent::resume) suspended_ = false;
-        if (appListener_) {
-            auto listener = appListener_;
+    postInput(toString(event), [this, event] { deliverAppEvent(event); });
+}
+
+void Engine::deliverAppEvent(AppEvent event) {
+    if (event == AppEvent::suspend) suspended_ = true;
+    if (event == AppEvent::resume) suspended_ = false;
+    if (appListener_) {
+        auto listener = appListener_;
+        listener(event);
+    }
+}
+
+void Engine::postWindowEvent(WindowEvent event) {
+    postInput(windowEventScriptLine(event), [this, event] {
+        if (event == WindowEvent::minimized || event == WindowEvent::focusLost) input_->cancelTouchInProgress();
+        if (event == WindowEvent::restored) deliverAppEvent(AppEvent::resume);
+        if (windowListener_) {
+            auto listener = windowListener_;
             listener(event);
         }
+        if (event == WindowEvent::minimized) deliverAppEvent(AppEvent::suspend);
     });
 }
 
@@ -194,9 +208,9 @@ nlohmann::json Engine::dumpState() {
     return j;
 }
 
-void Engine::render() {
+bool Engine::render() {
     measureChangedTexts(*stage_, *renderer_);
-    renderer_->renderFrame(*stage_);
+    return renderer_->renderFrame(*stage_);
 }
 
 }  // namespace engine

@@ -110,6 +110,11 @@ public:
     void postKey(KeyPress key);
     void setKeyListener(std::function<void(const KeyPress&)> listener) { keyListener_ = std::move(listener); }
     void setAppEventListener(std::function<void(AppEvent)> listener) { appListener_ = std::move(listener); }
+    // A window event: a touch in progress ends as cancelled when the window is minimised
+    // or loses the focus (its release would never come), then the window listener hears
+    // it; minimised then suspends the application, restored resumes it first.
+    void postWindowEvent(WindowEvent event);
+    void setWindowEventListener(std::function<void(WindowEvent)> listener) { windowListener_ = std::move(listener); }
     bool suspended() const { return suspended_; }
 
     void step();  // one fixed frame
@@ -119,9 +124,12 @@ public:
     void setStateProvider(std::function<void(nlohmann::json&)> provider) { stateProvider_ = std::move(provider); }
     nlohmann::json dumpState();
 
-    void render();  // draws the stage to the renderer's output
+    // Draws the stage to the renderer's output; a frame that would show the same picture
+    // as the last one is skipped (returns false).
+    bool render();
 
 private:
+    void deliverAppEvent(AppEvent event);
     EngineOptions options_;
     Trace trace_;
     Timers timers_;
@@ -139,6 +147,7 @@ private:
     std::unique_ptr<Alerts> alerts_;
     std::unique_ptr<SceneManager> scenes_;
     std::function<void(AppEvent)> appListener_;
+    std::function<void(WindowEvent)> windowListener_;
     std::function<void(const KeyPress&)> keyListener_;
     std::function<void(nlohmann::json&)> stateProvider_;
     struct QueuedInput {

@@ -109,6 +109,9 @@ struct TempFile {
 void configure(CURL* curl, const HttpRequest& request, Sink& sink, const std::atomic<bool>& abort, int timeoutMs) {
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // A name lookup that never answers must not hold the transfer past its limit: the
+    // resolver's thread is left to finish alone instead of being waited for.
+    curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);

@@ -38,6 +38,18 @@ bool deliverFrontToBack(const DisplayObjectPtr& object, Vec2 point, Event& event
     return call(event);
 }
 
+// The same walk as the delivery, front to back, asking nothing.
+DisplayObject* firstTouchTaker(const DisplayObjectPtr& object, Vec2 point) {
+    if (!object->isVisible || object->isRemoved()) return nullptr;
+    if (auto group = std::dynamic_pointer_cast<Group>(object)) {
+        const auto& children = group->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if (DisplayObject* taker = firstTouchTaker(*it, point)) return taker;
+        }
+    }
+    return object->onTouch && object->containsPoint(point) ? object.get() : nullptr;
+}
+
 }  // namespace
 
 void Input::setFocus(DisplayObject* object) {
@@ -51,6 +63,23 @@ void Input::setFocus(DisplayObject* object) {
 DisplayObject* Input::focus() const {
     auto f = focus_.lock();
     return f && !f->isRemoved() ? f.get() : nullptr;
+}
+
+DisplayObject* Input::touchTargetAt(Vec2 point) const {
+    if (DisplayObject* held = focus()) return held;
+    return firstTouchTaker(stage_.shared_from_this(), point);
+}
+
+void Input::cancelTouchInProgress() {
+    DisplayObject* focused = focus();
+    if (!focused) return;
+    auto keepAlive = focused->shared_from_this();
+    setFocus(nullptr);
+    if (auto listener = focused->onTouch) {
+        const Vec2 at = focused->contentPosition();
+        TouchEvent event{TouchPhase::cancelled, at.x, at.y, at.x, at.y, focused};
+        listener(event);
+    }
 }
 
 void Input::dispatch(TouchPhase phase, float x, float y) {

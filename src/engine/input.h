@@ -34,6 +34,16 @@ public:
     // visible objects under the point whose listener returns true.
     void dispatch(TouchPhase phase, float x, float y);
 
+    // The object a touch beginning at `point` would reach first, without delivering it:
+    // the focus while one is held, else the front visible object under the point with a
+    // touch listener (a listener is taken to claim the touch, as nearly all do). nullptr
+    // when none.
+    DisplayObject* touchTargetAt(Vec2 point) const;
+
+    // Ends the touch in progress, as a phone's dialog or a switch of application does: the
+    // object holding the focus gets a cancelled phase where it stands, then loses the focus.
+    void cancelTouchInProgress();
+
 private:
     Group& stage_;
     std::weak_ptr<DisplayObject> focus_;

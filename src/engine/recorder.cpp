@@ -29,6 +29,16 @@ std::string touchScriptLine(TouchPhase phase, float x, float y) {
     return std::string(touchCommand(phase)) + " " + number(x) + " " + number(y);
 }
 
+const char* windowEventScriptLine(WindowEvent event) {
+    switch (event) {
+        case WindowEvent::minimized: return "minimize";
+        case WindowEvent::restored: return "restore";
+        case WindowEvent::focusLost: return "unfocus";
+        case WindowEvent::focusGained: return "focus";
+    }
+    return "focus";
+}
+
 std::string waitScriptLine(std::uint64_t steps) {
     // A step is 50/3 ms: three steps are a whole 50 ms; otherwise three decimals round
     // back to the same count.

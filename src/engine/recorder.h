@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "device.h"
 #include "input.h"
 
 namespace engine {
@@ -25,6 +26,8 @@ public:
 
 // "down 12.5 300": coordinates written so that they read back as the same float.
 std::string touchScriptLine(TouchPhase phase, float x, float y);
+// "minimize", "restore", "unfocus", "focus": the script's commands for window events.
+const char* windowEventScriptLine(WindowEvent event);
 // "wait MS" for a whole number of steps, in a form whose reading gives back exactly that
 // many steps ("wait 50" for 3 steps, "wait 16.667" for 1).
 std::string waitScriptLine(std::uint64_t steps);

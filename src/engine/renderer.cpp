@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <sstream>
@@ -59,6 +60,36 @@ std::string matchFont(const std::string& family, const std::string& style, bool 
     return file;
 }
 
+// Whether every pixel of a decoded image is opaque: such an image needs no blending.
+bool isOpaque(SDL_Surface* s) {
+    if (!s->format->Amask && !s->format->palette) return true;
+    if (s->format->palette || s->format->BytesPerPixel != 4) return false;  // rare: blend, to be safe
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    const Uint32 amask = s->format->Amask;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] & amask) != amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
+// Linear filtering only where the picture is scaled or turned: drawn at its own size it
+// is copied pixel for pixel.
+SDL_ScaleMode scaleModeFor(int textureW, int textureH, const SDL_FRect& dst, float angleDeg) {
+    constexpr float kSameSize = 0.01f;
+    bool upright = std::fmod(angleDeg, 360.0f) == 0.0f;
+    bool atSize = std::abs(dst.w - static_cast<float>(textureW)) < kSameSize &&
+                  std::abs(dst.h - static_cast<float>(textureH)) < kSameSize;
+    return upright && atSize ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+}
+
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::stringstream in(text);
@@ -70,13 +101,36 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 }  // namespace
 
+// One primitive of a frame, with everything that decides its pixels.
+struct Renderer::DrawCommand {
+    enum class Kind { image, text, rect } kind = Kind::image;
+    std::string file;  // image file, or the text
+    std::string font;
+    std::array<float, 16> values{};
+
+    bool operator==(const DrawCommand&) const = default;
+};
+
 struct Renderer::Impl {
     Assets& assets;
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;  // headless target
     SDL_Renderer* renderer = nullptr;
     int outW = 0, outH = 0;
-    std::map<std::string, SDL_Texture*> textures;
+    // A loaded image: whether every pixel is opaque (decided once, when it is loaded) and its size.
+    struct ImageTexture {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
+        int w = 0, h = 0;
+    };
+    std::map<std::string, ImageTexture> textures;  // by resolved path
+    // By asset name, "@2x" or not: the file is looked up once, not on every draw.
+    std::map<std::pair<std::string, bool>, ImageTexture> byName;
+    // What the last frame drew, and what this one draws: equal lists mean an equal picture.
+    std::vector<DrawCommand> lastFrame, thisFrame;
+    std::size_t recorded = 0;  // commands of thisFrame filled so far; the slots are reused
+    bool recording = false;
+    bool frameValid = false;  // lastFrame is what the output shows
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     struct TextTexture {
         SDL_Texture* texture = nullptr;
@@ -98,8 +152,9 @@ struct Renderer::Impl {
     }
 
     void dropTextures() {
-        for (auto& [key, texture] : textures) SDL_DestroyTexture(texture);
+        for (auto& [key, t] : textures) SDL_DestroyTexture(t.texture);
         textures.clear();
+        byName.clear();
         dropTexts();
     }
 
@@ -114,6 +169,7 @@ struct Renderer::Impl {
         if (surface) SDL_FreeSurface(surface);
         outW = std::max(1, w);
         outH = std::max(1, h);
+        frameValid = false;
         surface = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!surface) throw std::runtime_error(std::string("cannot make the off-screen frame: ") + SDL_GetError());
         renderer = SDL_CreateSoftwareRenderer(surface);
@@ -135,15 +191,22 @@ struct Renderer::Impl {
         return f;
     }
 
-    SDL_Texture* texture(const std::string& file, bool dense) {
+    const ImageTexture& texture(const std::string& file, bool dense) {
+        auto key = std::make_pair(file, dense);
+        if (auto it = byName.find(key); it != byName.end()) return it->second;
         std::string path = assets.resolve(file, dense).string();
-        if (auto it = textures.find(path); it != textures.end()) return it->second;
-        SDL_Texture* t = IMG_LoadTexture(renderer, path.c_str());
-        if (!t) throw AssetError("cannot decode image \"" + file + "\" (" + path + "): " + IMG_GetError());
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        textures[path] = t;
-        return t;
+        auto it = textures.find(path);
+        if (it == textures.end()) {
+            SDL_Surface* s = IMG_Load(path.c_str());
+            if (!s) throw AssetError("cannot decode image \"" + file + "\" (" + path + "): " + IMG_GetError());
+            ImageTexture loaded{SDL_CreateTextureFromSurface(renderer, s), isOpaque(s), s->w, s->h};
+            SDL_FreeSurface(s);
+            if (!loaded.texture) {
+                throw AssetError("cannot decode image \"" + file + "\" (" + path + "): " + SDL_GetError());
+            }
+            it = textures.emplace(path, loaded).first;
+        }
+        return byName.emplace(key, it->second).first->second;
     }
 
     Vec2 measure(const std::string& text, const std::string& fontName, float size) {
@@ -224,6 +287,7 @@ void Renderer::resize(int outputWidth, int outputHeight) {
             impl_->outH = std::max(1, outputHeight);
         }
         impl_->dropTexts();  // text is rasterised for the output size
+        impl_->frameValid = false;
     } else {
         impl_->makeHeadless(outputWidth, outputHeight);
     }
@@ -236,12 +300,27 @@ float Renderer::pixelsPerUnitY() const { return impl_->ppuY(); }
 // pixels per unit, so a window stretched along one axis never downsamples big art along the other.
 bool Renderer::dense() const { return std::min(impl_->ppuX(), impl_->ppuY()) >= 2.0f; }
 
-void Renderer::renderFrame(const Group& stage) {
+bool Renderer::renderFrame(const Group& stage) {
+    // The stage is walked into a list of primitives first; only a list that differs from
+    // the last drawn one (or an output that lost its picture) is drawn and presented.
+    impl_->recorded = 0;
+    impl_->recording = true;
+    stage.draw(*this, DrawContext{});
+    impl_->recording = false;
+    impl_->thisFrame.resize(impl_->recorded);
+    if (impl_->frameValid && impl_->thisFrame == impl_->lastFrame) return false;
+    std::swap(impl_->thisFrame, impl_->lastFrame);
+    // Marked first: a draw that throws (a missing asset) leaves a picture to redo.
+    impl_->frameValid = false;
     SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
     SDL_RenderClear(impl_->renderer);
-    stage.draw(*this, DrawContext{});
+    for (const DrawCommand& c : impl_->lastFrame) replay(c);
     SDL_RenderPresent(impl_->renderer);
+    impl_->frameValid = true;
+    return true;
 }
+
+void Renderer::invalidate() { impl_->frameValid = false; }
 
 bool Renderer::savePng(const std::filesystem::path& path) {
     if (impl_->surface) {
@@ -256,21 +335,60 @@ bool Renderer::savePng(const std::filesystem::path& path) {
     return ok;
 }
 
+void Renderer::record(int kind, const std::string& file, const std::string& font, std::initializer_list<float> values) {
+    // Reuses the slot's strings, so a steady frame allocates nothing.
+    if (impl_->recorded == impl_->thisFrame.size()) impl_->thisFrame.emplace_back();
+    DrawCommand& c = impl_->thisFrame[impl_->recorded++];
+    c.kind = static_cast<DrawCommand::Kind>(kind);
+    c.values.fill(0);
+    c.file = file;
+    c.font = font;
+    std::copy(values.begin(), values.end(), c.values.begin());
+}
+
+void Renderer::replay(const DrawCommand& c) {
+    const auto& v = c.values;
+    switch (c.kind) {
+        case DrawCommand::Kind::image:
+            drawImage(c.file, v[0], v[1], v[2], v[3], v[4], v[5]);
+            break;
+        case DrawCommand::Kind::text:
+            drawText(c.file, c.font, v[0], {v[1], v[2], v[3], v[4]}, v[5], v[6], v[7], v[8], v[9], v[10]);
+            break;
+        case DrawCommand::Kind::rect:
+            fillRect(v[0], v[1], v[2], v[3], {v[4], v[5], v[6], v[7]}, {v[8], v[9], v[10], v[11]}, v[12], v[13], v[14]);
+            break;
+    }
+}
+
 void Renderer::drawImage(const std::string& file, float cx, float cy, float w, float h, float angleDeg, float alpha) {
-    SDL_Texture* t = impl_->texture(file, dense());
-    SDL_SetTextureAlphaMod(t, toByte(alpha));
+    if (impl_->recording) {
+        record(static_cast<int>(DrawCommand::Kind::image), file, {}, {cx, cy, w, h, angleDeg, alpha});
+        return;
+    }
+    const Impl::ImageTexture& image = impl_->texture(file, dense());
+    SDL_Texture* t = image.texture;
+    Uint8 alphaByte = toByte(alpha);
+    SDL_SetTextureAlphaMod(t, alphaByte);
+    SDL_SetTextureBlendMode(t, image.opaque && alphaByte == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     int flip = SDL_FLIP_NONE;
     if (w < 0) flip |= SDL_FLIP_HORIZONTAL;
     if (h < 0) flip |= SDL_FLIP_VERTICAL;
     w = std::abs(w);
     h = std::abs(h);
     SDL_FRect dst{(cx - w / 2) * impl_->ppuX(), (cy - h / 2) * impl_->ppuY(), w * impl_->ppuX(), h * impl_->ppuY()};
+    SDL_SetTextureScaleMode(t, scaleModeFor(image.w, image.h, dst, angleDeg));
     SDL_RenderCopyExF(impl_->renderer, t, nullptr, &dst, angleDeg, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void Renderer::drawText(const std::string& text, const std::string& font, float size, Color color, float cx, float cy,
                         float xScale, float yScale, float angleDeg, float alpha) {
     if (text.empty() || size <= 0) return;
+    if (impl_->recording) {
+        record(static_cast<int>(DrawCommand::Kind::text), text, font,
+               {size, color.r, color.g, color.b, color.a, cx, cy, xScale, yScale, angleDeg, alpha});
+        return;
+    }
     int px = std::max(1, static_cast<int>(std::lround(size * std::abs(yScale) * impl_->ppuY())));
     std::string key = font + '\x1f' + std::to_string(px) + '\x1f' + text;
     auto it = impl_->texts.find(key);
@@ -286,7 +404,6 @@ void Renderer::drawText(const std::string& text, const std::string& font, float 
         SDL_FreeSurface(s);
         if (!t) return;
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         it = impl_->texts.emplace(key, entry).first;
     }
     Vec2 units = impl_->measure(text, font, size);
@@ -295,11 +412,18 @@ void Renderer::drawText(const std::string& text, const std::string& font, float 
     SDL_SetTextureColorMod(t, toByte(color.r), toByte(color.g), toByte(color.b));
     SDL_SetTextureAlphaMod(t, toByte(color.a * alpha));
     SDL_FRect dst{(cx - w / 2) * impl_->ppuX(), (cy - h / 2) * impl_->ppuY(), w * impl_->ppuX(), h * impl_->ppuY()};
+    SDL_SetTextureScaleMode(t, scaleModeFor(it->second.w, it->second.h, dst, angleDeg));
     SDL_RenderCopyExF(impl_->renderer, t, nullptr, &dst, angleDeg, nullptr, SDL_FLIP_NONE);
 }
 
 void Renderer::fillRect(float cx, float cy, float w, float h, Color fill, Color stroke, float strokeWidth,
                         float cornerRadius, float alpha) {
+    if (impl_->recording) {
+        record(static_cast<int>(DrawCommand::Kind::rect), {}, {},
+               {cx, cy, w, h, fill.r, fill.g, fill.b, fill.a, stroke.r, stroke.g, stroke.b, stroke.a, strokeWidth,
+                cornerRadius, alpha});
+        return;
+    }
     auto outer = impl_->outline(cx, cy, w, h, cornerRadius);
     SDL_FPoint centre{cx * impl_->ppuX(), cy * impl_->ppuY()};
     if (fill.a > 0) {

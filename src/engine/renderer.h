@@ -4,6 +4,7 @@
 // the output on each axis; "@2x" images are used when the output has two or more pixels
 // per unit on the smaller axis. Textures and fonts are cached by file.
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,7 +35,11 @@ public:
     float pixelsPerUnitY() const;
     bool dense() const;  // "@2x" images in use
 
-    void renderFrame(const Group& stage);  // clears, draws the stage, presents
+    // Clears, draws the stage and presents, unless the stage would draw exactly what the
+    // output already shows; returns whether it drew.
+    bool renderFrame(const Group& stage);
+    // The output lost its picture (exposed, resized, full screen): the next frame draws.
+    void invalidate();
     bool savePng(const std::filesystem::path& path);  // the last frame
 
     // Primitives used by the display objects, in content units.
@@ -53,6 +58,9 @@ public:
 
 private:
     struct Impl;
+    struct DrawCommand;
+    void record(int kind, const std::string& file, const std::string& font, std::initializer_list<float> values);
+    void replay(const DrawCommand& command);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -38,6 +38,10 @@ const std::map<std::string, CommandShape>& commandShapes() {
         {"alert", {ArgKind::numbers, 1, "N"}},
         {"suspend", {ArgKind::none, 0, ""}},
         {"resume", {ArgKind::none, 0, ""}},
+        {"minimize", {ArgKind::none, 0, ""}},
+        {"restore", {ArgKind::none, 0, ""}},
+        {"unfocus", {ArgKind::none, 0, ""}},
+        {"focus", {ArgKind::none, 0, ""}},
         {"exit", {ArgKind::none, 0, ""}},
         {"quit", {ArgKind::none, 0, ""}},
         {"shot", {ArgKind::path, 0, "FILE.png"}},
@@ -55,8 +59,17 @@ const std::map<std::string, CommandShape>& commandShapes() {
 
 // The inputs that make one step each, and that `queue` may post without one.
 const std::set<std::string>& singleInputs() {
-    static const std::set<std::string> inputs = {"down", "move", "up", "cancel", "key", "suspend", "resume", "exit"};
+    static const std::set<std::string> inputs = {"down",    "move",     "up",      "cancel",  "key",   "suspend",
+                                                 "resume",  "minimize", "restore", "unfocus", "focus", "exit"};
     return inputs;
+}
+
+const std::map<std::string, WindowEvent>& windowEvents() {
+    static const std::map<std::string, WindowEvent> events = {{"minimize", WindowEvent::minimized},
+                                                              {"restore", WindowEvent::restored},
+                                                              {"unfocus", WindowEvent::focusLost},
+                                                              {"focus", WindowEvent::focusGained}};
+    return events;
 }
 
 const std::map<std::string, TouchPhase>& touchPhases() {
@@ -155,7 +168,8 @@ std::optional<std::string> readCommand(ScriptCommand& command, const std::string
     if (rest.empty()) return "'queue' needs an input: queue down X Y";
     if (auto reason = readCommand(command, rest)) return reason;
     if (command.queued || !singleInputs().count(command.name)) {
-        return "'queue' takes one input (down, move, up, cancel, key, suspend, resume, exit), not '" +
+        return "'queue' takes one input (a touch phase, key, suspend, resume, minimize, restore, unfocus, focus "
+               "or exit), not '" +
                command.name + "'";
     }
     command.queued = true;
@@ -187,6 +201,8 @@ void post(Engine& engine, const ScriptCommand& c) {
         engine.postAppEvent(AppEvent::resume);
     } else if (c.name == "exit") {
         engine.postAppEvent(AppEvent::exit);
+    } else if (auto window = windowEvents().find(c.name); window != windowEvents().end()) {
+        engine.postWindowEvent(window->second);
     }
 }
 

@@ -2,7 +2,8 @@
 // The script language of the headless mode: one command a line, '#' starts a comment;
 // coordinates are content units.
 //   wait MS | tap X Y | down X Y | move X Y | up X Y | cancel X Y | drag X1 Y1 X2 Y2 MS
-//   key NAME | alert N | suspend | resume | exit | shot FILE.png | state FILE.json | quit
+//   key NAME | alert N | suspend | resume | minimize | restore | unfocus | focus | exit
+//   shot FILE.png | state FILE.json | quit
 //   queue INPUT      posts the input without a step of its own: the next step delivers it
 //                    with whatever comes next (a recording's inputs that shared a step)
 //   digest sha256 HEX   the final state's digest: a different one stops the script (diverged)

@@ -30,6 +30,36 @@ KeyPress keyPressOf(const SDL_KeyboardEvent& e) {
     return key;
 }
 
+// Waits without spinning: an event wakes it at once and stays queued for the next poll.
+void sleepUntilNextStep(Uint64 lastCount, double owedMs, Uint64 frequency) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double sinceMs = static_cast<double>(now - lastCount) * 1000.0 / static_cast<double>(frequency);
+    double untilNextMs = kStepMs - (owedMs + sinceMs);
+    if (untilNextMs >= 1) SDL_WaitEventTimeout(nullptr, static_cast<int>(untilNextMs));
+}
+
+// A replay is watched, not played: the player's input does not reach the game...
+bool isPlayerInput(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_KEYDOWN:
+            return true;
+        case SDL_WINDOWEVENT:
+            return e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED && e.window.event != SDL_WINDOWEVENT_EXPOSED &&
+                   e.window.event != SDL_WINDOWEVENT_SHOWN && e.window.event != SDL_WINDOWEVENT_CLOSE;
+        default:
+            return false;
+    }
+}
+
+// ...except Escape, or closing the window, which stops it.
+bool stopsReplay(const SDL_Event& e) {
+    return e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) ||
+           (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+}
+
 }  // namespace
 
 int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
@@ -43,15 +73,11 @@ int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
         bool quit = false;
         while (SDL_PollEvent(&e)) {
             if (replay) {
-                // A replay is watched, not played: only Escape (or closing the window) stops it.
-                if (e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) ||
-                    (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
-                    return 0;
+                if (stopsReplay(e)) return 0;
+                if (isPlayerInput(e)) {
+                    engine.renderer().invalidate();  // a restored window wants its picture again
+                    continue;
                 }
-                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    engine.renderer().resize(e.window.data1, e.window.data2);
-                }
-                continue;
             }
             switch (e.type) {
                 case SDL_QUIT:
@@ -88,18 +114,29 @@ int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
                         case SDL_WINDOWEVENT_MINIMIZED:
                             if (!minimised) {
                                 minimised = true;
-                                engine.postAppEvent(AppEvent::suspend);
+                                engine.postWindowEvent(WindowEvent::minimized);
                             }
                             break;
                         case SDL_WINDOWEVENT_RESTORED:
                         case SDL_WINDOWEVENT_MAXIMIZED:
                             if (minimised) {
                                 minimised = false;
-                                engine.postAppEvent(AppEvent::resume);
+                                engine.postWindowEvent(WindowEvent::restored);
                             }
+                            engine.renderer().invalidate();
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            engine.postWindowEvent(WindowEvent::focusLost);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            engine.postWindowEvent(WindowEvent::focusGained);
                             break;
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                             engine.renderer().resize(e.window.data1, e.window.data2);
+                            break;
+                        case SDL_WINDOWEVENT_EXPOSED:
+                        case SDL_WINDOWEVENT_SHOWN:
+                            engine.renderer().invalidate();  // the window lost its picture
                             break;
                         case SDL_WINDOWEVENT_LEAVE:
                             // The button was let go outside the window, so its release never
@@ -141,13 +178,10 @@ int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
             SDL_Delay(50);
             continue;
         }
+        // Only a changed picture is drawn and presented. Then the loop sleeps until the next
+        // step is due or an event arrives (a vsynced present has mostly waited already).
         engine.render();
-        // Sleep until the next step is due (a vsynced present has mostly waited already),
-        // so the loop does not spin a core drawing the same frame again and again.
-        Uint64 drawn = SDL_GetPerformanceCounter();
-        double sinceMs = static_cast<double>(drawn - last) * 1000.0 / static_cast<double>(frequency);
-        double untilNextMs = kStepMs - (owedMs + sinceMs);
-        if (untilNextMs >= 1) SDL_Delay(static_cast<Uint32>(untilNextMs));
+        sleepUntilNextStep(last, owedMs, frequency);
     }
 }
 

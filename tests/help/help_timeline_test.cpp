@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "game/menus/help_timeline.h"
+#include "game/demos/timeline.h"
 #include "game/shell/game_context.h"
 
 namespace {
 
-using namespace game::help;
+using namespace game::demos;
 
 std::filesystem::path freshDirectory() {
     auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -109,6 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "wait 1500\nkey Escape\nkey Shift+Tab\ntap 160 220\nwait 1500\ntap 160 85\nwait 300\nalert 1\n"
                 "wait 300\nsuspend\nwait 700\nresume\nwait 400\nkey Return\nexit\nwait 100\n",
                 {"seed 3", "key Escape", "key Shift+Tab", "alert 1", "suspend", "resume", "exit"}},
+        Session{"windowEventsInLevelOne",
+                {"--scene", "balance_level1", "--seed", "6"},
+                "wait 1500\ntap 160 395\nwait 500\ndown 160 60\nmove 150 200\nunfocus\nwait 500\nfocus\n"
+                "wait 300\nminimize\nwait 800\nrestore\nwait 500\nkey P\nwait 500\n",
+                {"unfocus", "focus", "minimize", "restore", "key P"}},
         Session{"inputsSharingOneStep",
                 {"--seed", "9"},
                 "wait 1500\nqueue down 160 220\nqueue move 161 221\nup 161 221\nwait 1500\n",

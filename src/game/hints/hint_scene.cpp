@@ -5,21 +5,22 @@
 
 namespace game {
 
-const help::ImageButtonSpec kTapToContinueButton{"tapToContinue", "tap-to-continue.png", {147, 42}, {140, 42},
+const demos::ImageButtonSpec kTapToContinueButton{"tapToContinue", "tap-to-continue.png", {147, 42}, {140, 42},
                                                  kCentreX, kCentreY + 165};
 
 void HintScene::create() {
     ensureSoundsLoaded(ctx_);
     build(*ctx_.engine.newGroup(view()));
-    help::addBannerStrip(ctx_, view());
+    demos::addBannerStrip(ctx_, view());
 }
 
-engine::ButtonPtr HintScene::addLevelButton(engine::Group& parent, const help::ImageButtonSpec& desc) {
-    return help::addClickButton(ctx_, parent, desc, [this] { openLevel(); });
+engine::ButtonPtr HintScene::addLevelButton(engine::Group& parent, const demos::ImageButtonSpec& desc) {
+    levelButton_ = demos::addClickButton(ctx_, parent, desc, [this] { openLevel(); });
+    return levelButton_;
 }
 
-help::Sequencer& HintScene::addDemo(help::Timeline timeline, help::Actors actors) {
-    demos_.push_back(std::make_unique<help::Sequencer>(ctx_, scope(), std::move(timeline), std::move(actors)));
+demos::Sequencer& HintScene::addDemo(demos::Timeline timeline, demos::Actors actors) {
+    demos_.push_back(std::make_unique<demos::Sequencer>(ctx_, scope(), std::move(timeline), std::move(actors)));
     return *demos_.back();
 }
 
@@ -37,10 +38,10 @@ void HintScene::openLevel() {
     scenes.gotoScene(levelScene_);
 }
 
-help::Actors addSmallStack(GameContext& ctx, engine::Group& parent) {
-    help::Actors actors;
-    help::cast(actors, "basePiece", ctx.engine.newImage(parent, "1.png", 56, 49, kCentreX, kCentreY + 28));
-    help::cast(actors, "topPiece", ctx.engine.newImage(parent, "3rd.png", 34, 30, kCentreX, kCentreY - 9));
+demos::Actors addSmallStack(GameContext& ctx, engine::Group& parent) {
+    demos::Actors actors;
+    demos::cast(actors, "basePiece", ctx.engine.newImage(parent, "1.png", 56, 49, kCentreX, kCentreY + 28));
+    demos::cast(actors, "topPiece", ctx.engine.newImage(parent, "3rd.png", 34, 30, kCentreX, kCentreY - 9));
     return actors;
 }
 

@@ -8,9 +8,10 @@
 
 #include "engine/button.h"
 #include "engine/scene.h"
-#include "game/menus/help_page.h"
-#include "game/menus/help_timeline.h"
+#include "game/demos/page_parts.h"
+#include "game/demos/timeline.h"
 #include "game/shell/game_context.h"
+#include "game/shell/key_targets.h"
 
 namespace game {
 
@@ -18,10 +19,14 @@ namespace game {
 // content fills the screen, so the top of the screen is y 0.
 inline constexpr float kCentreX = 160, kCentreY = 240;
 
-class HintScene : public engine::Scene {
+class HintScene : public engine::Scene, public KeyTargets {
 public:
     HintScene(GameContext& ctx, std::string levelScene) : ctx_(ctx), levelScene_(std::move(levelScene)) {}
     void create() final;
+    // Escape: the one way out of a hint, its button that opens the level.
+    engine::Button* buttonFor(KeyRole role) const final {
+        return role == KeyRole::back ? levelButton_.get() : nullptr;
+    }
 
 protected:
     GameContext& ctx_;
@@ -31,26 +36,27 @@ protected:
     virtual void build(engine::Group& content) = 0;
 
     // The button that leaves for the level.
-    engine::ButtonPtr addLevelButton(engine::Group& parent, const help::ImageButtonSpec& desc);
+    engine::ButtonPtr addLevelButton(engine::Group& parent, const demos::ImageButtonSpec& desc);
     // A sequencer over this scene's scope.
-    help::Sequencer& addDemo(help::Timeline timeline, help::Actors actors);
+    demos::Sequencer& addDemo(demos::Timeline timeline, demos::Actors actors);
     // The image that moves on its own, taken away when the level opens.
     void setMovingImage(engine::DisplayObjectPtr image) { movingImage_ = std::move(image); }
 
 private:
     std::string levelScene_;
-    std::vector<std::unique_ptr<help::Sequencer>> demos_;
+    std::vector<std::unique_ptr<demos::Sequencer>> demos_;
     engine::DisplayObjectPtr movingImage_;
+    engine::ButtonPtr levelButton_;
 
     void openLevel();
 };
 
 // "tap-to-continue.png" below the demonstration, the way out of three of the hints.
-extern const help::ImageButtonSpec kTapToContinueButton;
+extern const demos::ImageButtonSpec kTapToContinueButton;
 
 // The little two-piece stack of the hints before levels 5 and 12: "1.png" with "3rd.png"
 // on it (actors "basePiece" and "topPiece").
-help::Actors addSmallStack(GameContext& ctx, engine::Group& parent);
+demos::Actors addSmallStack(GameContext& ctx, engine::Group& parent);
 
 std::unique_ptr<engine::Scene> makeLevel1Hint(GameContext& ctx);
 std::unique_ptr<engine::Scene> makeLevel2Hint(GameContext& ctx);

@@ -1,7 +1,7 @@
 // "level12Hint": a bomb drops onto a small stack and blows its top piece away.
 #include "engine/engine.h"
 #include "game/hints/hint_scene.h"
-#include "game/menus/help_demos.h"
+#include "game/demos/demonstrations.h"
 
 namespace game {
 
@@ -17,24 +17,24 @@ public:
 
 private:
     void build(engine::Group& page) override {
-        help::addBackground(ctx_, page);
-        help::addTextLines(ctx_, page,
+        demos::addBackground(ctx_, page);
+        demos::addTextLines(ctx_, page,
                            {"Throw away the bomb from the stack ", " otherwise it will explode your ",
                             " some of the stack."},
                            kCentreY + 90);
-        help::Actors actors = addSmallStack(ctx_, page);
+        demos::Actors actors = addSmallStack(ctx_, page);
         auto bomb = ctx_.engine.newImage(page, "fireObject.png", 45, 75, kCentreX, kBombStartY);
         bomb->isVisible = false;
         auto blast = ctx_.engine.newImage(page, "explosion.png", 68, 54, kCentreX, kCentreY - 38);
         blast->isVisible = false;
-        help::cast(actors, "bomb", bomb);
-        help::cast(actors, "blast", blast);
+        demos::cast(actors, "bomb", bomb);
+        demos::cast(actors, "blast", blast);
         addDemo(timeline(), std::move(actors)).start(kDemoDelayMs);
         addLevelButton(page, kTapToContinueButton);
     }
 
-    static help::Timeline timeline() {
-        using namespace help;
+    static demos::Timeline timeline() {
+        using namespace demos;
         return {kFallMs + 2000,
                 {
                     // The bomb drops from the top onto the stack.

@@ -2,16 +2,16 @@
 // the automatic drop), with the Back button in the top-left corner that opens level 1.
 #include "engine/engine.h"
 #include "game/hints/hint_scene.h"
-#include "game/menus/help_demos.h"
+#include "game/demos/demonstrations.h"
 
 namespace game {
 
 namespace {
 
-const help::ImageButtonSpec kNextButton = help::nextPageButton("hintNext", kCentreX, 480 - 73);
-const help::ImageButtonSpec kPrevButton =
-    help::previousPageButton("hintPrev", help::kPageWidth + kCentreX, 480 - 73);
-const help::ImageButtonSpec kBackButton = help::backButton("hintBack");
+const demos::ImageButtonSpec kNextButton = demos::nextPageButton("hintNext", kCentreX, 480 - 73);
+const demos::ImageButtonSpec kPrevButton =
+    demos::previousPageButton("hintPrev", demos::kPageWidth + kCentreX, 480 - 73);
+const demos::ImageButtonSpec kBackButton = demos::backButton("hintBack");
 
 constexpr double kFirstDemoDelayMs = 50;
 
@@ -22,12 +22,12 @@ public:
 private:
     engine::GroupPtr strip_;
     engine::ButtonPtr next_, prev_, back_;
-    help::Sequencer* autoDrop_ = nullptr;
+    demos::Sequencer* autoDrop_ = nullptr;
 
     engine::GroupPtr addPage(float x) {
         engine::GroupPtr page = ctx_.engine.newGroup(*strip_);
         page->x = x;
-        help::addBackground(ctx_, *page);
+        demos::addBackground(ctx_, *page);
         return page;
     }
 
@@ -35,18 +35,18 @@ private:
         strip_ = ctx_.engine.newGroup(content);
 
         engine::GroupPtr first = addPage(0);
-        help::addTextLines(ctx_, *first,
+        demos::addTextLines(ctx_, *first,
                            {"Drag the shape on floor and make the stack ",
                             " with balance. Stack up to top red line. Shape ", " can't move below the bottom red line."},
                            kCentreY + 90);
-        addDemo(help::dragAndStackTimeline(), help::addDragAndStackActors(ctx_, *first)).start(kFirstDemoDelayMs);
+        addDemo(demos::dragAndStackTimeline(), demos::addDragAndStackActors(ctx_, *first)).start(kFirstDemoDelayMs);
 
-        engine::GroupPtr second = addPage(help::kPageWidth);
-        help::addTextLines(ctx_, *second, {"Shape will drop automatically after 5 sec"}, kCentreY + 100);
-        autoDrop_ = &addDemo(help::autoDropTimeline(), help::addAutoDropActors(ctx_, *second));
+        engine::GroupPtr second = addPage(demos::kPageWidth);
+        demos::addTextLines(ctx_, *second, {"Shape will drop automatically after 5 sec"}, kCentreY + 100);
+        autoDrop_ = &addDemo(demos::autoDropTimeline(), demos::addAutoDropActors(ctx_, *second));
 
-        next_ = help::addClickButton(ctx_, *strip_, kNextButton, [this] { turnTo(2); });
-        prev_ = help::addClickButton(ctx_, *strip_, kPrevButton, [this] { turnTo(1); });
+        next_ = demos::addClickButton(ctx_, *strip_, kNextButton, [this] { turnTo(2); });
+        prev_ = demos::addClickButton(ctx_, *strip_, kPrevButton, [this] { turnTo(1); });
         prev_->isActive = false;  // page 1 shows first
         back_ = addLevelButton(*strip_, kBackButton);
     }
@@ -58,7 +58,7 @@ private:
         next_->isActive = false;
         prev_->isActive = false;
         engine::ButtonPtr arrivedButton = page == 2 ? prev_ : next_;
-        help::slideToPage(scope(), strip_, back_, page, direction, [arrivedButton] { arrivedButton->isActive = true; });
+        demos::slideToPage(scope(), strip_, back_, page, direction, [arrivedButton] { arrivedButton->isActive = true; });
         if (page == 2) autoDrop_->start();
     }
 };

@@ -2,7 +2,7 @@
 // cycle on with the removal sound.
 #include "engine/engine.h"
 #include "game/hints/hint_scene.h"
-#include "game/menus/help_demos.h"
+#include "game/demos/demonstrations.h"
 
 namespace game {
 
@@ -16,10 +16,10 @@ public:
 
 private:
     void build(engine::Group& page) override {
-        help::addBackground(ctx_, page);
-        help::addTextLines(ctx_, page, {"Two consecutive blue squares will be ", " removed automatically."},
+        demos::addBackground(ctx_, page);
+        demos::addTextLines(ctx_, page, {"Two consecutive blue squares will be ", " removed automatically."},
                            kCentreY + 90);
-        addDemo(help::blueRemovalTimeline(), help::addBlueRemovalActors(ctx_, page)).start(kDemoDelayMs);
+        addDemo(demos::blueRemovalTimeline(), demos::addBlueRemovalActors(ctx_, page)).start(kDemoDelayMs);
         addLevelButton(page, kTapToContinueButton);
     }
 };

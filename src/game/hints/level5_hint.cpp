@@ -2,7 +2,7 @@
 // from below the screen and taps it, and it falls onto the stack.
 #include "engine/engine.h"
 #include "game/hints/hint_scene.h"
-#include "game/menus/help_demos.h"
+#include "game/demos/demonstrations.h"
 
 namespace game {
 
@@ -27,22 +27,22 @@ private:
     float sweepStep_ = kSweepStep;
 
     void build(engine::Group& page) override {
-        help::addBackground(ctx_, page);
-        help::addTextLines(ctx_, page,
+        demos::addBackground(ctx_, page);
+        demos::addTextLines(ctx_, page,
                            {"Watch out for moving Objects. ", "Start stacking & once your stack ",
                             "gets to the bottom red line, simply ", "click on moving object to have it fall."},
                            kCentreY + 80);
-        help::Actors actors = addSmallStack(ctx_, page);
+        demos::Actors actors = addSmallStack(ctx_, page);
         block_ = ctx_.engine.newImage(page, "2.png", 57, 39, kSweepLeft, kSweepY);
-        help::cast(actors, "block", block_);
-        help::cast(actors, "hand", help::addHand(ctx_, page, kCentreX, kHandBelowY));
+        demos::cast(actors, "block", block_);
+        demos::cast(actors, "hand", demos::addHand(ctx_, page, kCentreX, kHandBelowY));
         setMovingImage(block_);
         addDemo(timeline(), std::move(actors)).start(kDemoDelayMs);
         addLevelButton(page, kTapToContinueButton);
     }
 
-    help::Timeline timeline() {
-        using namespace help;
+    demos::Timeline timeline() {
+        using namespace demos;
         return {kCycleMs,
                 {
                     // The hand comes up from below the screen to the block's turning point.
@@ -61,7 +61,7 @@ private:
     }
 
     // Every 10 ms the block moves 4 units and turns round at either end of its sweep.
-    void startSweep(help::Sequencer& demo) {
+    void startSweep(demos::Sequencer& demo) {
         demo.cancel(sweep_);
         sweep_ = demo.every(kSweepTickMs, kSweepTicks, [this] {
             if (block_->x <= kSweepLeft) sweepStep_ = kSweepStep;

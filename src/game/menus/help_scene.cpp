@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "game/menus/help_demos.h"
-#include "game/menus/help_page.h"
+#include "game/demos/demonstrations.h"
+#include "game/demos/page_parts.h"
 #include "game/shell/sound.h"
 
 namespace game {
@@ -16,8 +16,8 @@ namespace {
 struct PageSpec {
     std::vector<std::string> lines;
     float firstLineY;
-    help::Actors (*addActors)(GameContext&, engine::Group&);
-    help::Timeline (*timeline)();
+    demos::Actors (*addActors)(GameContext&, engine::Group&);
+    demos::Timeline (*timeline)();
     // Page 1's demonstration starts this long after the build; the others this long after
     // each release of the Next that turns to them, afresh every time.
     double demoDelayMs;
@@ -27,30 +27,30 @@ const std::vector<PageSpec>& pageSpecs() {
     static const std::vector<PageSpec> specs{
         {{"Drag the shape on floor and make the stack ", " with balance. Stack up to top red line. Shape ",
           " can't move below the bottom red line."},
-         330, help::addDragAndStackActors, help::dragAndStackTimeline, 50},
-        {{"Shape will drop automatically after 5 sec"}, 340, help::addAutoDropActors, help::autoDropTimeline, 0},
-        {{"Two consecutive blue squares will be ", " removed automatically."}, 335, help::addBlueRemovalActors,
-         help::blueRemovalTimeline, 50},
+         330, demos::addDragAndStackActors, demos::dragAndStackTimeline, 50},
+        {{"Shape will drop automatically after 5 sec"}, 340, demos::addAutoDropActors, demos::autoDropTimeline, 0},
+        {{"Two consecutive blue squares will be ", " removed automatically."}, 335, demos::addBlueRemovalActors,
+         demos::blueRemovalTimeline, 50},
     };
     return specs;
 }
 
 struct PageButtonSpec {
-    help::ImageButtonSpec image;
+    demos::ImageButtonSpec image;
     int direction;  // +1 next, -1 previous
 };
 
 const std::vector<PageButtonSpec>& pageButtonSpecs() {
     static const std::vector<PageButtonSpec> specs{
-        {help::nextPageButton("helpNext1", 160, 407), +1},
-        {help::previousPageButton("helpPrev2", 430, 407), -1},
-        {help::nextPageButton("helpNext2", 530, 407), +1},
-        {help::previousPageButton("helpPrev3", 800, 407), -1},
+        {demos::nextPageButton("helpNext1", 160, 407), +1},
+        {demos::previousPageButton("helpPrev2", 430, 407), -1},
+        {demos::nextPageButton("helpNext2", 530, 407), +1},
+        {demos::previousPageButton("helpPrev3", 800, 407), -1},
     };
     return specs;
 }
 
-const help::ImageButtonSpec kBackButton = help::backButton("helpBack");
+const demos::ImageButtonSpec kBackButton = demos::backButton("helpBack");
 
 }  // namespace
 
@@ -59,7 +59,7 @@ void HelpScene::create() {
     strip_ = ctx_.engine.newGroup(view());
     buildPages();
     buildButtons();
-    help::addBannerStrip(ctx_, view());
+    demos::addBannerStrip(ctx_, view());
     demos_[0]->start(pageSpecs().front().demoDelayMs);
 }
 
@@ -68,19 +68,19 @@ void HelpScene::buildPages() {
     for (std::size_t index = 0; index < specs.size(); ++index) {
         const PageSpec& desc = specs[index];
         engine::GroupPtr page = ctx_.engine.newGroup(*strip_);
-        page->x = help::kPageWidth * static_cast<float>(index);
-        help::addBackground(ctx_, *page);
-        help::addTextLines(ctx_, *page, desc.lines, desc.firstLineY);
-        demos_[index] = std::make_unique<help::Sequencer>(ctx_, scope(), desc.timeline(), desc.addActors(ctx_, *page));
+        page->x = demos::kPageWidth * static_cast<float>(index);
+        demos::addBackground(ctx_, *page);
+        demos::addTextLines(ctx_, *page, desc.lines, desc.firstLineY);
+        demos_[index] = std::make_unique<demos::Sequencer>(ctx_, scope(), desc.timeline(), desc.addActors(ctx_, *page));
     }
 }
 
 void HelpScene::buildButtons() {
     for (const PageButtonSpec& desc : pageButtonSpecs()) {
         int direction = desc.direction;
-        pageButtons_.push_back(help::addClickButton(ctx_, *strip_, desc.image, [this, direction] { turnPage(direction); }));
+        pageButtons_.push_back(demos::addClickButton(ctx_, *strip_, desc.image, [this, direction] { turnPage(direction); }));
     }
-    back_ = help::addClickButton(ctx_, *strip_, kBackButton, [this] { goBack(); });
+    back_ = demos::addClickButton(ctx_, *strip_, kBackButton, [this] { goBack(); });
 }
 
 void HelpScene::setButtonsActive(bool active) {
@@ -96,7 +96,7 @@ void HelpScene::turnPage(int direction) {
     page_ = to;
     setButtonsActive(false);
 
-    help::slideToPage(scope(), strip_, back_, to, direction, [this] { setButtonsActive(true); });
+    demos::slideToPage(scope(), strip_, back_, to, direction, [this] { setButtonsActive(true); });
 
     if (direction > 0) demos_[to - 1]->start(pageSpecs()[to - 1].demoDelayMs);
 }

@@ -8,22 +8,25 @@
 
 #include "engine/button.h"
 #include "engine/scene.h"
-#include "game/menus/help_timeline.h"
+#include "game/demos/timeline.h"
 #include "game/shell/game_context.h"
+#include "game/shell/key_targets.h"
 
 namespace game {
 
-class HelpScene : public engine::Scene {
+class HelpScene : public engine::Scene, public KeyTargets {
 public:
     explicit HelpScene(GameContext& ctx) : ctx_(ctx) {}
     void create() override;
+    // Escape: Back, as a scene and as a popup alike.
+    engine::Button* buttonFor(KeyRole role) const override { return role == KeyRole::back ? back_.get() : nullptr; }
 
 private:
     GameContext& ctx_;
     engine::GroupPtr strip_;
     engine::ButtonPtr back_;
     std::vector<engine::ButtonPtr> pageButtons_;
-    std::array<std::unique_ptr<help::Sequencer>, 3> demos_;
+    std::array<std::unique_ptr<demos::Sequencer>, 3> demos_;
     int page_ = 1;  // the page on the screen, or the one the strip slides to
 
     void buildPages();

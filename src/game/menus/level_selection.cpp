@@ -64,6 +64,10 @@ void LevelSelectionScene::create() {
     group.insert(anim::bottomBanners(ctx_, "android", kBannerAt.x, kBannerAt.y));
 }
 
+engine::Button* LevelSelectionScene::buttonFor(KeyRole role) const {
+    return role == KeyRole::back ? engine::findShownButton(view(), "backButton") : nullptr;
+}
+
 void LevelSelectionScene::showOpenTile(int level, int stars) {
     auto& engine = ctx_.engine;
     auto& group = view();

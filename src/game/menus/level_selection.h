@@ -2,13 +2,15 @@
 // "balance_levelSelection": the fifteen levels as a grid of tiles with locks and stars.
 #include "engine/scene.h"
 #include "game/shell/game_context.h"
+#include "game/shell/key_targets.h"
 
 namespace game {
 
-class LevelSelectionScene : public engine::Scene {
+class LevelSelectionScene : public engine::Scene, public KeyTargets {
 public:
     explicit LevelSelectionScene(GameContext& ctx) : ctx_(ctx) {}
     void create() override;
+    engine::Button* buttonFor(KeyRole role) const override;  // Escape: Back
 
 private:
     GameContext& ctx_;

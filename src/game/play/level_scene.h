@@ -14,15 +14,18 @@
 #include "game/play/shape_catalogue.h"
 #include "game/play/special_rule.h"
 #include "game/shell/game_context.h"
+#include "game/shell/key_targets.h"
 
 namespace game {
 
-class LevelScene : public engine::Scene, public LevelPlay {
+class LevelScene : public engine::Scene, public LevelPlay, public KeyTargets {
 public:
     LevelScene(GameContext& ctx, const LevelSpec& desc);
 
     void create() override;
     nlohmann::json levelState() const override;
+    // The keys' buttons: pause or resume, and on the results screens their exit (level_keys.cpp).
+    engine::Button* buttonFor(KeyRole role) const override;
 
     // LevelPlay
     GameContext& ctx() override { return ctx_; }

@@ -8,21 +8,39 @@ namespace game::commonFunctions {
 namespace {
 
 constexpr int kDefaultProbeTimeoutMs = 3000;
-constexpr int kLongestProbeTimeoutMs = 30000;  // start-up waits for it: keep it bounded
+constexpr int kLongestProbeTimeoutMs = 5000;  // a check on resume waits for it: keep it short
 
 const char* const kGameName = "Brimble";
 
 }  // namespace
 
-void checkInternet(GameContext& ctx) {
-    const std::string& probe = ctx.links.connectivityProbeUrl;
+int probeTimeoutMs(const LinkSettings& links) {
+    int timeoutMs = links.connectivityTimeoutMs > 0 ? links.connectivityTimeoutMs : kDefaultProbeTimeoutMs;
+    return std::min(timeoutMs, kLongestProbeTimeoutMs);
+}
+
+void probeConnection(engine::Http& http, const LinkSettings& links, bool wait, std::function<void(int)> answer) {
+    const std::string& probe = links.connectivityProbeUrl;
     if (!engine::isWebUrl(probe)) {
-        ctx.session.internet = 0;
+        answer(0);
         return;
     }
-    int timeoutMs = ctx.links.connectivityTimeoutMs > 0 ? ctx.links.connectivityTimeoutMs : kDefaultProbeTimeoutMs;
-    timeoutMs = std::min(timeoutMs, kLongestProbeTimeoutMs);
-    ctx.session.internet = ctx.engine.http().getBlocking(probe, timeoutMs).has_value() ? 1 : 0;
+    const int timeoutMs = probeTimeoutMs(links);
+    if (wait) {
+        answer(http.getBlocking(probe, timeoutMs).has_value() ? 1 : 0);
+        return;
+    }
+    engine::HttpLimits limits;
+    limits.timeoutMs = timeoutMs;
+    http.get(probe, [answer = std::move(answer)](const engine::HttpResponse& reply) { answer(reply.ok ? 1 : 0); },
+             limits);
+}
+
+void checkInternet(GameContext& ctx, std::function<void()> then) {
+    probeConnection(ctx.engine.http(), ctx.links, ctx.engine.headless(), [&ctx, then = std::move(then)](int internet) {
+        ctx.session.internet = internet;
+        if (then) then();
+    });
 }
 
 std::vector<std::string> getGameInfo(const GameContext& ctx) {

@@ -1,5 +1,6 @@
 #pragma once
 // Sharing, adverts, rating and promotion as the screens call them.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,8 +11,17 @@
 namespace game {
 
 namespace commonFunctions {
-// Sets `internet` from a blocking GET of the settings' probe page (1 reached, 0 not).
-void checkInternet(GameContext& ctx);
+// Sets `internet` from a GET of the settings' probe page (1 reached, 0 not), then calls
+// `then`. Headless the GET blocks, so the answer is there when this returns; in a window
+// it runs beside the game and its answer comes with the network deliveries of a later
+// step, so the window keeps painting and listening meanwhile.
+void checkInternet(GameContext& ctx, std::function<void()> then = {});
+// The check itself on any Http: `answer` gets 1 or 0, at once when `wait`, else from the
+// delivery of the step the reply (or the time limit) comes in.
+void probeConnection(engine::Http& http, const LinkSettings& links, bool wait, std::function<void(int)> answer);
+// The probe's time limit: the settings' value, capped so a silent network cannot hold
+// the check for long.
+int probeTimeoutMs(const LinkSettings& links);
 // The 13 entries of the game-info table, numbered from 1 as the game names them
 // (index 0 of the vector is entry 1).
 std::vector<std::string> getGameInfo(const GameContext& ctx);
@@ -53,6 +63,15 @@ namespace anim {
 engine::GroupPtr bottomBanners(GameContext& ctx, const std::string& platform, float x, float y);
 // Opens the rating prompt unless the player has already chosen to rate.
 void rateUs(GameContext& ctx);
+}  // namespace anim
+
+// The rating prompt while it is open and shown, else nullptr; its answers are the buttons
+// called kRatingNoButton and kRatingYesButton.
+engine::Group* shownRatingPrompt(GameContext& ctx);
+inline constexpr const char* kRatingNoButton = "no.png";
+inline constexpr const char* kRatingYesButton = "yes.png";
+
+namespace anim {
 // The promotion alert.
 void checkoutApp(GameContext& ctx);
 }  // namespace anim

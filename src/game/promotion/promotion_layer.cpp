@@ -11,14 +11,19 @@ constexpr const char* kLayerName = "promotionLayer";
 
 }  // namespace
 
-engine::Group& promotionLayer(GameContext& ctx) {
-    engine::Group& stage = ctx.engine.stage();
-    const auto& children = stage.children();
-    for (const auto& child : children) {
+engine::Group* existingPromotionLayer(GameContext& ctx) {
+    for (const auto& child : ctx.engine.stage().children()) {
         if (child->name == kLayerName) {
-            if (auto layer = std::dynamic_pointer_cast<engine::Group>(child)) return *layer;
+            if (auto* layer = dynamic_cast<engine::Group*>(child.get())) return layer;
         }
     }
+    return nullptr;
+}
+
+engine::Group& promotionLayer(GameContext& ctx) {
+    if (engine::Group* existing = existingPromotionLayer(ctx)) return *existing;
+    engine::Group& stage = ctx.engine.stage();
+    const auto& children = stage.children();
     auto layer = engine::Group::create();
     layer->name = kLayerName;
     engine::Group* scenesView = &ctx.engine.scenes().view();

@@ -7,5 +7,7 @@
 namespace game {
 
 engine::Group& promotionLayer(GameContext& ctx);
+// The layer if it has been made, else nullptr (makes nothing).
+engine::Group* existingPromotionLayer(GameContext& ctx);
 
 }  // namespace game

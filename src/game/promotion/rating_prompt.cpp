@@ -12,6 +12,7 @@ namespace {
 
 constexpr double kStoreDelayMs = 10;
 constexpr float kButtonY = 372;
+constexpr const char* kPromptName = "ratingPrompt";
 
 bool playerHasRated(GameContext& ctx) {
     auto record = readGameData(ctx, kGameDataFile);
@@ -55,7 +56,7 @@ void rateUs(GameContext& ctx) {
     if (playerHasRated(ctx)) return;
 
     auto prompt = ctx.engine.newGroup(promotionLayer(ctx));
-    prompt->name = "ratingPrompt";
+    prompt->name = kPromptName;
     auto backdrop = ctx.engine.newImage(*prompt, "back.png", engine::kContentWidth, engine::kContentHeight,
                                         engine::kContentWidth / 2, engine::kContentHeight / 2);
     // Nothing beneath the prompt can be used while it is open.
@@ -64,11 +65,11 @@ void rateUs(GameContext& ctx) {
     ctx.engine.newImage(*prompt, "title.png", 311, 269, 160, 200);
 
     std::weak_ptr<engine::Group> weakPrompt = prompt;
-    addAnswerButton(ctx, *prompt, "no.png", 110, [&ctx, weakPrompt](engine::Button& no) {
+    addAnswerButton(ctx, *prompt, kRatingNoButton, 110, [&ctx, weakPrompt](engine::Button& no) {
         no.isActive = false;
         closePrompt(ctx, weakPrompt);
     });
-    addAnswerButton(ctx, *prompt, "yes.png", 210, [&ctx, weakPrompt](engine::Button& yes) {
+    addAnswerButton(ctx, *prompt, kRatingYesButton, 210, [&ctx, weakPrompt](engine::Button& yes) {
         if (ctx.session.internet != 1) {
             showConnectionAlert(ctx);  // the prompt stays open
             return;
@@ -80,3 +81,17 @@ void rateUs(GameContext& ctx) {
 }
 
 }  // namespace game::anim
+
+namespace game {
+
+engine::Group* shownRatingPrompt(GameContext& ctx) {
+    engine::Group* layer = existingPromotionLayer(ctx);
+    if (!layer || !layer->isShown()) return nullptr;
+    for (const auto& child : layer->children()) {
+        if (child->name != anim::kPromptName || !child->isVisible || child->isRemoved()) continue;
+        if (auto* prompt = dynamic_cast<engine::Group*>(child.get())) return prompt;
+    }
+    return nullptr;
+}
+
+}  // namespace game

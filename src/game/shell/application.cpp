@@ -1,7 +1,9 @@
 #include "game/shell/application.h"
 
+#include "game/shell/keyboard.h"
 #include "game/shell/scene_catalogue.h"
 #include "game/shell/startup.h"
+#include "game/shell/window_focus.h"
 
 namespace game {
 
@@ -57,6 +59,8 @@ void Application::start(const std::string& firstScene) {
     std::string scene = !firstScene.empty() ? firstScene : !options_.scene.empty() ? options_.scene : kFirstScene;
     registerAllScenes(*ctx_);
     if (!engine_->scenes().isRegistered(scene)) throw StartupError("unknown scene \"" + scene + "\"");
+    installKeyboard(*ctx_);
+    installWindowFocusHandler(*ctx_);
     startUp(*ctx_, scene);
 }
 

@@ -16,9 +16,6 @@ void startUp(GameContext& ctx, const std::string& firstScene) {
     session.internet.reset();
     session.loadGame = 1;
     session.font = "DroidSans-Bold";
-
-    commonFunctions::checkInternet(ctx);
-
     session.spotadFlag = 1;
     session.adgenerated = 0;
     if (session.spotImage) session.spotImage->removeSelf();
@@ -27,10 +24,12 @@ void startUp(GameContext& ctx, const std::string& firstScene) {
     session.buttonActive = 0;
     session.displayBanner = 1;
 
-    // Only a check that has already answered counts; an unsettled one asks for no feed.
-    if (session.internet == 1 && session.displayBanner == 1) requestSpotAd(ctx);
-
-    startAdverts(ctx);
+    // What needs the check's answer follows it, in this order, whenever it comes: headless
+    // at once, in a window while the first scene already fades in.
+    commonFunctions::checkInternet(ctx, [&ctx] {
+        if (ctx.session.internet == 1 && ctx.session.displayBanner == 1) requestSpotAd(ctx);
+        startAdverts(ctx);
+    });
 
     changeScene(ctx, firstScene);
 }

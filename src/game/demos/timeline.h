@@ -16,7 +16,7 @@
 #include "engine/scope.h"
 #include "game/shell/game_context.h"
 
-namespace game::help {
+namespace game::demos {
 
 class Sequencer;
 
@@ -102,4 +102,4 @@ private:
     void forgetFinished();
 };
 
-}  // namespace game::help
+}  // namespace game::demos

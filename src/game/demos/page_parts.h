@@ -9,7 +9,7 @@
 #include "engine/scope.h"
 #include "game/shell/game_context.h"
 
-namespace game::help {
+namespace game::demos {
 
 inline constexpr float kPageWidth = 320;
 inline constexpr float kPageCentreX = 160;
@@ -51,4 +51,4 @@ void slideToPage(engine::Scope& scope, const engine::GroupPtr& strip, const engi
 // The banner strip that sits at the bottom of the help and the hint scenes.
 void addBannerStrip(GameContext& ctx, engine::Group& view);
 
-}  // namespace game::help
+}  // namespace game::demos

@@ -1,11 +1,11 @@
-#include "game/menus/help_page.h"
+#include "game/demos/page_parts.h"
 
 #include <utility>
 
 #include "game/promotion/promotion.h"
 #include "game/shell/sound.h"
 
-namespace game::help {
+namespace game::demos {
 
 void addBackground(GameContext& ctx, engine::Group& page) {
     ctx.engine.newImage(page, "help-back-ground.png", engine::kContentWidth, engine::kContentHeight, kPageCentreX,
@@ -67,4 +67,4 @@ void addBannerStrip(GameContext& ctx, engine::Group& view) {
     if (engine::GroupPtr banner = anim::bottomBanners(ctx, "android", 160, 455)) view.insert(banner);
 }
 
-}  // namespace game::help
+}  // namespace game::demos

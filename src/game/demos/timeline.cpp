@@ -1,10 +1,10 @@
-#include "game/menus/help_timeline.h"
+#include "game/demos/timeline.h"
 
 #include <algorithm>
 
 #include "game/shell/sound.h"
 
-namespace game::help {
+namespace game::demos {
 
 namespace {
 
@@ -170,4 +170,4 @@ void Sequencer::run(const Step& step) {
     }
 }
 
-}  // namespace game::help
+}  // namespace game::demos

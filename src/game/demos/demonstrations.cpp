@@ -1,8 +1,8 @@
-#include "game/menus/help_demos.h"
+#include "game/demos/demonstrations.h"
 
 #include <string>
 
-namespace game::help {
+namespace game::demos {
 
 namespace {
 
@@ -22,13 +22,29 @@ engine::ImagePtr addHand(GameContext& ctx, engine::Group& page, float x, float y
     return ctx.engine.newImage(page, "hand.png", 62, 82, x, y);
 }
 
-Actors addDragAndStackActors(GameContext& ctx, engine::Group& page) {
+namespace {
+
+struct ActorImage {
+    const char* name;
+    const char* file;
+    engine::Vec2 size;
+};
+
+// Two pieces at the start point, the second hidden until its turn, and the hand.
+Actors addTwoPiecesAndHand(GameContext& ctx, engine::Group& page, const ActorImage& first, const ActorImage& second) {
     auto& engine = ctx.engine;
     Actors actors;
-    cast(actors, "firstPiece", engine.newImage(page, "1st.png", 47, 42, kStartX, kStartY));
-    cast(actors, "secondPiece", addHidden(engine.newImage(page, "3rd.png", 34, 30, kStartX, kStartY)));
+    cast(actors, first.name, engine.newImage(page, first.file, first.size.x, first.size.y, kStartX, kStartY));
+    cast(actors, second.name,
+         addHidden(engine.newImage(page, second.file, second.size.x, second.size.y, kStartX, kStartY)));
     cast(actors, "hand", addHand(ctx, page, kHandX, kHandY));
     return actors;
+}
+
+}  // namespace
+
+Actors addDragAndStackActors(GameContext& ctx, engine::Group& page) {
+    return addTwoPiecesAndHand(ctx, page, {"firstPiece", "1st.png", {47, 42}}, {"secondPiece", "3rd.png", {34, 30}});
 }
 
 Actors addAutoDropActors(GameContext& ctx, engine::Group& page) {
@@ -41,12 +57,7 @@ Actors addAutoDropActors(GameContext& ctx, engine::Group& page) {
 }
 
 Actors addBlueRemovalActors(GameContext& ctx, engine::Group& page) {
-    auto& engine = ctx.engine;
-    Actors actors;
-    cast(actors, "firstSquare", engine.newImage(page, "1.png", 56, 49, kStartX, kStartY));
-    cast(actors, "secondSquare", addHidden(engine.newImage(page, "1.png", 56, 49, kStartX, kStartY)));
-    cast(actors, "hand", addHand(ctx, page, kHandX, kHandY));
-    return actors;
+    return addTwoPiecesAndHand(ctx, page, {"firstSquare", "1.png", {56, 49}}, {"secondSquare", "1.png", {56, 49}});
 }
 
 namespace {
@@ -143,4 +154,4 @@ Timeline blueRemovalTimeline() {
     return timeline;
 }
 
-}  // namespace game::help
+}  // namespace game::demos

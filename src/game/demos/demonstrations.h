@@ -6,9 +6,9 @@
 //   drag and stack: the hand drags a piece down to the floor, then a second one onto it;
 //   automatic drop: a count-down from 5, then the waiting piece drops by itself;
 //   blue removal:   two blue squares are stacked, then removed with a sound.
-#include "game/menus/help_timeline.h"
+#include "game/demos/timeline.h"
 
-namespace game::help {
+namespace game::demos {
 
 Actors addDragAndStackActors(GameContext& ctx, engine::Group& page);
 Actors addAutoDropActors(GameContext& ctx, engine::Group& page);
@@ -26,4 +26,4 @@ Timeline blueRemovalTimeline();
 // The hand that demonstrates every gesture.
 engine::ImagePtr addHand(GameContext& ctx, engine::Group& page, float x, float y);
 
-}  // namespace game::help
+}  // namespace game::demos

@@ -1,0 +1,15 @@
+#include "game/shell/window_focus.h"
+
+#include "engine/engine.h"
+#include "game/shell/key_targets.h"
+
+namespace game {
+
+void installWindowFocusHandler(GameContext& ctx) {
+    ctx.engine.setWindowEventListener([&ctx](engine::WindowEvent event) {
+        if (event != engine::WindowEvent::minimized && event != engine::WindowEvent::focusLost) return;
+        if (engine::Button* pause = sceneButtonFor(ctx.engine.scenes().current(), KeyRole::pause)) pause->tap();
+    });
+}
+
+}  // namespace game
