@@ -22,6 +22,7 @@ std::string usage() {
            "  --scale F        headless: output pixels per content unit for 'shot' (default 1)\n"
            "  --record FILE    record the session (every input, the start and the final digest) as a script\n"
            "  --replay FILE    play a recording in the window in real time; Escape stops it\n"
+           "                   (the window always records into DATA-DIR/last-session.replay)\n"
            "  --interactive    headless: one command a line from standard input, one JSON answer a line\n"
            "\n"
            "Script commands, one a line ('#' starts a comment; coordinates in content units):\n"

@@ -201,6 +201,18 @@ TEST_F(Replays, AGivenDataDirectoryIsFilledFromTheCopyAndEndsAsTheRecordedOne) {
     EXPECT_TRUE(fs::exists(given / "data.db"));
 }
 
+TEST_F(Replays, TheWindowsReplayIsNoHeadlessOption) {
+    harness::ProcessResult r = runBrimble({"--headless", "--replay", path("session.replay").string()}, "", env_);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("--script"), std::string::npos) << r.err;
+}
+
+TEST_F(Replays, ARecordingThatCannotBeWrittenIsABadCommandLine) {
+    harness::ProcessResult r = replay(path("session.replay"), {"--record", (temp_.path() / "no" / "x").string()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("cannot write the recording"), std::string::npos) << r.err;
+}
+
 TEST_F(Replays, AReplayOfAReplayRecordsTheSameSession) {
     harness::ProcessResult r = replay(path("session.replay"), {"--record", path("again.replay").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
