@@ -1,5 +1,5 @@
 // The cost of one engine frame with a stack of 40 dynamic pieces on a static base, next to
-// a bare Box2D world stepping the same bodies: the ratio is the engine's overhead. Sleep
+// a bare Box2D world stepping the same bodies, interleaved: the ratio is the engine's overhead. Sleep
 // is off in every world, so each step solves the whole resting stack, as in the moments
 // after a landing.
 #include <benchmark/benchmark.h>
@@ -54,16 +54,15 @@ void buildBareWorld(b2World& world) {
     }
 }
 
-void BM_BareBox2dStep(benchmark::State& state) {
-    b2World world(b2Vec2(0, engine::kGravity));
-    world.SetAllowSleeping(false);
-    buildBareWorld(world);
-    for (auto _ : state) {
-        world.Step(1.0f / 60.0f, 8, 3);
-        benchmark::ClobberMemory();
+// The bare side of every benchmark here: the same bodies straight on Box2D.
+struct BareWorld {
+    b2World world{b2Vec2(0, engine::kGravity)};
+    BareWorld() {
+        world.SetAllowSleeping(false);
+        buildBareWorld(world);
     }
-}
-BENCHMARK(BM_BareBox2dStep);
+    void step() { world.Step(1.0f / 60.0f, 8, 3); }
+};
 
 // The pieces as the game makes them: display objects with bodies and contact listeners.
 struct Stack {
@@ -88,21 +87,25 @@ struct Stack {
     }
 };
 
-void BM_PhysicsStep(benchmark::State& state) {
+void BM_PhysicsStepAgainstBareBox2d(benchmark::State& state) {
     ScratchEngine engine;
     Stack stack;
     stack.build(*engine);
+    BareWorld bare;
+    SideBySide clock;
     for (auto _ : state) {
-        engine->physics().step(1.0 / 60.0);
+        clock.game([&] { engine->physics().step(1.0 / 60.0); });
+        clock.bare([&] { bare.step(); });
         benchmark::ClobberMemory();
     }
+    clock.report(state);
     state.counters["contacts"] = static_cast<double>(stack.contacts);
 }
-BENCHMARK(BM_PhysicsStep);
+BENCHMARK(BM_PhysicsStepAgainstBareBox2d);
 
 // A whole frame: input, timers (the level's polling timers), transitions, physics with
 // contact delivery, network delivery.
-void BM_EngineStep(benchmark::State& state) {
+void BM_EngineStepAgainstBareBox2d(benchmark::State& state) {
     ScratchEngine engine;
     Stack stack;
     stack.build(*engine);
@@ -120,14 +123,18 @@ void BM_EngineStep(benchmark::State& state) {
         engine->transitions().to(marker, tween);
     };
     sweep();
+    BareWorld bare;
+    SideBySide clock;
     for (auto _ : state) {
-        engine->step();
+        clock.game([&] { engine->step(); });
+        clock.bare([&] { bare.step(); });
         benchmark::ClobberMemory();
     }
+    clock.report(state);
     state.counters["contacts"] = static_cast<double>(stack.contacts);
     state.counters["polls"] = polls;
 }
-BENCHMARK(BM_EngineStep);
+BENCHMARK(BM_EngineStepAgainstBareBox2d);
 
 }  // namespace
 

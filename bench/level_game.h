@@ -18,7 +18,7 @@
 
 class BenchLevel {
 public:
-    explicit BenchLevel(int level, std::uint64_t seed = 1) {
+    explicit BenchLevel(int level, std::uint64_t seed = 1, float scale = 1) {
         std::string pattern = (std::filesystem::temp_directory_path() / "brimble-level-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch directory");
         dir_ = pattern;
@@ -30,6 +30,7 @@ public:
         options.tempDir = dir_ / "temp";
         options.settingsFile = writeSettings(dir_ / "links.json");
         options.seed = seed;
+        options.scale = scale;
         app_ = std::make_unique<game::Application>(options);
         app_->start();
         steps(kFadeSteps);

@@ -1,28 +1,28 @@
-// One full frame of level 15 (its timers and checks, the physics with contact delivery)
-// with 30 landed pieces in play, against bare Box2D stepping copies of the same bodies in
-// the same run. The counters give both costs per step and their ratio, the price of the
-// game's frame over the physics alone.
+// One full frame of a level (its timers and checks, the physics with contact delivery)
+// with 10, 30 or 80 landed pieces, against bare Box2D stepping copies of the same bodies
+// in the same run, interleaved step by step, with the same friction, sleeping and
+// iterations. "awake" keeps every body awake in both worlds (the moments after a landing);
+// "asleep" lets both worlds settle until every piece sleeps (a resting stack).
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
 
-#include <chrono>
+#include <cmath>
 
+#include "bench_support.h"
 #include "level_game.h"
 
 namespace {
 
-constexpr int kLevel = 15;
-constexpr int kColumns = 6;
-constexpr int kRows = 5;  // 30 pieces
+constexpr int kLevel = 2;  // no gate, no special object: the game's own frame
 constexpr const char* kShape = "6";
 constexpr float kShelfTop = 412;
-// The level's bomb comes 4 s into play; each run of steps ends well before it.
 constexpr int kStepsPerRun = 120;
+constexpr int kMostSettlingSteps = 1200;
 
 // Level 15's base is narrow, so the 30 pieces rest on a wide shelf at the base's height,
 // itself a body that pieces land on.
-void placeStack(game::LevelScene& scene, engine::Engine& engine) {
+void placeStack(game::LevelScene& scene, engine::Engine& engine, int count) {
     auto shelf = std::make_shared<game::Piece>();
     shelf->myName = "myBottomFloor";
     shelf->view = engine.newImage(scene.view(), "base-box.png", 300, 20, 160, kShelfTop + 10);
@@ -36,13 +36,15 @@ void placeStack(game::LevelScene& scene, engine::Engine& engine) {
 
     const game::ShapeInfo* shape = game::findShape(kShape);
     const auto entries = game::anim::physicsProperties();
-    for (int column = 0; column < kColumns; ++column) {
-        for (int row = 0; row < kRows; ++row) {
+    const int columns = static_cast<int>(280 / (shape->offeredSize.x + 2));
+    for (int i = 0; i < count; ++i) {
+        const int column = i % columns, row = i / columns;
+        {
             auto piece = std::make_shared<game::Piece>();
             piece->image = kShape;
             piece->myName = "shape";
             piece->notMadePhysicsFlag = 0;
-            const float x = 160 + (column - (kColumns - 1) * 0.5f) * (shape->offeredSize.x + 2);
+            const float x = 160 + (column - (columns - 1) * 0.5f) * (shape->offeredSize.x + 2);
             const float y = kShelfTop - shape->offeredSize.y * (row + 0.5f);
             piece->view = engine.newImage(scene.view(), shape->imageFile, shape->offeredSize.x, shape->offeredSize.y, x, y);
             scene.addFieldObject(piece, game::pieceBodySpec(entries, kShape));
@@ -83,7 +85,16 @@ std::unique_ptr<b2World> copyWorld(b2World& source) {
     return copy;
 }
 
+bool everyPieceSleeps(b2World& world) {
+    for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+        if (body->GetType() == b2_dynamicBody && body->IsAwake()) return false;
+    }
+    return true;
+}
+
 struct Run {
+    int pieces = 0;
+    bool asleep = false;
     std::unique_ptr<BenchLevel> level;
     std::unique_ptr<b2World> bare;
     int stepsLeft = 0;
@@ -92,41 +103,44 @@ struct Run {
         bare.reset();
         level.reset();
         level = std::make_unique<BenchLevel>(kLevel);
-        placeStack(level->scene(), level->engine());
-        bare = copyWorld(level->engine().physics().world());
+        placeStack(level->scene(), level->engine(), pieces);
+        b2World& world = level->engine().physics().world();
+        world.SetAllowSleeping(asleep);
+        if (asleep) {
+            for (int i = 0; i < kMostSettlingSteps && !everyPieceSleeps(world); ++i) level->engine().step();
+        }
+        bare = copyWorld(world);
+        for (b2Body* body = bare->GetBodyList(); body; body = body->GetNext()) body->SetAwake(!asleep);
         stepsLeft = kStepsPerRun;
     }
 };
 
-void BM_Level15StepAgainstBareBox2d(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
+void BM_LevelStepAgainstBareBox2d(benchmark::State& state) {
     Run run;
-    double levelSeconds = 0, bareSeconds = 0;
-    std::size_t pieces = 0;
+    run.pieces = static_cast<int>(state.range(0));
+    run.asleep = state.range(1) != 0;
+    SideBySide clock;
+    bool slept = true;
     for (auto _ : state) {
         if (run.stepsLeft == 0) {
             state.PauseTiming();
             run.start();
+            slept = slept && (!run.asleep || everyPieceSleeps(run.level->engine().physics().world()));
             state.ResumeTiming();
         }
         --run.stepsLeft;
-        auto t0 = Clock::now();
-        run.level->engine().step();
-        auto t1 = Clock::now();
-        run.bare->Step(static_cast<float>(engine::kStepMs / 1000.0), 8, 3);
-        auto t2 = Clock::now();
-        levelSeconds += std::chrono::duration<double>(t1 - t0).count();
-        bareSeconds += std::chrono::duration<double>(t2 - t1).count();
-        pieces = run.level->scene().pieces().size();
+        clock.game([&] { run.level->engine().step(); });
+        clock.bare([&] { run.bare->Step(static_cast<float>(engine::kStepMs / 1000.0), 8, 3); });
         benchmark::ClobberMemory();
     }
-    const double steps = static_cast<double>(state.iterations());
-    state.counters["levelStepUs"] = levelSeconds / steps * 1e6;
-    state.counters["bareStepUs"] = bareSeconds / steps * 1e6;
-    state.counters["ratio"] = bareSeconds > 0 ? levelSeconds / bareSeconds : 0;
-    state.counters["pieces"] = static_cast<double>(pieces);
+    clock.report(state);
+    state.counters["pieces"] = run.pieces;
+    state.counters["settled"] = slept ? 1 : 0;
 }
-BENCHMARK(BM_Level15StepAgainstBareBox2d)->Iterations(6000);
+BENCHMARK(BM_LevelStepAgainstBareBox2d)
+    ->ArgNames({"pieces", "asleep"})
+    ->ArgsProduct({{10, 30, 80}, {0, 1}})
+    ->Iterations(3600);
 
 }  // namespace
 

@@ -1,37 +1,103 @@
-// One frame of 60 images drawn by the headless software renderer, at one and at two
-// output pixels per content unit (the second draws the "@2x" images), upright or turned
-// (turned images take the slower path of the software renderer).
+// One frame of a level in play (its backdrop, head-up display, texts and a stack of pieces)
+// drawn by the game's renderer, against bare SDL drawing the same images at the same places
+// with default texture settings on a software renderer of the same size, interleaved, at
+// one and at two output pixels per content unit (the second draws the "@2x" images).
+// "redrawn" forces the game to draw every frame; "steady" is the game's own path, which
+// skips a frame whose picture did not change.
 #include <benchmark/benchmark.h>
 
-#include <array>
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <map>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
+#include "level_game.h"
 
 namespace {
 
-constexpr int kImages = 60;
+constexpr int kLevel = 2;
+constexpr int kPieces = 20;
 
-void BM_RenderFrame(benchmark::State& state) {
-    ScratchEngine engine(static_cast<float>(state.range(0)));
-    const std::array<const char*, 8> shapes = {"1.png", "2.png", "3.png", "4.png", "5.png", "6.png", "7.png", "8.png"};
-    engine::Group& view = engine->scenes().view();
-    for (int i = 0; i < kImages; ++i) {
-        const float x = 30 + (i % 6) * 52;
-        const float y = 30 + (i / 6) * 45;
-        auto image = engine->newImage(view, shapes[i % shapes.size()], 40, 40, x, y);
-        if (state.range(1) != 0) image->rotation = static_cast<float>(i * 7 % 90);
+// The images of the state dump, drawn the plain way.
+class BareFrame {
+public:
+    BareFrame(engine::Engine& engine, int width, int height) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        const float ppu = static_cast<float>(width) / engine::kContentWidth;
+        const bool dense = engine.renderer().dense();
+        const nlohmann::json dump = engine.dumpState();
+        for (const auto& o : dump["objects"]) {
+            if (!o.contains("image")) continue;
+            const std::string file = engine.assets().resolve(o["image"].get<std::string>(), dense).string();
+            SDL_Texture*& texture = textures_[file];
+            if (!texture) texture = IMG_LoadTexture(renderer_, file.c_str());
+            const float w = o["width"].get<float>() * ppu, h = o["height"].get<float>() * ppu;
+            draws_.push_back({texture, {o["x"].get<float>() * ppu - w / 2, o["y"].get<float>() * ppu - h / 2, w, h},
+                              o["angle"].get<double>()});
+        }
     }
-    engine->render();  // textures loaded once, outside the timing
+    ~BareFrame() {
+        for (auto& [file, texture] : textures_) SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+    void draw() {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        for (const auto& d : draws_) SDL_RenderCopyExF(renderer_, d.texture, nullptr, &d.dst, d.angle, nullptr, SDL_FLIP_NONE);
+        SDL_RenderPresent(renderer_);
+    }
+    std::size_t images() const { return draws_.size(); }
+
+private:
+    struct Draw {
+        SDL_Texture* texture;
+        SDL_FRect dst;
+        double angle;
+    };
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::map<std::string, SDL_Texture*> textures_;
+    std::vector<Draw> draws_;
+};
+
+// Pieces resting in rows on the level's field, as images the level shows.
+void addPieces(engine::Engine& engine, game::LevelScene& scene) {
+    for (int i = 0; i < kPieces; ++i) {
+        engine.newImage(scene.view(), std::to_string(1 + i % 8) + ".png", 36, 32, 60 + (i % 5) * 50,
+                        380 - (i / 5) * 34)->rotation = static_cast<float>((i * 13) % 30 - 15);
+    }
+}
+
+void BM_LevelFrameAgainstBareSdl(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const bool redrawn = state.range(1) != 0;
+    BenchLevel level(kLevel, 1, static_cast<float>(scale));
+    engine::Engine& engine = level.engine();
+    addPieces(engine, level.scene());
+    engine.render();  // textures loaded once, outside the timing
+    BareFrame bare(engine, static_cast<int>(engine::kContentWidth) * scale,
+                   static_cast<int>(engine::kContentHeight) * scale);
+    bare.draw();
+    SideBySide clock;
     for (auto _ : state) {
-        engine->render();
+        clock.game([&] {
+            if (redrawn) engine.renderer().invalidate();
+            engine.render();
+        });
+        clock.bare([&] { bare.draw(); });
         benchmark::ClobberMemory();
     }
-    state.counters["images"] = kImages;
+    clock.report(state);
+    state.counters["images"] = static_cast<double>(bare.images());
 }
-BENCHMARK(BM_RenderFrame)
-    ->ArgNames({"scale", "turned"})
-    ->ArgsProduct({{1, 2}, {0, 1}})
+BENCHMARK(BM_LevelFrameAgainstBareSdl)
+    ->ArgNames({"scale", "redrawn"})
+    ->ArgsProduct({{1, 2}, {1, 0}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -46,7 +46,12 @@ std::filesystem::path Assets::defaultDirectory() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return "assets";
-    return exe.parent_path() / "assets";
+    // The build tree keeps the assets beside the executable; an installed game keeps them
+    // in PREFIX/share/brimble/assets, next to PREFIX/bin (or PREFIX/games).
+    const std::filesystem::path beside = exe.parent_path() / "assets";
+    const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "brimble" / "assets";
+    if (!std::filesystem::is_directory(beside, ec) && std::filesystem::is_directory(installed, ec)) return installed;
+    return beside;
 }
 
 }  // namespace engine

@@ -22,7 +22,8 @@ public:
     std::filesystem::path resolve(const std::string& name, bool dense = false) const;
     bool exists(const std::string& name) const;
 
-    // Default: $BRIMBLE_ASSETS, else "assets" beside the executable.
+    // Default: $BRIMBLE_ASSETS, else "assets" beside the executable (the build tree), else
+    // the installed "../share/brimble/assets" from the executable.
     static std::filesystem::path defaultDirectory();
 
 private:

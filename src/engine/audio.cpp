@@ -88,7 +88,7 @@ std::unique_ptr<Audio> makeAudio(bool headless, Assets& assets, Trace& trace) {
     if (!headless) {
         std::string error;
         channels = makeMixerChannels(error);
-        if (!channels) std::cerr << "brimble: no sound (" << error << "), playing silently\n";
+        if (!channels) std::cerr << "brimble: no sound device (" << error << "); playing silently\n";
     }
     if (!channels) channels = makeSilentChannels();
     return std::make_unique<TracedAudio>(std::move(channels), assets, trace);

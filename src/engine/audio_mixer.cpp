@@ -7,6 +7,7 @@
 
 #include "audio.h"
 #include "audio_channels.h"
+#include "quiet_stderr.h"
 
 namespace engine {
 namespace {
@@ -55,6 +56,9 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioChannels> makeMixerChannels(std::string& error) {
+    // Finding no card, the sound libraries print a page of their own probing; the error
+    // they return says it in one line, which the caller reports.
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

@@ -8,8 +8,8 @@ namespace engine {
 
 std::string usage() {
     return "usage: brimble [--headless] [--script FILE|-] [--scene NAME] [--data-dir DIR] [--temp-dir DIR]\n"
-           "               [--settings FILE] [--seed N] [--trace FILE] [--scale F] [--help]\n"
-           "               [--record FILE] [--replay FILE] [--interactive]\n"
+           "               [--settings FILE] [--seed N] [--trace FILE] [--scale F] [--fullscreen|--windowed]\n"
+           "               [--version] [--help] [--record FILE] [--replay FILE] [--interactive]\n"
            "\n"
            "  --headless       no window and no audio device; runs the script on a virtual clock\n"
            "  --script FILE|-  the script to run (- reads standard input); needs --headless\n"
@@ -20,6 +20,9 @@ std::string usage() {
            "  --seed N         the seed of every random pick\n"
            "  --trace FILE     write one JSON object a line for each outward effect\n"
            "  --scale F        headless: output pixels per content unit for 'shot' (default 1)\n"
+           "  --fullscreen     start in full screen (F11 or Alt+Enter switches; the choice is kept)\n"
+           "  --windowed       start in a window\n"
+           "  --version        print the name and version\n"
            "  --record FILE    record the session (every input, the start and the final digest) as a script\n"
            "  --replay FILE    play a recording in the window in real time; Escape stops it\n"
            "                   (the window always records into DATA-DIR/last-session.replay)\n"
@@ -53,6 +56,14 @@ CommandLine parseCommandLine(int argc, char** argv) {
             cl.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             cl.help = true;
+        } else if (arg == "--version") {
+            cl.version = true;
+        } else if (arg == "--fullscreen" || arg == "--windowed") {
+            const bool fullscreen = arg == "--fullscreen";
+            if (cl.fullscreen && *cl.fullscreen != fullscreen) {
+                throw std::invalid_argument("--fullscreen and --windowed cannot both be given");
+            }
+            cl.fullscreen = fullscreen;
         } else if (arg == "--script") {
             cl.script = value(i, arg);
         } else if (arg == "--scene") {

@@ -2,8 +2,8 @@
 // The command line of the automation interface:
 //
 //   brimble [--headless] [--script FILE|-] [--scene NAME] [--data-dir DIR] [--temp-dir DIR]
-//           [--settings FILE] [--seed N] [--trace FILE] [--scale F] [--help]
-//           [--record FILE] [--replay FILE] [--interactive]
+//           [--settings FILE] [--seed N] [--trace FILE] [--scale F] [--fullscreen|--windowed]
+//           [--version] [--help] [--record FILE] [--replay FILE] [--interactive]
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -19,6 +19,9 @@ struct CommandLine {
     std::optional<std::uint64_t> seed;
     float scale = 1;
     bool help = false;
+    bool version = false;
+    // Window mode: full screen or a window for this run, over the remembered choice.
+    std::optional<bool> fullscreen;
     std::optional<std::filesystem::path> record;  // record the session into this file
     std::optional<std::string> replay;            // window: play this recording in real time
     bool interactive = false;                     // headless: commands from standard input

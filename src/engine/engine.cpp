@@ -164,11 +164,14 @@ void Engine::postKey(KeyPress key) {
 void Engine::step() {
     ++steps_;
     // Input posted while this step delivers goes to the next one.
-    std::deque<QueuedInput> pending;
-    pending.swap(queued_);
-    for (auto& input : pending) {
-        if (recorder_ && !input.scriptLine.empty()) recorder_->delivered(steps_, input.scriptLine);
-        input.deliver();
+    // A step without input allocates nothing.
+    if (!queued_.empty()) {
+        std::vector<QueuedInput> pending;
+        pending.swap(queued_);
+        for (auto& input : pending) {
+            if (recorder_ && !input.scriptLine.empty()) recorder_->delivered(steps_, input.scriptLine);
+            input.deliver();
+        }
     }
 
     if (!suspended_) {

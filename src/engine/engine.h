@@ -9,6 +9,7 @@
 // While the application is suspended the clock stands still.
 #include <cstdint>
 #include <deque>
+#include <vector>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -154,7 +155,7 @@ private:
         std::string scriptLine;
         std::function<void()> deliver;
     };
-    std::deque<QueuedInput> queued_;
+    std::vector<QueuedInput> queued_;
     InputRecorder* recorder_ = nullptr;
     std::uint64_t steps_ = 0;
     std::uint64_t clockSteps_ = 0;  // steps the clock ran (not while suspended): time stays exact

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bounded_read.h"
 #include "device.h"
 #include "input.h"
 
@@ -36,7 +37,9 @@ std::string waitScriptLine(std::uint64_t steps);
 // keeps all but the last step's inputs), and stops past `maxBytes` with a line saying so.
 class SessionRecorder : public InputRecorder {
 public:
-    static constexpr std::size_t kDefaultMaxBytes = 4 * 1024 * 1024;
+    // Under the script's own size limit, with room for the line that says it stopped, so
+    // that every recording can be replayed.
+    static constexpr std::size_t kDefaultMaxBytes = kScriptFileLimit - 1024;
 
     // Opens the file and writes the head's lines; false when it cannot be written.
     bool open(const std::filesystem::path& file, const std::vector<std::string>& head,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "assets.h"
+#include "letterbox.h"
 
 namespace engine {
 
@@ -22,6 +23,12 @@ constexpr std::size_t kTextCacheLimit = 512;
 constexpr int kCornerSegments = 8;
 // Text is measured with a font this many times larger than its size, for sub-unit precision.
 constexpr int kMeasureOversample = 4;
+// The window's margins: the backdrop's blurred, darkened extension, stretched to cover the
+// whole window behind the content, and a soft shadow along the content's edges.
+constexpr const char* kMarginImage = "desktop/margin.png";
+constexpr SDL_Color kMarginColor{150, 104, 70, 255};  // when the image cannot be had
+constexpr float kEdgeShadowUnits = 8;
+constexpr Uint8 kEdgeShadowAlpha = 90;
 
 Uint8 toByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -117,6 +124,11 @@ struct Renderer::Impl {
     SDL_Surface* surface = nullptr;  // headless target
     SDL_Renderer* renderer = nullptr;
     int outW = 0, outH = 0;
+    // Headless, the output is the content stretched on each axis, exactly as it always
+    // was; a window letterboxes it (one scale, centred, margins drawn around it).
+    float scaleX = 1, scaleY = 1;
+    Letterbox box;
+    bool marginImageMissing = false;
     // A loaded image: whether every pixel is opaque (decided once, when it is loaded) and its size.
     struct ImageTexture {
         SDL_Texture* texture = nullptr;
@@ -175,10 +187,74 @@ struct Renderer::Impl {
         renderer = SDL_CreateSoftwareRenderer(surface);
         if (!renderer) throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        scaleX = static_cast<float>(outW) / kContentWidth;
+        scaleY = static_cast<float>(outH) / kContentHeight;
     }
 
-    float ppuX() const { return static_cast<float>(outW) / kContentWidth; }
-    float ppuY() const { return static_cast<float>(outH) / kContentHeight; }
+    void fitWindow() {
+        box = letterboxFor(outW, outH);
+        scaleX = scaleY = box.scale;
+    }
+
+    float ppuX() const { return scaleX; }
+    float ppuY() const { return scaleY; }
+
+    void drawMargins() {
+        if (box.x == 0 && box.y == 0 && box.width == outW && box.height == outH) return;
+        SDL_Texture* image = marginImageMissing ? nullptr : marginTexture();
+        if (image) SDL_SetTextureBlendMode(image, SDL_BLENDMODE_NONE);
+        if (image) {
+            const float cover = std::max(static_cast<float>(outW) / kContentWidth, static_cast<float>(outH) / kContentHeight);
+            const float w = kContentWidth * cover, h = kContentHeight * cover;
+            SDL_FRect dst{(static_cast<float>(outW) - w) / 2, (static_cast<float>(outH) - h) / 2, w, h};
+            SDL_SetTextureAlphaMod(image, 255);
+            SDL_RenderCopyF(renderer, image, nullptr, &dst);
+        } else {
+            SDL_SetRenderDrawColor(renderer, kMarginColor.r, kMarginColor.g, kMarginColor.b, kMarginColor.a);
+            SDL_RenderClear(renderer);
+        }
+        drawEdgeShadows();
+    }
+
+    SDL_Texture* marginTexture() {
+        try {
+            return texture(kMarginImage, std::min(ppuX(), ppuY()) >= 2.0f).texture;
+        } catch (const AssetError&) {
+            marginImageMissing = true;  // a plain colour from now on, without asking again
+            return nullptr;
+        }
+    }
+
+    // A shadow falling outward from each side of the content that borders a margin.
+    void drawEdgeShadows() {
+        const float depth = kEdgeShadowUnits * box.scale;
+        const float left = static_cast<float>(box.x), top = static_cast<float>(box.y);
+        const float right = left + static_cast<float>(box.width), bottom = top + static_cast<float>(box.height);
+        if (box.x > 0) {
+            shadeStrip({left, top}, {left, bottom}, {-std::min(depth, left), 0});
+            shadeStrip({right, top}, {right, bottom}, {std::min(depth, static_cast<float>(outW) - right), 0});
+        }
+        if (box.y > 0) {
+            shadeStrip({left, top}, {right, top}, {0, -std::min(depth, top)});
+            shadeStrip({left, bottom}, {right, bottom}, {0, std::min(depth, static_cast<float>(outH) - bottom)});
+        }
+    }
+
+    // A quad from the edge a-b, dark on the edge, fading to nothing `away` from it.
+    void shadeStrip(SDL_FPoint a, SDL_FPoint b, SDL_FPoint away) {
+        const SDL_Color dark{0, 0, 0, kEdgeShadowAlpha}, clear{0, 0, 0, 0};
+        SDL_Vertex vertices[4] = {{a, dark, {0, 0}},
+                                  {b, dark, {0, 0}},
+                                  {{b.x + away.x, b.y + away.y}, clear, {0, 0}},
+                                  {{a.x + away.x, a.y + away.y}, clear, {0, 0}}};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer, nullptr, vertices, 4, indices, 6);
+    }
+
+    void setContentViewport() {
+        const SDL_Rect rect{box.x, box.y, box.width, box.height};
+        SDL_RenderSetViewport(renderer, &rect);
+    }
 
     TTF_Font* font(const std::string& name, int pixelSize) {
         pixelSize = std::clamp(pixelSize, 1, 2000);
@@ -275,6 +351,7 @@ Renderer::Renderer(Assets& assets, SDL_Window* window) : impl_(std::make_unique<
     if (!impl_->renderer) throw std::runtime_error(std::string("cannot make the window's renderer: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
     SDL_GetRendererOutputSize(impl_->renderer, &impl_->outW, &impl_->outH);
+    impl_->fitWindow();
 }
 
 Renderer::~Renderer() = default;
@@ -286,6 +363,7 @@ void Renderer::resize(int outputWidth, int outputHeight) {
             impl_->outW = std::max(1, outputWidth);
             impl_->outH = std::max(1, outputHeight);
         }
+        impl_->fitWindow();
         impl_->dropTexts();  // text is rasterised for the output size
         impl_->frameValid = false;
     } else {
@@ -312,8 +390,13 @@ bool Renderer::renderFrame(const Group& stage) {
     std::swap(impl_->thisFrame, impl_->lastFrame);
     // Marked first: a draw that throws (a missing asset) leaves a picture to redo.
     impl_->frameValid = false;
+    if (impl_->window) SDL_RenderSetViewport(impl_->renderer, nullptr);
     SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
     SDL_RenderClear(impl_->renderer);
+    if (impl_->window) {
+        impl_->drawMargins();
+        impl_->setContentViewport();  // the content draws in its own rectangle, clipped to it
+    }
     for (const DrawCommand& c : impl_->lastFrame) replay(c);
     SDL_RenderPresent(impl_->renderer);
     impl_->frameValid = true;
@@ -329,6 +412,7 @@ bool Renderer::savePng(const std::filesystem::path& path) {
     }
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, impl_->outW, impl_->outH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) return false;
+    SDL_RenderSetViewport(impl_->renderer, nullptr);  // the whole window, margins included
     bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
               IMG_SavePNG(shot, path.c_str()) == 0;
     SDL_FreeSurface(shot);

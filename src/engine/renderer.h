@@ -1,8 +1,10 @@
 #pragma once
 // Draws the display tree with SDL's renderer: the window's renderer in window mode, a
-// software renderer on a surface headless (for `shot`). Content units are stretched to
-// the output on each axis; "@2x" images are used when the output has two or more pixels
-// per unit on the smaller axis. Textures and fonts are cached by file.
+// software renderer on a surface headless (for `shot`). Headless, content units are
+// stretched to the output on each axis; a window letterboxes the content (see
+// letterbox.h) and fills the margins with the backdrop's darkened extension. "@2x" images
+// are used when the output has two or more pixels per unit on the smaller axis. Textures
+// and fonts are cached by file.
 #include <filesystem>
 #include <initializer_list>
 #include <map>

@@ -1,5 +1,6 @@
 #include "scene.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -125,6 +126,13 @@ void SceneManager::registerScene(const std::string& name, SceneFactory factory) 
 }
 
 bool SceneManager::isRegistered(const std::string& name) const { return impl_->registry.count(name) > 0; }
+
+std::vector<std::string> SceneManager::registeredNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : impl_->registry) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 bool SceneManager::gotoScene(const std::string& name, bool fade) {
     Impl& m = *impl_;

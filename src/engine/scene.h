@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -52,6 +53,7 @@ public:
 
     void registerScene(const std::string& name, SceneFactory factory);
     bool isRegistered(const std::string& name) const;
+    std::vector<std::string> registeredNames() const;  // sorted
 
     // False when ignored (unknown name, or a fade is running).
     bool gotoScene(const std::string& name, bool fade = true);

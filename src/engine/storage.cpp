@@ -12,6 +12,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "bounded_read.h"
+
 namespace engine {
 namespace fs = std::filesystem;
 
@@ -20,6 +22,8 @@ namespace {
 // Temporary files of an atomic write are named ".<target>.tmp.XXXXXX" beside the target.
 constexpr const char* kTempInfix = ".tmp.";
 constexpr std::size_t kTempRandomChars = 6;
+// As many as the kernel follows in one path.
+constexpr int kMostSymlinkHops = 40;
 
 bool isLeftoverTemporary(const std::string& name) {
     if (name.size() < 2 || name[0] != '.') return false;
@@ -109,32 +113,25 @@ fs::path Storage::documentsPath(const std::string& name) const { return document
 
 fs::path Storage::tempPath(const std::string& name) const { return temp_ / name; }
 
-std::optional<std::string> Storage::readFile(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::string text;
-    text.reserve(static_cast<std::size_t>(info.st_size));
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (got == 0) break;
-        text.append(buffer.data(), static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return text;
+std::optional<std::string> Storage::readFile(const fs::path& path, std::size_t maxBytes) {
+    return readBoundedFile(path, maxBytes).text;
 }
 
-bool Storage::writeFileAtomic(const fs::path& path, std::string_view data) {
+fs::path Storage::savedPlaceOf(const fs::path& path) {
+    fs::path place = path;
+    // A symlink the user made is followed, however many hops, to the file it names.
+    for (int hop = 0; hop < kMostSymlinkHops; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(place, ec)) || ec) return place;
+        const fs::path target = fs::read_symlink(place, ec);
+        if (ec) return place;
+        place = target.is_absolute() ? target : place.parent_path() / target;
+    }
+    return place;
+}
+
+bool Storage::writeFileAtomic(const fs::path& requested, std::string_view data) {
+    const fs::path path = savedPlaceOf(requested);
     if (path.filename().empty()) return false;
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
 

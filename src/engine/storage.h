@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "bounded_read.h"
+
 namespace engine {
 
 class Storage {
@@ -19,9 +21,14 @@ public:
     std::filesystem::path documentsPath(const std::string& name) const;
     std::filesystem::path tempPath(const std::string& name) const;
 
-    static std::optional<std::string> readFile(const std::filesystem::path& path);
-    // False (and the old file untouched) when it cannot be written.
+    // The whole file when it is a regular file (or a symlink to one) of at most `maxBytes`.
+    static std::optional<std::string> readFile(const std::filesystem::path& path,
+                                               std::size_t maxBytes = kSaveFileLimit);
+    // False (and the old file untouched) when it cannot be written. A symlink is followed:
+    // the file it names is replaced, atomically, beside itself, and the link stays.
     static bool writeFileAtomic(const std::filesystem::path& path, std::string_view data);
+    // Where a write to `path` lands: the path itself, or the end of its chain of symlinks.
+    static std::filesystem::path savedPlaceOf(const std::filesystem::path& path);
 
     // Defaults: $XDG_DATA_HOME/brimble (or ~/.local/share/brimble) and
     // $TMPDIR/brimble-<uid>. Both are created when missing.

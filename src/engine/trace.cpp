@@ -18,9 +18,9 @@ void Trace::emit(const std::string& event, nlohmann::json fields) {
         file_ << fields.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         file_.flush();  // a crash or a killed window still leaves the trace so far
     }
-    // A long session in the window keeps only the recent past in memory; the file has it all.
-    if (events_.size() >= kMemoryLimit) {
-        events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(kMemoryLimit / 4));
+    // Only the recent past stays in memory; the file has it all.
+    if (events_.size() >= memoryWindow_) {
+        events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(memoryWindow_ / 4));
     }
     events_.push_back(std::move(fields));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The trace: one JSON object per line for each outward effect of the game, each with
-// `timeMs` and `event`. Kept in memory for tests and written to a file when one is given.
+// `timeMs` and `event`. Written to its file, when one is given, as each event happens; only a
+// bounded window of the most recent events stays in memory, for tests.
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,15 +20,23 @@ public:
     // Adds `timeMs` and `event` to `fields` and records it.
     void emit(const std::string& event, nlohmann::json fields = nlohmann::json::object());
 
+    // The most recent events, at most the memory window's worth (older ones are dropped a
+    // quarter of the window at a time).
     const std::vector<nlohmann::json>& events() const { return events_; }
     std::vector<nlohmann::json> eventsNamed(const std::string& event) const;
     void clear() { events_.clear(); }
 
-    static constexpr std::size_t kMemoryLimit = 200000;  // events kept in memory
+    // The game keeps a small window, so a run of any length holds no more; a test that
+    // reads a whole long run back widens it.
+    void setMemoryWindow(std::size_t events) { memoryWindow_ = events < 4 ? 4 : events; }
+    std::size_t memoryWindow() const { return memoryWindow_; }
+    static constexpr std::size_t kDefaultMemoryWindow = 4096;
+    static constexpr std::size_t kTestMemoryWindow = 200000;
 
 private:
     std::function<double()> nowMs_;
     std::vector<nlohmann::json> events_;
+    std::size_t memoryWindow_ = kDefaultMemoryWindow;
     std::ofstream file_;
 };
 

@@ -3,8 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "engine.h"
+#include "desktop_settings.h"
+#include "letterbox.h"
+#include "window_mode.h"
 #include "script.h"
 
 namespace engine {
@@ -13,11 +19,21 @@ namespace {
 
 constexpr int kMaxStepsPerFrame = 5;  // after a stall the game slows rather than leaps
 
-Vec2 toContent(SDL_Window* window, int px, int py) {
+// The letterbox in window coordinates, where the mouse is reported (on a high-density
+// screen the renderer's pixels are finer, in the same proportions).
+Letterbox windowLetterbox(SDL_Window* window) {
     int w = 1, h = 1;
     SDL_GetWindowSize(window, &w, &h);
-    return {static_cast<float>(px) * kContentWidth / static_cast<float>(std::max(1, w)),
-            static_cast<float>(py) * kContentHeight / static_cast<float>(std::max(1, h))};
+    return letterboxFor(w, h);
+}
+
+Vec2 toContent(SDL_Window* window, int px, int py) {
+    return windowLetterbox(window).toContent(static_cast<float>(px), static_cast<float>(py));
+}
+
+// A press on a margin reaches nothing: the content is not there.
+bool onContent(SDL_Window* window, int px, int py) {
+    return windowLetterbox(window).contains(static_cast<float>(px), static_cast<float>(py));
 }
 
 KeyPress keyPressOf(const SDL_KeyboardEvent& e) {
@@ -60,6 +76,23 @@ bool stopsReplay(const SDL_Event& e) {
            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
 }
 
+// For the start-up benchmark: with BRIMBLE_EXIT_AFTER_FIRST_FRAME set, the moment the first
+// frame is presented (CLOCK_MONOTONIC, ns) goes to standard output and the game ends.
+class FirstFrameReport {
+public:
+    bool pending() const { return wanted_; }
+    void printNow() {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::printf("first-frame-ns %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fflush(stdout);
+        wanted_ = false;
+    }
+
+private:
+    bool wanted_ = std::getenv("BRIMBLE_EXIT_AFTER_FIRST_FRAME") != nullptr;
+};
+
 }  // namespace
 
 int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
@@ -68,6 +101,7 @@ int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
     double owedMs = 0;
     bool mouseDown = false;
     bool minimised = false;
+    FirstFrameReport firstFrameReport;
     for (;;) {
         SDL_Event e;
         bool quit = false;
@@ -84,7 +118,7 @@ int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
                     quit = true;
                     break;
                 case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT && !mouseDown) {
+                    if (e.button.button == SDL_BUTTON_LEFT && !mouseDown && onContent(window, e.button.x, e.button.y)) {
                         mouseDown = true;
                         Vec2 p = toContent(window, e.button.x, e.button.y);
                         engine.postTouch(TouchPhase::began, p.x, p.y);
@@ -104,7 +138,11 @@ int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
                     }
                     break;
                 case SDL_KEYDOWN:
-                    if (e.key.keysym.sym != SDLK_UNKNOWN) engine.postKey(keyPressOf(e.key));
+                    if (isFullscreenKey(e.key)) {  // the window's own: the game never sees it
+                        if (!e.key.repeat) toggleFullscreen(window, engine.storage().documentsPath(kDesktopSettingsFile));
+                    } else if (e.key.keysym.sym != SDLK_UNKNOWN) {
+                        engine.postKey(keyPressOf(e.key));
+                    }
                     break;
                 case SDL_WINDOWEVENT:
                     switch (e.window.event) {
@@ -180,7 +218,12 @@ int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
         }
         // Only a changed picture is drawn and presented. Then the loop sleeps until the next
         // step is due or an event arrives (a vsynced present has mostly waited already).
-        engine.render();
+        if (engine.render() && firstFrameReport.pending()) {
+            firstFrameReport.printNow();
+            engine.postAppEvent(AppEvent::exit);
+            engine.step();
+            return 0;
+        }
         sleepUntilNextStep(last, owedMs, frequency);
     }
 }

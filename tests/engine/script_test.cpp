@@ -71,6 +71,10 @@ TEST(ScriptParser, FirstBadLineIsReportedWithItsNumberAndReason) {
         {"alert 1.5\n", 1, "button number"},
         {"shot\n", 1, "needs a file"},
         {"suspend now\n", 1, "takes no arguments"},
+        {"minimize 1\n", 1, "takes no arguments"},
+        {"restore now\n", 1, "takes no arguments"},
+        {"unfocus x\n", 1, "takes no arguments"},
+        {"focus 2\n", 1, "takes no arguments"},
         {"tap nan 4\n", 1, "not a number"},
         {"key\n", 1, "needs a key name"},
         {"key Escapee\n", 1, "not a key name"},
@@ -150,6 +154,17 @@ TEST_F(ScriptRunTest, SuspendStopsTheClockAndResumeRestartsIt) {
     EXPECT_EQ(fired, 3);
     EXPECT_NEAR(eng().nowMs(), frozenAt + 100 + engine::kStepMs, 1e-6);
     EXPECT_EQ(events, (std::vector<engine::AppEvent>{engine::AppEvent::suspend, engine::AppEvent::resume}));
+}
+
+TEST_F(ScriptRunTest, WindowCommandsDeliverTheirWindowEventsOneStepEach) {
+    std::vector<std::string> heard;
+    eng().setWindowEventListener([&](engine::WindowEvent e) {
+        heard.push_back(std::string(engine::toString(e)) + "@" + std::to_string(eng().stepCount()));
+    });
+    ASSERT_FALSE(run("unfocus\nfocus\nminimize\nwait 1000\nrestore\n"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"focusLost@1", "focusGained@2", "minimized@3", "restored@64"}));
+    EXPECT_FALSE(eng().suspended());
+    EXPECT_NEAR(eng().nowMs(), 3 * engine::kStepMs, 1e-6) << "minimised for a second of steps, the clock stood still";
 }
 
 TEST_F(ScriptRunTest, StateWritesTheDumpAndQuitStopsTheScript) {

@@ -80,6 +80,8 @@ HeadlessGame::HeadlessGame(Options options) : temp_(std::make_unique<TempDir>())
         options.settingsFile.empty() ? writeTestSettings(temp_->path() / "links.json") : options.settingsFile;
     o.seed = options.seed;
     app_ = std::make_unique<game::Application>(o);
+    // Tests read a whole run's trace back, however long.
+    app_->engine().trace().setMemoryWindow(engine::Trace::kTestMemoryWindow);
     app_->start();
 }
 

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include <zlib.h>
+
 namespace {
 
 // The first bytes of a PNG whose header names that size, and nothing after them: the
@@ -79,6 +81,49 @@ TEST(SpotImage, OnlyAPngOfASensibleSizePassesBeforeItIsDecoded) {
     std::filesystem::remove(file);
     EXPECT_FALSE(game::isAcceptableSpotImage(file)) << "no file";
     std::filesystem::remove_all(dir);
+}
+
+// A whole PNG: the header for that size and depth (8 bits, red, green, blue and alpha), then
+// image data that inflates to `rawBytes` bytes, then the end.
+std::string pngInflatingTo(std::uint32_t side, std::size_t rawBytes, int interlace = 0) {
+    const auto chunk = [](const std::string& type, const std::string& data) {
+        std::string out;
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((data.size() >> shift) & 0xff));
+        const std::string body = type + data;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+        out += body;
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((crc >> shift) & 0xff));
+        return out;
+    };
+    std::string header = pngHeader(side, side).substr(16, 8) + std::string("\x08\x06\0\0", 4);
+    header.push_back(static_cast<char>(interlace));
+    const std::string raw(rawBytes, '\0');
+    uLongf packedSize = compressBound(raw.size());
+    std::string packed(packedSize, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()), raw.size());
+    packed.resize(packedSize);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", packed) + chunk("IEND", "");
+}
+
+TEST(SpotImage, ImageDataThatInflatesBeyondItsPixelsIsRefused) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool accepted;
+    };
+    const std::size_t exact16 = 16 * (1 + 16 * 4);
+    const Case cases[] = {
+        {"exactly its pixels", pngInflatingTo(16, exact16), true},
+        {"fewer bytes (the decoder refuses it)", pngInflatingTo(16, exact16 / 2), true},
+        {"one byte too many", pngInflatingTo(16, exact16 + 1), false},
+        {"the largest side inflating to 64 MB", pngInflatingTo(1024, 64u * 1024 * 1024), false},
+        // Three by three in seven passes: rows of 1, 0, 0, 1, 2, 1 and 3 pixels (passes 1 to 7),
+        // 1, 0, 0, 1, 1, 2 and 1 rows high, each row with its filter byte.
+        {"interlaced, exactly its passes", pngInflatingTo(3, 5 + 5 + 9 + 10 + 13, 1), true},
+        {"interlaced, one byte beyond its passes", pngInflatingTo(3, 5 + 5 + 9 + 10 + 13 + 1, 1), false},
+        {"broken image data", pngInflatingTo(16, exact16).replace(41, 4, "\xff\xff\xff\xff"), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(game::isAcceptableSpotImageData(c.bytes), c.accepted) << c.name;
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(FileStorage, ReadsWholeFilesAndNothingForWhatIsNotAFile) {
     std::string binary(300000, '\0');
     for (std::size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 7);
     scratch.writeText("big.bin", binary);
-    EXPECT_EQ(Storage::readFile(scratch / "big.bin"), binary);
+    EXPECT_EQ(Storage::readFile(scratch / "big.bin", binary.size()), binary);
 
     scratch.writeText("empty.txt", "");
     EXPECT_EQ(Storage::readFile(scratch / "empty.txt"), std::string());
@@ -174,7 +174,7 @@ TEST(FileStorage, KilledWriterNeverLeavesABrokenFile) {
             for (unsigned i = 0;; ++i) Storage::writeFileAtomic(target, versions[i % 2]);
         },
         [&](int round) {
-            const auto text = Storage::readFile(target);
+            const auto text = Storage::readFile(target, versions[0].size());
             ASSERT_TRUE(text) << "round " << round;
             EXPECT_TRUE(*text == versions[0] || *text == versions[1])
                 << "round " << round << ": a file of " << text->size() << " bytes";

@@ -16,7 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using brimble_test::ScratchDir;
 using game::SavedState;
-using game::SessionState;
 using nlohmann::json;
 
 const json kFirstRunGameData = json::parse(R"({"skipCond":[0,0,0,0,0,0],"skipCount":3,"highScore":0,
@@ -25,12 +24,23 @@ const json kFirstRunProgress = json::parse(R"([{"level":0},{"level":0},{"level":
 
 json progressWith(int level) { return json::array({{{"level", level}}, {{"level", 0}}, {{"level", 0}}}); }
 
-// The values the first menu build sets before it reads the files.
-SessionState menuSession() {
-    SessionState session;
-    session.gameMode = 1;
-    session.mainLevel = 1;
-    return session;
+// The session values the saves concern, as the shell hands them over (game mode 1).
+struct SessionState {
+    int soundMute = 0;
+    int musicMute = 0;
+    int currentLevel = 0;
+};
+
+SessionState menuSession() { return {}; }
+
+void prepareRun(SavedState state, SessionState& session) {
+    const game::SoundSettings settings = state.prepareForRun({session.soundMute, session.musicMute});
+    session.soundMute = settings.soundMute;
+    session.musicMute = settings.musicMute;
+}
+
+void recordProgress(SavedState& state, const SessionState& session) {
+    state.recordLevelProgress(session.currentLevel, 1, 1);
 }
 
 class GameDataTest : public testing::Test {
@@ -38,7 +48,7 @@ protected:
     // One run of the game's first menu build: the files, then the level-records table.
     SessionState startRun() {
         SessionState session = menuSession();
-        SavedState(scratch.path()).prepareForRun(session);
+        prepareRun(SavedState(scratch.path()), session);
         SavedState(scratch.path()).ensureLevelRecordsTable();
         return session;
     }
@@ -46,9 +56,9 @@ protected:
         SessionState session = menuSession();
         session.currentLevel = level;
         state.records().recordWinTime(level, 1, 30);
-        state.recordLevelProgress(session);
+        recordProgress(state, session);
     }
-    int unlocked() { return state.unlockedLevelCount(menuSession()); }
+    int unlocked() { return state.unlockedLevelCount(1); }
 
     ScratchDir scratch;
     SavedState state{scratch.path()};
@@ -208,7 +218,7 @@ TEST_P(DamagedGameData, IsRepairedKeepingWhatCanBeRead) {
     scratch.writeText("levelInfo.txt", progressWith(2).dump());
 
     SessionState session = menuSession();
-    state.prepareForRun(session);
+    prepareRun(state, session);
     EXPECT_EQ(session.soundMute, c.soundMute);
     EXPECT_EQ(session.musicMute, c.musicMute);
 
@@ -246,7 +256,7 @@ TEST_F(GameDataTest, ADamagedFileThatCannotBeKeptAsideIsNotWrittenOver) {
     std::ofstream(scratch / "gameData.txt.damaged" / "notes.txt") << "kept";
 
     SessionState session = menuSession();
-    state.prepareForRun(session);
+    prepareRun(state, session);
     EXPECT_EQ(session.soundMute, 1) << "what can be read is still used";
     EXPECT_FALSE(state.updateGameData([](json& record) { record["musicMute"] = 1; }));
     EXPECT_EQ(scratch.readText("gameData.txt"), damaged);
@@ -289,10 +299,14 @@ const DamagedProgressCase kDamagedProgressCases[] = {
     {"notAnArray", R"({"level":3})", R"([{"level":7},{"level":0},{"level":0}])", true},
     {"wrongType", R"([{"level":"seven"},{"level":0},{"level":0}])", R"([{"level":7},{"level":0},{"level":0}])", true},
     {"outOfRange", R"([{"level":99},{"level":0},{"level":0}])", R"([{"level":7},{"level":0},{"level":0}])", true},
-    {"tooShortKeepsItsRecord", R"([{"level":2}])", R"([{"level":2},{"level":0},{"level":0}])", true},
+    // The records it keeps are still raised to the wins the level records hold.
+    {"tooShortKeepsItsRecord", R"([{"level":2}])", R"([{"level":7},{"level":0},{"level":0}])", true},
     {"cutShortKeepsNothing", R"([{"level":5},{"lev)", R"([{"level":7},{"level":0},{"level":0}])", true},
-    {"validFileIsTrusted", R"([{"level":3},{"level":0},{"level":0}])", R"([{"level":3},{"level":0},{"level":0}])",
-     false},
+    // A crash between the win's two saves: the level records have it, this file not yet.
+    {"validFileBehindTheRecordsIsRaised", R"([{"level":3},{"level":0},{"level":0}])",
+     R"([{"level":7},{"level":0},{"level":0}])", false},
+    {"validFileAheadOfTheRecordsIsTrusted", R"([{"level":9},{"level":0},{"level":2}])",
+     R"([{"level":9},{"level":0},{"level":2}])", false},
 };
 
 class DamagedProgress : public GameDataTest, public testing::WithParamInterface<DamagedProgressCase> {};
@@ -340,7 +354,7 @@ TEST_F(GameDataTest, KilledWritersNeverLeaveAFileThatDoesNotParse) {
             for (int i = 0;; ++i) {
                 writer.updateGameData([](json& record) { record["gamePlayed"] = record["gamePlayed"].get<int>() + 1; });
                 session.currentLevel = 1 + i % 15;
-                writer.recordLevelProgress(session);
+                recordProgress(writer, session);
             }
         },
         [&](int round) {
@@ -369,11 +383,11 @@ TEST_P(UnwritableDocuments, TheGameGoesOnWithItsSessionValues) {
         session.soundMute = 1;  // set by a toggle earlier in the run
         session.currentLevel = 4;
 
-        state.prepareForRun(session);
+        prepareRun(state, session);
         EXPECT_FALSE(state.ensureLevelRecordsTable());
         EXPECT_FALSE(state.updateGameData([](json& record) { record["musicMute"] = 1; }));
-        state.recordLevelProgress(session);
-        EXPECT_EQ(state.unlockedLevelCount(session), 1);
+        recordProgress(state, session);
+        EXPECT_EQ(state.unlockedLevelCount(1), 1);
         EXPECT_FALSE(state.write("gameData.txt", json{{"gamePlayed", 9}, {"musicMute", 1}, {"soundMute", 1}}));
         EXPECT_EQ(state.read("gameData.txt"), std::nullopt);
         EXPECT_EQ(state.read("levelInfo.txt"), std::nullopt);
@@ -388,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, UnwritableDocuments, testing::ValuesIn(brimble_te
 
 TEST_F(GameDataTest, AFirstRunOnAFullDiskIsDoneAgainOnceThereIsRoom) {
     brimble_test::runOnAFullDisk([&] { startRun(); });
-    const SessionState session = startRun();
+    startRun();
     json expected = kFirstRunGameData;
     expected["tableCreate"] = 0;
     EXPECT_EQ(scratch.readJson("gameData.txt"), expected);
@@ -406,7 +420,7 @@ protected:
         fs::create_directory(dir);
         SavedState state(dir);
         SessionState session = menuSession();
-        state.prepareForRun(session);
+        prepareRun(state, session);
         state.ensureLevelRecordsTable();
         ASSERT_TRUE(state.updateGameData([](json& record) { record["musicMute"] = 1; }));
         before = *engine::Storage::readFile(dir / "gameData.txt");
@@ -415,7 +429,7 @@ protected:
     void expectSettingsReadAndFilesKept() {
         SavedState state(dir);
         SessionState session = menuSession();
-        state.prepareForRun(session);
+        prepareRun(state, session);
         EXPECT_EQ(session.musicMute, 1);
         EXPECT_FALSE(state.updateGameData([](json& record) { record["soundMute"] = 1; }));
         EXPECT_EQ(*engine::Storage::readFile(dir / "gameData.txt"), before);

@@ -1,5 +1,6 @@
 // The level records in "data.db": the table's shape, its seeding, every read and update.
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -211,8 +212,7 @@ TEST_F(LevelRecordsTest, AWinWhoseRowIsMissingIsStillRecorded) {
 
 TEST(LevelRecordsFile, UnopenableFileReadsDefaultsAndWritesNothing) {
     ScratchDir scratch;
-    fs::create_directory(scratch / "data.db");  // a directory where the file should be
-    LevelRecords records(scratch / "data.db");
+    LevelRecords records(scratch / "no such folder" / "data.db");
     EXPECT_FALSE(records.isOpen());
     EXPECT_FALSE(records.createAndSeed());
     EXPECT_FALSE(records.isSeeded());
@@ -254,6 +254,121 @@ TEST(LevelRecordsFile, TheCommandLineToolReadsTheFile) {
     while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
     EXPECT_EQ(pclose(pipe), 0);
     EXPECT_EQ(output, "20|210|5600|3\nok\n");
+}
+
+struct WinCase {
+    const char* name;
+    std::vector<game::WinRecord> wins;
+    std::vector<std::string> expected;  // levelTime, levelBestTime, levelScore, levelBestScore, totalStar
+};
+
+void PrintTo(const WinCase& c, std::ostream* os) { *os << c.name; }
+
+const WinCase kWinCases[] = {
+    {"firstWin", {{40, 3200, 2}}, {"40", "40", "3200", "3200", "2"}},
+    {"betterWin", {{40, 3200, 2}, {25, 5100, 3}}, {"25", "25", "5100", "5100", "3"}},
+    {"worseWinKeepsTheBests", {{25, 5100, 3}, {50, 900, 1}}, {"50", "25", "900", "5100", "3"}},
+    {"outOfRangeValuesAreBounded", {{-5, -100, 9}}, {"0", "0", "0", "0", "3"}},
+};
+
+class WholeWins : public LevelRecordsTest, public testing::WithParamInterface<WinCase> {};
+
+TEST_P(WholeWins, AreStoredTogether) {
+    for (const game::WinRecord& win : GetParam().wins) ASSERT_TRUE(records.recordWin(6, 1, win));
+    EXPECT_EQ(raw.rows("SELECT levelTime, levelBestTime, levelScore, levelBestScore, totalStar FROM levelInformation1 "
+                       "WHERE levelNo = 6"),
+              (std::vector<std::vector<std::string>>{GetParam().expected}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WholeWins, testing::ValuesIn(kWinCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelRecordsTest, AWinThatCannotBeWrittenLeavesTheRowAsItWas) {
+    ASSERT_TRUE(records.recordWin(2, 1, {30, 1000, 1}));
+    // Another connection holds the write lock: the win fails whole, nothing of it is half kept.
+    raw.exec("BEGIN EXCLUSIVE");
+    LevelRecords impatient(file);
+    EXPECT_FALSE(impatient.recordWin(2, 1, {10, 9000, 3}));
+    raw.exec("COMMIT");
+    EXPECT_EQ(scoreColumns(2), (std::vector<std::string>{"1000", "1000", "1"}));
+    EXPECT_EQ(timeColumns(2), (std::vector<std::string>{"30", "30"}));
+}
+
+// Rows another tool, a hand edit or a damaged file may hold: what they give is bounded to
+// what the game can mean.
+struct HostileRowCase {
+    const char* name;
+    const char* sql;
+    int highestWon, stars3, time3, best3;
+    long long total;
+};
+
+void PrintTo(const HostileRowCase& c, std::ostream* os) { *os << c.name; }
+
+const HostileRowCase kHostileRowCases[] = {
+    {"levelBeyondTheGame", "UPDATE levelInformation1 SET levelNo = 999, levelTime = 5 WHERE levelNo = 20", 0, 0, 0, 0, 0},
+    {"levelBelowOne", "UPDATE levelInformation1 SET levelNo = -3, levelTime = 5, levelBestScore = 70 WHERE levelNo = 19",
+     0, 0, 0, 0, 0},
+    {"tooManyStars", "UPDATE levelInformation1 SET totalStar = 99 WHERE levelNo = 3", 0, 3, 0, 0, 0},
+    {"negativeStars", "UPDATE levelInformation1 SET totalStar = -4 WHERE levelNo = 3", 0, 0, 0, 0, 0},
+    {"hugeTimeAndScore",
+     "UPDATE levelInformation1 SET levelTime = 9000000000000, levelBestScore = 9000000000000000000 WHERE levelNo = 3",
+     3, 0, 2147483647, 2147483647, 2147483647},
+    {"negativeScore", "UPDATE levelInformation1 SET levelBestScore = -500, levelTime = -1 WHERE levelNo = 3", 0, 0, 0,
+     0, 0},
+    {"everyLevelAtTheLargestScore", "UPDATE levelInformation1 SET levelBestScore = 9223372036854775807", 0, 0, 0,
+     2147483647, 15LL * 2147483647},
+};
+
+class HostileRows : public LevelRecordsTest, public testing::WithParamInterface<HostileRowCase> {};
+
+TEST_P(HostileRows, AreBoundedBeforeUse) {
+    const HostileRowCase& c = GetParam();
+    raw.exec(c.sql);
+    EXPECT_EQ(records.highestWonLevel(1), c.highestWon);
+    EXPECT_EQ(records.starsOfLevel(3), c.stars3);
+    EXPECT_EQ(records.timeOfLevel(3, 1), c.time3);
+    EXPECT_EQ(records.bestScore(3, 1), c.best3);
+    EXPECT_EQ(records.totalScore(), c.total);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileRows, testing::ValuesIn(kHostileRowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An entry in the place of the file or its journal that SQLite cannot use is moved aside,
+// and the records start afresh beside it.
+class OddRecordsEntry : public testing::TestWithParam<const char*> {};
+
+TEST_P(OddRecordsEntry, IsMovedAsideAndTheRecordsAreKept) {
+    ScratchDir scratch;
+    fs::create_directory(scratch / GetParam());
+    std::ofstream(scratch / GetParam() / "notes.txt") << "mine";
+    {
+        LevelRecords records(scratch / "data.db");
+        ASSERT_TRUE(records.isOpen());
+        ASSERT_TRUE(records.createAndSeed());
+        ASSERT_TRUE(records.recordWin(4, 1, {20, 700, 2}));
+    }
+    EXPECT_EQ(LevelRecords(scratch / "data.db").highestWonLevel(1), 4);
+    EXPECT_EQ(scratch.readText(std::string(GetParam()) + ".damaged/notes.txt"), "mine");
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, OddRecordsEntry, testing::Values("data.db", "data.db-journal"),
+                         [](const auto& info) { return std::string(info.param) == "data.db" ? "file" : "journal"; });
+
+TEST(LevelRecordsFile, ASymlinkIsFollowedToTheFileItNames) {
+    ScratchDir scratch;
+    fs::create_directory(scratch / "documents");
+    fs::create_directory(scratch / "elsewhere");
+    fs::create_symlink("../elsewhere/records.db", scratch / "documents/data.db");
+    {
+        LevelRecords records(scratch / "documents/data.db");
+        ASSERT_TRUE(records.createAndSeed());
+        ASSERT_TRUE(records.recordWin(2, 1, {20, 700, 2}));
+    }
+    EXPECT_TRUE(fs::is_symlink(scratch / "documents/data.db"));
+    EXPECT_EQ(RawDatabase(scratch / "elsewhere/records.db").rows("SELECT levelTime FROM levelInformation1 WHERE levelNo = 2"),
+              (std::vector<std::vector<std::string>>{{"20"}}));
 }
 
 }  // namespace

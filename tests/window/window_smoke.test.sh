@@ -27,8 +27,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-source "$(dirname "$0")/test_support.sh"
-write_loopback_links "$work/links.json"
+# Every address on a closed loopback port: nothing leaves the machine.
+port=9
+cat >"$work/links.json" <<JSON
+{"connectivityProbeUrl": "http://127.0.0.1:$port/probe", "connectivityTimeoutMs": 500,
+ "spotAdFeedUrl": "http://127.0.0.1:$port/feed", "storePageUrl": "http://127.0.0.1:$port/store",
+ "publisherPageUrl": "http://127.0.0.1:$port/publisher", "microblogShareUrl": "http://127.0.0.1:$port/share",
+ "socialGraphUrl": "http://127.0.0.1:$port/graph", "storeRatingPageTemplate": "http://127.0.0.1:$port/rate?id={package}"}
+JSON
 
 # Where the Play button is: from the menu's own state dump, not from a guess.
 "$binary" --headless --data-dir "$work/probe-data" --temp-dir "$work/probe-tmp" --settings "$work/links.json" \

@@ -33,6 +33,8 @@ void drawImage(const Canvas& canvas, const assets::ImageSpec& desc) {
         case Recipe::instruction: draw = drawInstruction; break;
         case Recipe::ratingTitle: draw = drawRatingTitle; break;
         case Recipe::banner: draw = drawBanner; break;
+        case Recipe::windowMargin: draw = drawWindowMargin; break;
+        case Recipe::appIcon: draw = drawAppIcon; break;
     }
     if (draw) draw(canvas, desc);
 }

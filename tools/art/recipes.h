@@ -55,6 +55,14 @@ void drawPanel(const Canvas& canvas, const assets::ImageSpec& desc);
 void drawBanner(const Canvas& canvas, const assets::ImageSpec& desc);
 // A cream card with the game's rim, used by panels and instruction cards.
 void drawCard(cairo_t* cr, double x, double y, double w, double h, double radius);
+// The warm sky, hills and ground behind every screen, filling w x h.
+void drawSky(cairo_t* cr, double w, double h);
+
+// desktop.cpp
+// What a wide or tall window shows beside the content: the sky, blurred and darkened.
+void drawWindowMargin(const Canvas& canvas, const assets::ImageSpec& desc);
+// The game's icon for the window and the desktop's menus.
+void drawAppIcon(const Canvas& canvas, const assets::ImageSpec& desc);
 
 // texts.cpp
 void drawInstruction(const Canvas& canvas, const assets::ImageSpec& desc);

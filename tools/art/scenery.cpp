@@ -33,27 +33,6 @@ void hills(cairo_t* cr, double w, double h, double baseY, double amplitude, doub
     cairo_fill(cr);
 }
 
-// The warm sky of every screen: light at the top, where the black counters sit, and calm
-// in the middle, where the pieces stack.
-void drawSky(cairo_t* cr, double w, double h) {
-    verticalGradient(cr, 0, h, palette::skyTop, palette::skyBottom);
-    cairo_paint(cr);
-    cairo_pattern_t* glow = cairo_pattern_create_radial(w * 0.82, h * 0.12, 5, w * 0.82, h * 0.12, w * 0.55);
-    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 0.92, 0.8);
-    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 0.92, 0);
-    cairo_set_source(cr, glow);
-    cairo_paint(cr);
-    cairo_pattern_destroy(glow);
-    cloud(cr, w * 0.15, h * 0.2, 60, 0.45);
-    cloud(cr, w * 0.85, h * 0.36, 70, 0.35);
-    cloud(cr, w * 0.3, h * 0.56, 50, 0.3);
-    hills(cr, w, h, h * 0.84, 14, 0.5, palette::hillFar);
-    hills(cr, w, h, h * 0.9, 10, 2.1, palette::hill);
-    verticalGradient(cr, h * 0.94, h, hex(0xeaa866), hex(0xd68a4a));
-    cairo_rectangle(cr, 0, h * 0.94, w, h * 0.06);
-    cairo_fill(cr);
-}
-
 // The logo word, each letter in a piece colour, bouncing a little.
 void drawLogo(cairo_t* cr, double cx, double cy, double size) {
     const std::string word = "BRIMBLE";
@@ -206,6 +185,27 @@ void drawEmblem(cairo_t* cr, Emblem emblem, double cx, double cy, double size) {
 }
 
 }  // namespace
+
+// The warm sky of every screen: light at the top, where the black counters sit, and calm
+// in the middle, where the pieces stack.
+void drawSky(cairo_t* cr, double w, double h) {
+    verticalGradient(cr, 0, h, palette::skyTop, palette::skyBottom);
+    cairo_paint(cr);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(w * 0.82, h * 0.12, 5, w * 0.82, h * 0.12, w * 0.55);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 0.92, 0.8);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 0.92, 0);
+    cairo_set_source(cr, glow);
+    cairo_paint(cr);
+    cairo_pattern_destroy(glow);
+    cloud(cr, w * 0.15, h * 0.2, 60, 0.45);
+    cloud(cr, w * 0.85, h * 0.36, 70, 0.35);
+    cloud(cr, w * 0.3, h * 0.56, 50, 0.3);
+    hills(cr, w, h, h * 0.84, 14, 0.5, palette::hillFar);
+    hills(cr, w, h, h * 0.9, 10, 2.1, palette::hill);
+    verticalGradient(cr, h * 0.94, h, hex(0xeaa866), hex(0xd68a4a));
+    cairo_rectangle(cr, 0, h * 0.94, w, h * 0.06);
+    cairo_fill(cr);
+}
 
 void drawCard(cairo_t* cr, double x, double y, double w, double h, double radius) {
     roundedRect(cr, x + 1, y + 3, w - 2, h - 3, radius);

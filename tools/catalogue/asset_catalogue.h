@@ -37,6 +37,8 @@ enum class Recipe {
     instruction,    // words and a small picture, text in `text`
     ratingTitle,
     banner,         // a strip for another game; its number in `text`
+    windowMargin,   // the desktop window's margins beside the content
+    appIcon,        // the desktop icon (its "@2x" twin is the 512 by 512 one)
 };
 
 // The colour family of a button or toggle; `off` draws a toggle in its off state.
@@ -144,6 +146,9 @@ inline constexpr std::array kImages = {
     ImageSpec{"banner/bottomBanner4.png", 320, 50, Recipe::banner, "4"},
     ImageSpec{"banner/bottomBanner5.png", 320, 50, Recipe::banner, "5"},
     ImageSpec{"banner/bottomBanner6.png", 320, 50, Recipe::banner, "6"},
+    // The desktop edition: the window's margins and the icon.
+    ImageSpec{"desktop/margin.png", 320, 480, Recipe::windowMargin},
+    ImageSpec{"desktop/icon.png", 256, 256, Recipe::appIcon},
 };
 
 // The sounds, with the range their length must lie in (seconds, as decoded).

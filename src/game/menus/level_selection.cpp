@@ -10,7 +10,7 @@
 #include "game/shell/navigation.h"
 #include "game/shell/records_access.h"
 #include "game/shell/sound.h"
-#include "game/storage/game_data.h"
+#include "game/shell/saved_game.h"
 #include "game/storage/level_records.h"
 
 namespace game {

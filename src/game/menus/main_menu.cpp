@@ -5,7 +5,7 @@
 #include "game/shell/navigation.h"
 #include "game/shell/setting_toggle.h"
 #include "game/shell/sound.h"
-#include "game/storage/game_data.h"
+#include "game/shell/saved_game.h"
 
 namespace game {
 namespace {

@@ -67,14 +67,15 @@ public:
 
         playSound(ctx_, session.sounds.levelCompleteSound, 0);
         const scoring::WinResult result = scoring::scoreWin(heightCount, minutesLeft, secondsLeft);
-        records.recordWinTime(level, mode, result.elapsedSeconds);
+        // The best before this win, then the whole win in one step, so no crash splits it.
+        const int storedBest = records.bestScore(level, mode);
+        records.recordWin(level, mode, {result.elapsedSeconds, result.score, result.stars});
 
         showBackdrop(ctx_, *this);
         if (auto location = interstitialAfter(level); !location.empty()) showInterstitial(ctx_, location);
         engine.newImage(*this, layout.panelFile, layout.panelSize.x, layout.panelSize.y, kCentreX, layout.panelY);
         showResultLine(ctx_, *this, "Score", result.score, layout.scoreY, kTextSize);
 
-        const int storedBest = records.bestScore(level, mode);
         if (storedBest < result.score) playSound(ctx_, session.sounds.highScoreSound, 0);
         showResultLine(ctx_, *this, "Best", std::max(storedBest, result.score), layout.bestY, kTextSize);
 
@@ -84,7 +85,6 @@ public:
             session.rateUsSession = 1;
             rateUs(ctx_);
         }
-        records.recordScoreAndStars(level, mode, result.score, result.stars);
 
         showStars(result.stars, layout.starsY);
         buildExitButtons(level, layout.exitRowY);

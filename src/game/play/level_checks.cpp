@@ -4,7 +4,7 @@
 
 #include "game/overlays/overlays.h"
 #include "game/shell/sound.h"
-#include "game/storage/game_data.h"
+#include "game/shell/saved_game.h"
 
 namespace game {
 namespace {

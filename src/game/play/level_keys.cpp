@@ -18,8 +18,10 @@ engine::Button* LevelScene::buttonFor(KeyRole role) const {
             return role == KeyRole::back ? button : nullptr;
         }
     }
-    if (paused_) return role == KeyRole::pause ? nullptr : resumeButton_.get();
-    return pauseButton_.get();
+    // The window's going pauses only a level that is playing: not a paused one, and not
+    // one whose pause button is off (behind its start gate, at its end), which would click.
+    if (role == KeyRole::pause) return !paused_ && pauseButton_ && pauseButton_->isActive ? pauseButton_.get() : nullptr;
+    return paused_ ? resumeButton_.get() : pauseButton_.get();
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 #include "engine/engine.h"
 #include "game/promotion/promotion.h"
 #include "game/promotion/store_rating.h"
-#include "game/storage/game_data.h"
+#include "game/shell/saved_game.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "game/promotion/advert_client.h"
 #include "game/promotion/promotion.h"
 #include "game/shell/user_secrets.h"
-#include "game/storage/game_data.h"
+#include "game/shell/saved_game.h"
 
 namespace game {
 namespace {
@@ -56,7 +56,7 @@ void countLaunch(GameContext& ctx) {
     // A damaged count has been repaired to 0 on reading, so it starts again.
     long long count = 0;
     const bool written = updateGameData(ctx, [&](nlohmann::json& record) {
-        count = static_cast<long long>(gameDataInt(record, "showAdCount", 0)) + 1;
+        count = countedOnce(gameDataInt(record, "showAdCount", 0));
         record["showAdCount"] = count;
     });
     if (!written) return;

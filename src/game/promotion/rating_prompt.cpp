@@ -5,7 +5,7 @@
 #include "game/promotion/promotion_layer.h"
 #include "game/promotion/store_rating.h"
 #include "game/shell/sound.h"
-#include "game/storage/game_data.h"
+#include "game/shell/saved_game.h"
 
 namespace game::anim {
 namespace {

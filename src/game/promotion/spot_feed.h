@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -23,7 +24,12 @@ inline constexpr const char* kSpotImageFile = "spotad.png";
 // decode into gigabytes of pixels. Only a PNG whose header names at most this many pixels
 // a side passes, read from the header before anything is decoded. The image is drawn at
 // 93 by 61 units, so even a dense screen needs far less.
+// The header can lie about what follows, so the image data is inflated once, counting, and
+// refused when it inflates to more bytes than the pixels the header names can hold (a small
+// file can inflate to hundreds of megabytes).
 inline constexpr std::uint32_t kLargestSpotImageSide = 1024;
+inline constexpr std::size_t kLargestSpotImageFile = 1024 * 1024;
 bool isAcceptableSpotImage(const std::filesystem::path& file);
+bool isAcceptableSpotImageData(std::string_view png);
 
 }  // namespace game

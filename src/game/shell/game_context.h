@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "game/shell/link_settings.h"
 #include "game/shell/session_state.h"
+#include "game/storage/save_ledger.h"
 
 namespace game {
 
@@ -19,6 +20,8 @@ struct GameContext {
     SessionState session;
     LinkSettings links;
     std::shared_ptr<LevelRecords> records;    // the connection `anim` keeps to "data.db"
+    // What this run has done to its saves: copies of damaged files kept, failures told.
+    std::shared_ptr<SaveLedger> saveLedger = std::make_shared<SaveLedger>();
     std::shared_ptr<AdvertClient> adverts;
     std::shared_ptr<SocialClient> social;
     // Where user secrets live (the social network's access token): the user's own settings

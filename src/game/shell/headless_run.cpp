@@ -1,9 +1,12 @@
 #include "game/shell/process.h"
 
-#include <fstream>
 #include <iostream>
 #include <sstream>
+#include <variant>
 
+#include <unistd.h>
+
+#include "engine/bounded_read.h"
 #include "engine/interactive.h"
 #include "game/shell/replay_setup.h"
 #include "game/shell/session_recording.h"
@@ -17,29 +20,27 @@ struct ScriptText {
     std::string name;
 };
 
-std::optional<ScriptText> readScript(const std::string& source) {
-    if (source == "-") {
-        std::stringstream all;
-        all << std::cin.rdbuf();
-        return ScriptText{all.str(), "standard input"};
-    }
-    std::ifstream in(source, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream all;
-    all << in.rdbuf();
-    return ScriptText{all.str(), source};
+// The script, or what stops it being read ("FILE is not a regular file", ...).
+std::variant<ScriptText, std::string> readScript(const std::string& source) {
+    const bool standardInput = source == "-";
+    const std::string name = standardInput ? "standard input" : source;
+    const engine::BoundedRead read = standardInput
+                                         ? engine::readBoundedDescriptor(STDIN_FILENO, engine::kScriptFileLimit)
+                                         : engine::readBoundedFile(source, engine::kScriptFileLimit);
+    if (!read.text) return name + " " + engine::describeReadFailure(read.failure, engine::kScriptFileLimit);
+    return ScriptText{*read.text, name};
 }
 
 }  // namespace
 
 std::optional<LoadedScript> loadScript(const std::string& source) {
     // The whole script is checked before anything runs: a typo on line 40 costs no game.
-    auto script = readScript(source);
-    if (!script) {
-        std::cerr << "brimble: cannot read the script " << source << '\n';
+    auto read = readScript(source);
+    if (const auto* reason = std::get_if<std::string>(&read)) {
+        std::cerr << "brimble: cannot read the script: " << *reason << '\n';
         return std::nullopt;
     }
-    std::istringstream in(script->text);
+    std::istringstream in(std::get_if<ScriptText>(&read)->text);
     std::optional<engine::ScriptError> error;
     LoadedScript loaded;
     loaded.commands = engine::parseScript(in, error);

@@ -1,12 +1,11 @@
 #include "game/shell/link_settings.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets.h"
+#include "engine/bounded_read.h"
 
 namespace game {
 namespace {
@@ -19,14 +18,15 @@ void readText(const nlohmann::json& j, const char* key, std::string& out) {
 }  // namespace
 
 std::optional<LinkSettings> loadLinkSettings(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read settings file " + file.string();
+    const engine::BoundedRead text = engine::readBoundedFile(file, engine::kSettingsFileLimit);
+    if (!text.text) {
+        if (error) {
+            *error = "cannot read settings file " + file.string() + ": it " +
+                     engine::describeReadFailure(text.failure, engine::kSettingsFileLimit);
+        }
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(*text.text, nullptr, false);
     if (!j.is_object()) {
         if (error) *error = "settings file " + file.string() + " is not a JSON object";
         return std::nullopt;

@@ -16,6 +16,10 @@ int runApplication(int argc, char** argv) {
         std::cout << engine::usage();
         return 0;
     }
+    if (cl.version) {
+        std::cout << versionLine() << '\n';
+        return 0;
+    }
     if (!cl.headless && cl.script) {
         std::cerr << "brimble: --script runs only with --headless\n";
         return 2;
@@ -25,6 +29,7 @@ int runApplication(int argc, char** argv) {
         return 2;
     }
     try {
+        checkStartOptions(cl);
         return cl.headless ? runHeadless(cl) : runWindow(cl);
     } catch (const engine::AssetError& e) {
         std::cerr << "brimble: " << e.what() << '\n';

@@ -7,6 +7,12 @@
 namespace game {
 
 inline constexpr int kDivergedExit = 4;  // a replay whose final state is not the recorded one
+// Checks every value of the command line that the game would otherwise find wrong only
+// after the window and the sound device are open (the scene, the settings file, the
+// trace file); throws StartupError.
+void checkStartOptions(const engine::CommandLine& commandLine);
+// "Brimble 1.2.3": the name and the version the build was made as.
+std::string versionLine();
 
 ApplicationOptions optionsFrom(const engine::CommandLine& commandLine);
 // Options that cannot go together (--interactive without --headless, ...): the reason.

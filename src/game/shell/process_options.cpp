@@ -1,5 +1,10 @@
 #include "game/shell/process.h"
 
+#include <fstream>
+
+#include "game/shell/link_settings.h"
+#include "game/shell/scene_catalogue.h"
+
 namespace game {
 
 ApplicationOptions optionsFrom(const engine::CommandLine& cl) {
@@ -14,6 +19,18 @@ ApplicationOptions optionsFrom(const engine::CommandLine& cl) {
     o.scale = cl.scale;
     return o;
 }
+
+void checkStartOptions(const engine::CommandLine& cl) {
+    if (cl.scene && !isSceneName(*cl.scene)) throw StartupError("unknown scene \"" + *cl.scene + "\"");
+    std::string why;
+    if (!loadLinkSettings(cl.settings ? *cl.settings : defaultLinkSettingsFile(), &why)) throw StartupError(why);
+    // Opened for appending, so a file that is there stays as it is until the game writes it.
+    if (cl.trace && !std::ofstream(*cl.trace, std::ios::app)) {
+        throw StartupError("cannot write the trace file " + cl.trace->string());
+    }
+}
+
+std::string versionLine() { return std::string("Brimble ") + BRIMBLE_VERSION; }
 
 }  // namespace game
 

@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base64.h"
+#include "engine/bounded_read.h"
 #include "engine/parse_number.h"
 #include "engine/storage.h"
-#include "game/shell/game_version.h"
 #include "game/storage/game_data.h"
 
 namespace game {
@@ -32,7 +32,7 @@ std::string recordLine(const LevelRecordRow& row) {
 }
 
 std::optional<std::string> settingsLine(const std::filesystem::path& file) {
-    auto text = engine::Storage::readFile(file);
+    auto text = engine::Storage::readFile(file, engine::kSettingsFileLimit);
     if (!text) return std::nullopt;
     try {
         return "settings " + nlohmann::json::parse(*text).dump();
@@ -116,7 +116,7 @@ std::optional<std::string> readHeadCommand(const engine::ScriptCommand& c, Recor
 std::vector<std::string> recordingHeadLines(const SessionStart& start) {
     std::vector<std::string> lines = {
         "# A recorded session of Brimble. Replay it: brimble --headless --script FILE, or brimble --replay FILE",
-        std::string("version ") + kGameVersion,
+        std::string("version ") + BRIMBLE_VERSION,
         "seed " + std::to_string(start.seed),
         "scene " + start.scene,
     };

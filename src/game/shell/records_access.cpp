@@ -1,6 +1,6 @@
 #include "game/shell/records_access.h"
 
-#include "game/storage/game_data.h"
+#include "game/shell/saved_game.h"
 #include "game/storage/level_records.h"
 
 namespace game {

@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "engine/storage.h"
-#include "game/shell/game_version.h"
 
 namespace game {
 
@@ -19,9 +18,9 @@ std::filesystem::path makeTempDir() {
 }  // namespace
 
 ReplaySetup::ReplaySetup(const RecordingHead& head, const engine::CommandLine& cl, ApplicationOptions& options) {
-    if (!head.version.empty() && head.version != kGameVersion) {
+    if (!head.version.empty() && head.version != BRIMBLE_VERSION) {
         std::cerr << "brimble: the recording was made by version " << head.version << " and this is "
-                  << kGameVersion << ": it may go another way\n";
+                  << BRIMBLE_VERSION << ": it may go another way\n";
     }
     if (!cl.seed && head.seed) options.seed = head.seed;
     if (!cl.scene && !head.scene.empty()) options.scene = head.scene;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/promotion/promotion.h"
-#include "game/storage/game_data.h"
+#include "game/shell/saved_game.h"
 
 namespace game::anim {
 

@@ -1,50 +1,25 @@
 #pragma once
-// The two game-data files in the documents directory, "gameData.txt" and "levelInfo.txt",
-// each one JSON value read and written whole.
-#include <functional>
+// The saved files in the documents directory and the readers of the members of
+// "gameData.txt". Each JSON file is one value read and written whole.
 #include <optional>
-#include <string>
 
 #include <nlohmann/json.hpp>
-
-#include "game/shell/game_context.h"
-
-namespace game::anim {
-
-// The decoded value of the named file, or nothing when it cannot be read or decoded.
-std::optional<nlohmann::json> readGameData(GameContext& ctx, const std::string& fileName);
-// Replaces the named file atomically; false (file untouched) when it cannot be written.
-bool writeGameData(GameContext& ctx, const std::string& fileName, const nlohmann::json& value);
-
-}  // namespace game::anim
 
 namespace game {
 
 inline constexpr const char* kGameDataFile = "gameData.txt";
 inline constexpr const char* kLevelInfoFile = "levelInfo.txt";
 inline constexpr const char* kLevelRecordsFile = "data.db";
-
-// The first menu build of a run: an existing "gameData.txt" gives soundMute and
-// musicMute and has gamePlayed raised by 1; without one, the first-run files are written.
-void prepareGameDataForRun(GameContext& ctx);
-
-// Menu build: while tableCreate is 1 (or the table is not complete), creates and seeds the
-// level records, then stores tableCreate 0.
-void ensureLevelRecordsTable(GameContext& ctx);
-
-// Re-reads "gameData.txt", applies `change` to the record and writes it back whole, so
-// no member set by another writer is lost. False when it could not be written.
-bool updateGameData(GameContext& ctx, const std::function<void(nlohmann::json& record)>& change);
-
-// A won level: raises the progress record to currentLevel when it is not above it.
-void recordLevelProgress(GameContext& ctx);
-
-// The number of open levels for the level selection (progress + 1, at most 15).
-int unlockedLevelCount(GameContext& ctx);
+// A damaged file (or an entry that is no regular file) is kept beside the repaired one
+// under its name with this suffix.
+inline constexpr const char* kDamagedSuffix = ".damaged";
 
 // Readers of a record tolerate members of the wrong type: a whole number (2 or 2.0) in the
 // range of int, else nothing / the fallback.
 std::optional<int> wholeNumber(const nlohmann::json& value);
 int gameDataInt(const nlohmann::json& record, const char* member, int fallback);
+
+// A counter one higher, staying at the largest int once there: a counter never wraps.
+int countedOnce(int counter);
 
 }  // namespace game

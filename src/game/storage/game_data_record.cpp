@@ -1,6 +1,7 @@
 #include "game/storage/game_data_record.h"
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -66,12 +67,19 @@ std::optional<int> wholeNumber(const json& value) {
     }
     if (value.is_number_float()) {
         // Another tool may write 2 as 2.0; a fraction is not a whole number.
+        // The range comes first: converting a double beyond it (1e30, inf, nan) is undefined.
         const double number = value.get<double>();
-        if (number != static_cast<double>(static_cast<long long>(number))) return std::nullopt;
-        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) return std::nullopt;
+        if (!(number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())) {
+            return std::nullopt;
+        }
+        if (number != std::trunc(number)) return std::nullopt;
         return static_cast<int>(number);
     }
     return std::nullopt;
+}
+
+int countedOnce(int counter) {
+    return counter < std::numeric_limits<int>::max() ? counter + 1 : counter;
 }
 
 int gameDataInt(const json& record, const char* member, int fallback) {

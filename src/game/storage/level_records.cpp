@@ -1,8 +1,14 @@
 #include "game/storage/level_records.h"
 
 #include <algorithm>
+#include <iostream>
+#include <limits>
+#include <system_error>
 
 #include <sqlite3.h>
+
+#include "game/storage/game_data.h"
+#include "game/storage/progress_record.h"
 
 namespace game {
 
@@ -47,10 +53,16 @@ constexpr const char* kRecordScoreAndStars =
     "totalStar = CASE WHEN COALESCE(totalStar, 0) < ?4 THEN ?4 ELSE totalStar END "
     "WHERE levelNo = ?1 AND gameMode = ?2";
 
-constexpr const char* kTotalScore = "SELECT COALESCE(SUM(levelBestScore), 0) FROM levelInformation1";
+// Only the levels the game has count, each best at least 0 and at most the largest int, so
+// a damaged or hostile row can neither overflow the sum nor take it below 0.
+constexpr const char* kTotalScore =
+    "SELECT COALESCE(SUM(MIN(MAX(COALESCE(levelBestScore, 0), 0), 2147483647)), 0) FROM levelInformation1 "
+    "WHERE levelNo BETWEEN 1 AND ?1";
 
+// A row for a level the game does not have (999, -3) is no win of any level.
 constexpr const char* kHighestWonLevel =
-    "SELECT COALESCE(MAX(levelNo), 0) FROM levelInformation1 WHERE gameMode = ?1 AND levelTime > 0";
+    "SELECT COALESCE(MAX(levelNo), 0) FROM levelInformation1 "
+    "WHERE gameMode = ?1 AND levelTime > 0 AND levelNo BETWEEN 1 AND ?2";
 
 constexpr const char* kAllRows =
     "SELECT id, levelNo, gameMode, totalRetry, levelScore, levelBestScore, levelTime, levelBestTime, "
@@ -62,6 +74,25 @@ constexpr const char* kInsertRow =
 
 constexpr int kBusyTimeoutMs = 2000;
 constexpr int kMaxStars = 3;
+
+// A stored number as the game can mean it: from `lowest` to the largest int.
+int bounded(long long stored, long long lowest = 0, long long highest = std::numeric_limits<int>::max()) {
+    return static_cast<int>(std::clamp(stored, lowest, highest));
+}
+
+// Moves aside an entry that SQLite could not use as its file or journal (a directory, a
+// FIFO): the records then start afresh beside it instead of failing every save.
+void setAsideOddEntry(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);  // through a symlink, as SQLite opens it
+    if (ec || status.type() == std::filesystem::file_type::not_found ||
+        status.type() == std::filesystem::file_type::regular) {
+        return;
+    }
+    std::filesystem::path aside = path;
+    aside += kDamagedSuffix;
+    std::filesystem::rename(path, aside, ec);
+}
 
 }  // namespace
 
@@ -98,9 +129,14 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-LevelRecords::LevelRecords(const std::filesystem::path& databaseFile) {
+LevelRecords::LevelRecords(const std::filesystem::path& databaseFile) : file_(databaseFile) {
+    setAsideOddEntry(databaseFile);
+    std::filesystem::path journal = databaseFile;
+    journal += "-journal";
+    setAsideOddEntry(journal);
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(databaseFile.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        reportUnsaved(db_ ? sqlite3_errmsg(db_) : "it cannot be opened");
         sqlite3_close(db_);
         db_ = nullptr;
         return;
@@ -128,6 +164,7 @@ bool LevelRecords::createAndSeed() {
     bool ok = execute(kCreateTable, {});
     for (int levelNo = 1; ok && levelNo <= kSeededLevelRows; ++levelNo) ok = execute(kInsertMissingRow, {levelNo, 1});
     if (ok && execute("COMMIT", {})) return true;
+    reportUnsaved(db_ ? sqlite3_errmsg(db_) : "it cannot be opened");
     execute("ROLLBACK", {});
     return false;
 }
@@ -137,12 +174,11 @@ bool LevelRecords::isSeeded() {
 }
 
 int LevelRecords::starsOfLevel(int levelNo) {
-    const long long stars = queryNumber(kStarsOfLevel, {levelNo}).value_or(0);
-    return static_cast<int>(std::clamp<long long>(stars, 0, kMaxStars));
+    return bounded(queryNumber(kStarsOfLevel, {levelNo}).value_or(0), 0, kMaxStars);
 }
 
 int LevelRecords::timeOfLevel(int levelNo, int gameMode) {
-    return static_cast<int>(queryNumber(kTimeOfLevel, {levelNo, gameMode}).value_or(0));
+    return bounded(queryNumber(kTimeOfLevel, {levelNo, gameMode}).value_or(0));
 }
 
 void LevelRecords::ensureRow(int levelNo, int gameMode) {
@@ -156,7 +192,7 @@ void LevelRecords::recordWinTime(int levelNo, int gameMode, int secondsTaken) {
 }
 
 int LevelRecords::bestScore(int levelNo, int gameMode) {
-    return static_cast<int>(queryNumber(kBestScore, {levelNo, gameMode}).value_or(0));
+    return bounded(queryNumber(kBestScore, {levelNo, gameMode}).value_or(0));
 }
 
 void LevelRecords::recordScoreAndStars(int levelNo, int gameMode, int score, int stars) {
@@ -164,10 +200,32 @@ void LevelRecords::recordScoreAndStars(int levelNo, int gameMode, int score, int
     execute(kRecordScoreAndStars, {levelNo, gameMode, score, stars});
 }
 
-long long LevelRecords::totalScore() { return queryNumber(kTotalScore, {}).value_or(0); }
+bool LevelRecords::recordWin(int levelNo, int gameMode, const WinRecord& win) {
+    const int seconds = std::max(win.secondsTaken, 0);
+    const int score = std::max(win.score, 0);
+    const int stars = std::clamp(win.stars, 0, kMaxStars);
+    // One transaction: a crash anywhere in it leaves the row as it was or the whole win.
+    bool ok = execute("BEGIN IMMEDIATE", {});
+    ok = ok && execute(kInsertMissingRow, {levelNo, gameMode});
+    ok = ok && execute(kRecordWinTime, {levelNo, gameMode, seconds});
+    ok = ok && execute(kRecordScoreAndStars, {levelNo, gameMode, score, stars});
+    if (ok && execute("COMMIT", {})) return true;
+    reportUnsaved(db_ ? sqlite3_errmsg(db_) : "it cannot be opened");
+    execute("ROLLBACK", {});
+    return false;
+}
+
+long long LevelRecords::totalScore() { return queryNumber(kTotalScore, {kHighestLevel}).value_or(0); }
 
 int LevelRecords::highestWonLevel(int gameMode) {
-    return static_cast<int>(queryNumber(kHighestWonLevel, {gameMode}).value_or(0));
+    return bounded(queryNumber(kHighestWonLevel, {gameMode, kHighestLevel}).value_or(0), 0, kHighestLevel);
+}
+
+void LevelRecords::reportUnsaved(const std::string& reason) {
+    if (reported_) return;
+    reported_ = true;
+    std::cerr << "brimble: cannot save the level records in " << file_.string() << " (" << reason
+              << "); the game goes on without them\n";
 }
 
 std::vector<LevelRecordRow> LevelRecords::rows() {

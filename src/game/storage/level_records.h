@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -18,9 +19,17 @@ inline constexpr int kSeededLevelRows = 20;
 // levelBestScore, levelTime, levelBestTime, lockedLevels, totalStar; nothing for NULL.
 using LevelRecordRow = std::array<std::optional<long long>, 10>;
 
+// What one win stores: the time it took, its score and its stars (0 to 3).
+struct WinRecord {
+    int secondsTaken = 0;
+    int score = 0;
+    int stars = 0;
+};
+
 class LevelRecords {
 public:
-    // Opens (creating when missing) the database file; a file that cannot be opened gives
+    // Opens (creating when missing) the database file; an entry in its place or its
+    // journal's that is no regular file is moved aside first. A file that cannot be opened gives
     // a connection whose every read returns its default and whose writes do nothing.
     explicit LevelRecords(const std::filesystem::path& databaseFile);
     ~LevelRecords();
@@ -43,7 +52,10 @@ public:
     int bestScore(int levelNo, int gameMode);       // levelBestScore; 0 when no row
     // levelScore takes the score; levelBestScore and totalStar only ever grow.
     void recordScoreAndStars(int levelNo, int gameMode, int score, int stars);
-    long long totalScore();                         // sum of levelBestScore over all rows
+    // A win whole: the time, score and stars as the two calls above store them, in one
+    // transaction. False (the row as it was) when it could not be written.
+    bool recordWin(int levelNo, int gameMode, const WinRecord& win);
+    long long totalScore();                         // sum of levelBestScore over levels 1 to 15
     // The highest level number with a levelTime above 0 (0 when none).
     int highestWonLevel(int gameMode);
 
@@ -59,7 +71,12 @@ private:
     std::optional<long long> queryNumber(const char* sql, std::initializer_list<long long> values);
     bool execute(const char* sql, std::initializer_list<long long> values);
 
+    // A save that fails is told on stderr once per connection.
+    void reportUnsaved(const std::string& reason);
+
     sqlite3* db_ = nullptr;
+    std::filesystem::path file_;
+    bool reported_ = false;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/storage/saved_state.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "engine/storage.h"
@@ -15,8 +16,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kOnlyGameMode = 1;
-
 std::string encode(const json& value) {
     // Invalid UTF-8 in a string is replaced rather than thrown on: a save never fails on it.
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -29,8 +28,11 @@ bool isPresent(const fs::path& path) {
 
 }  // namespace
 
-SavedState::SavedState(fs::path documentsDir, std::shared_ptr<LevelRecords> records)
-    : documentsDir_(std::move(documentsDir)), records_(std::move(records)) {}
+SavedState::SavedState(fs::path documentsDir, std::shared_ptr<LevelRecords> records,
+                       std::shared_ptr<SaveLedger> ledger)
+    : documentsDir_(std::move(documentsDir)),
+      records_(std::move(records)),
+      ledger_(ledger ? std::move(ledger) : std::make_shared<SaveLedger>()) {}
 
 fs::path SavedState::pathOf(const std::string& fileName) const { return documentsDir_ / fileName; }
 
@@ -43,7 +45,9 @@ std::optional<json> SavedState::read(const std::string& fileName) const {
 }
 
 bool SavedState::write(const std::string& fileName, const json& value) const {
-    return engine::Storage::writeFileAtomic(pathOf(fileName), encode(value));
+    if (engine::Storage::writeFileAtomic(pathOf(fileName), encode(value))) return true;
+    ledger_->reportUnsaved(pathOf(fileName).string(), "the file cannot be written");
+    return false;
 }
 
 LevelRecords& SavedState::records() {
@@ -82,39 +86,61 @@ SavedState::ProgressLoad SavedState::loadProgress() {
     if (repaired.changed && loaded.file.state == FileState::intact) loaded.file.state = FileState::damaged;
     loaded.needsWrite = repaired.changed || loaded.file.state != FileState::intact;
     loaded.list = std::move(repaired.list);
+    // A win is saved in the level records first, then here: a crash between the two leaves
+    // this file behind, and the records say how far it should be.
+    for (int record = 1; record <= kProgressRecords; ++record) {
+        const int won = std::clamp(records().highestWonLevel(record), 0, kHighestLevel);
+        if (progressLevel(loaded.list, record) >= won) continue;
+        loaded.list[static_cast<std::size_t>(record - 1)]["level"] = won;
+        loaded.needsWrite = true;
+    }
     return loaded;
 }
 
 bool SavedState::keepDamagedCopy(const std::string& fileName, const LoadedFile& original) const {
+    // The first copy of the run holds the user's bytes; anything found damaged later in the
+    // same run is the game's own writing, and never replaces it.
+    if (ledger_->damagedCopyKept(fileName)) return true;
     const fs::path copy = pathOf(fileName + kDamagedSuffix);
-    if (original.text) return engine::Storage::writeFileAtomic(copy, *original.text);
-    // Unreadable, so it cannot be copied: moved aside whole instead.
-    std::error_code ec;
-    fs::rename(pathOf(fileName), copy, ec);
-    return !ec;
+    bool kept = false;
+    if (original.text) {
+        kept = engine::Storage::writeFileAtomic(copy, *original.text);
+    } else {
+        // Not a regular file (a FIFO, a directory) or unreadable, so it cannot be copied:
+        // the entry itself is moved aside, or left alone when it cannot be.
+        std::error_code ec;
+        fs::rename(pathOf(fileName), copy, ec);
+        kept = !ec;
+    }
+    if (kept) ledger_->noteDamagedCopyKept(fileName);
+    return kept;
 }
 
 bool SavedState::store(const std::string& fileName, const json& value, const LoadedFile& original) const {
     // A damaged original that cannot be kept aside is not written over.
-    if (original.state == FileState::damaged && !keepDamagedCopy(fileName, original)) return false;
+    if (original.state == FileState::damaged && !keepDamagedCopy(fileName, original)) {
+        ledger_->reportUnsaved(pathOf(fileName).string(), "the damaged file there cannot be kept aside");
+        return false;
+    }
     return write(fileName, value);
 }
 
-void SavedState::prepareForRun(SessionState& session) {
+SoundSettings SavedState::prepareForRun(SoundSettings current) {
     GameDataLoad gameData = loadGameData();
     if (gameData.file.state == FileState::absent) {
         write(kGameDataFile, firstRunGameData());
     } else {
         json& record = gameData.record;
-        session.soundMute = gameDataInt(record, "soundMute", session.soundMute);
-        session.musicMute = gameDataInt(record, "musicMute", session.musicMute);
-        record["gamePlayed"] = gameDataInt(record, "gamePlayed", 0) + 1;
+        current.soundMute = gameDataInt(record, "soundMute", current.soundMute);
+        current.musicMute = gameDataInt(record, "musicMute", current.musicMute);
+        record["gamePlayed"] = countedOnce(gameDataInt(record, "gamePlayed", 0));
         store(kGameDataFile, record, gameData.file);
     }
     // On the first run this writes the three records at 0 (the level records hold no win);
-    // later it rebuilds a progress file that has gone missing or been damaged.
+    // later it rebuilds a progress file that has gone missing, been damaged or fallen behind.
     ProgressLoad progress = loadProgress();
     if (progress.needsWrite) store(kLevelInfoFile, progress.list, progress.file);
+    return current;
 }
 
 bool SavedState::ensureLevelRecordsTable() {
@@ -136,12 +162,9 @@ bool SavedState::updateGameData(const std::function<void(json& record)>& change)
     return store(kGameDataFile, record, gameData.file);
 }
 
-void SavedState::recordLevelProgress(const SessionState& session) {
-    const int wonLevel = session.currentLevel;
+void SavedState::recordLevelProgress(int wonLevel, int readRecord, int writtenRecord) {
     if (wonLevel < 1 || wonLevel > kHighestLevel) return;
     ProgressLoad progress = loadProgress();
-    const int readRecord = session.mainLevel.value_or(kOnlyGameMode);
-    const int writtenRecord = session.gameMode.value_or(kOnlyGameMode);
     bool changed = progress.needsWrite;
     if (progressLevel(progress.list, readRecord) <= wonLevel && writtenRecord >= 1 &&
         static_cast<std::size_t>(writtenRecord) <= progress.list.size()) {
@@ -151,9 +174,9 @@ void SavedState::recordLevelProgress(const SessionState& session) {
     if (changed) store(kLevelInfoFile, progress.list, progress.file);
 }
 
-int SavedState::unlockedLevelCount(const SessionState& session) {
+int SavedState::unlockedLevelCount(int record) {
     const ProgressLoad progress = loadProgress();
-    return unlockedLevelsFor(progressLevel(progress.list, session.mainLevel.value_or(kOnlyGameMode)));
+    return unlockedLevelsFor(progressLevel(progress.list, record));
 }
 
 }  // namespace game

@@ -10,19 +10,25 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/shell/session_state.h"
+#include "game/storage/game_data.h"
 #include "game/storage/level_records.h"
+#include "game/storage/save_ledger.h"
 
 namespace game {
 
-// A damaged file is kept beside the repaired one under its name with this suffix.
-inline constexpr const char* kDamagedSuffix = ".damaged";
+// The two settings "gameData.txt" keeps for the session.
+struct SoundSettings {
+    int soundMute = 0;
+    int musicMute = 0;
+};
 
 class SavedState {
 public:
     // `records`: the connection to "data.db" to use; without one, the file is opened when
-    // first needed.
-    explicit SavedState(std::filesystem::path documentsDir, std::shared_ptr<LevelRecords> records = {});
+    // first needed. `ledger`: what the run has done to its saves so far; without one, a
+    // ledger of this view alone.
+    explicit SavedState(std::filesystem::path documentsDir, std::shared_ptr<LevelRecords> records = {},
+                        std::shared_ptr<SaveLedger> ledger = {});
 
     // The decoded value of the file, or nothing when it cannot be read or is not valid JSON.
     std::optional<nlohmann::json> read(const std::string& fileName) const;
@@ -30,19 +36,22 @@ public:
     bool write(const std::string& fileName, const nlohmann::json& value) const;
 
     // The first menu build of a run: an existing "gameData.txt" gives soundMute and
-    // musicMute to `session` and has gamePlayed raised by 1; without one, the first-run
-    // record is written. A missing or damaged "levelInfo.txt" is rebuilt from the level
-    // records, so progress survives.
-    void prepareForRun(SessionState& session);
+    // musicMute (else `current` stays) and has gamePlayed raised by 1; without one, the
+    // first-run record is written. A missing or damaged "levelInfo.txt" is rebuilt from the
+    // level records, and one behind them (a crash between the two saves of a win) is raised
+    // to the highest level they hold won, so progress survives.
+    SoundSettings prepareForRun(SoundSettings current);
     // Creates and seeds the level records while tableCreate is 1 (or the table is not
     // complete), then stores tableCreate 0. False when the records could not be written.
     bool ensureLevelRecordsTable();
     // Re-reads "gameData.txt", applies `change` and writes the record back whole.
     bool updateGameData(const std::function<void(nlohmann::json& record)>& change);
 
-    // A won level (currentLevel): raises the progress record when it is not above it.
-    void recordLevelProgress(const SessionState& session);
-    int unlockedLevelCount(const SessionState& session);
+    // A won level: raises progress record `writtenRecord` to it when record `readRecord`
+    // is not above it.
+    void recordLevelProgress(int wonLevel, int readRecord, int writtenRecord);
+    // The levels open for progress record `record`.
+    int unlockedLevelCount(int record);
 
     LevelRecords& records();
 
@@ -74,6 +83,7 @@ private:
 
     std::filesystem::path documentsDir_;
     std::shared_ptr<LevelRecords> records_;
+    std::shared_ptr<SaveLedger> ledger_;
 };
 
 }  // namespace game

@@ -1,0 +1,60 @@
+// CPU of a window in which nothing moves but the clock, against a bare SDL window that
+// presents nothing, one after the other in each iteration: the main menu, and a level
+// whose pieces rest (its clock ticks). Also their peak memory. Run under xvfb-run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <thread>
+
+#include "bench_support.h"
+#include "child_process.h"
+#include "window_support.h"
+
+namespace {
+
+constexpr auto kSettle = std::chrono::milliseconds(2500);  // start-up, the fade, the connection check
+constexpr auto kMeasured = std::chrono::seconds(4);
+
+struct Idle {
+    double cpuShare = 0;  // of one core
+    double peakMb = 0;
+};
+
+Idle idleOf(const std::vector<std::string>& argv) {
+    bench::Child child(argv, bench::windowEnv());
+    std::this_thread::sleep_for(kSettle);
+    const double cpu0 = child.cpuSeconds(), t0 = bench::monotonicSeconds();
+    std::this_thread::sleep_for(kMeasured);
+    Idle idle{(child.cpuSeconds() - cpu0) / (bench::monotonicSeconds() - t0), child.peakMb()};
+    child.stop();
+    return idle;
+}
+
+void BM_IdleWindowAgainstBareWindow(benchmark::State& state) {
+    if (!bench::haveDisplay(state)) return;
+    bench::Scratch scratch;
+    const bool inLevel = state.range(0) != 0;
+    const auto bare = bench::bareWindowArgs("idle");
+    Idle game, plain;
+    int run = 0;
+    for (auto _ : state) {
+        auto args = scratch.gameArgs("run" + std::to_string(run++));
+        if (inLevel) args.insert(args.end(), {"--scene", "balance_level1"});
+        Idle g = idleOf(args), p = idleOf(bare);
+        game.cpuShare += g.cpuShare;
+        plain.cpuShare += p.cpuShare;
+        game.peakMb = std::max(game.peakMb, g.peakMb);
+        plain.peakMb = std::max(plain.peakMb, p.peakMb);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["game_cpu_pct"] = game.cpuShare / n * 100;
+    state.counters["bare_cpu_pct"] = plain.cpuShare / n * 100;
+    state.counters["game_peak_MB"] = game.peakMb;
+    state.counters["bare_peak_MB"] = plain.peakMb;
+    state.counters["extra_peak_MB"] = game.peakMb - plain.peakMb;
+}
+BENCHMARK(BM_IdleWindowAgainstBareWindow)->ArgName("level")->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

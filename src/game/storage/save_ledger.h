@@ -1,0 +1,24 @@
+#pragma once
+// What one run of the game has done to its saves, shared by every view of the documents
+// directory in that run.
+#include <set>
+#include <string>
+
+namespace game {
+
+class SaveLedger {
+public:
+    // The ".damaged" copy of `fileName` is the bytes found on disk the first time this run
+    // found the file damaged; a later repair in the same run never replaces it.
+    bool damagedCopyKept(const std::string& fileName) const { return damagedCopies_.count(fileName) != 0; }
+    void noteDamagedCopyKept(const std::string& fileName) { damagedCopies_.insert(fileName); }
+
+    // A save that cannot be written is told on stderr once per file and run; the game goes on.
+    void reportUnsaved(const std::string& fileName, const std::string& reason);
+
+private:
+    std::set<std::string> damagedCopies_;
+    std::set<std::string> reported_;
+};
+
+}  // namespace game
