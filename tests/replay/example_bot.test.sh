@@ -12,8 +12,8 @@ if ! command -v python3 >/dev/null; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-source "$here/../window/test_support.sh"
-write_loopback_links "$work/links.json"
+source "$here/../window/window_lib.sh"
+write_closed_links "$work/links.json"
 python3 "$here/../../tools/bot/stacker_bot.py" --binary "$binary" --level 1 --seed 7 --settings "$work/links.json" \
   --record "$work/bot.replay"
 "$binary" --headless --script "$work/bot.replay" --temp-dir "$work/tmp"

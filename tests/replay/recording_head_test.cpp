@@ -99,4 +99,20 @@ TEST(LaySaves, MakesTheDirectoryExactlyTheCopy) {
     EXPECT_EQ(records.starsOfLevel(1), 2);
 }
 
+TEST(LaySaves, ASymlinkInASavesPlaceIsReplacedNotWrittenThrough) {
+    harness::TempDir temp;
+    const auto dir = temp.path() / "data";
+    std::filesystem::create_directories(dir);
+    const auto elsewhere = temp.path() / "players-own.txt";
+    std::ofstream(elsewhere) << "{\"soundMute\":1}";
+    std::filesystem::create_symlink(elsewhere, dir / "gameData.txt");
+    game::RecordingHead head;
+    head.files["gameData.txt"] = "{\"soundMute\":0}";
+    std::string why;
+    ASSERT_TRUE(game::laySaves(head, dir, why)) << why;
+    EXPECT_EQ(harness::readFile(elsewhere), "{\"soundMute\":1}");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "gameData.txt"));
+    EXPECT_EQ(harness::readFile(dir / "gameData.txt"), "{\"soundMute\":0}");
+}
+
 }  // namespace

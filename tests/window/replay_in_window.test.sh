@@ -10,7 +10,7 @@ assets=$(realpath "$2")
 export BRIMBLE_ASSETS="$assets"
 export SDL_AUDIODRIVER=dummy
 
-source "$(dirname "$0")/test_support.sh"
+source "$(dirname "$0")/window_lib.sh"
 require_tools xvfb-run xauth xdotool
 
 work=$(mktemp -d)
@@ -18,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 export XDG_DATA_HOME="$work/player"  # the player's own saves, which a replay never touches
 mkdir -p "$XDG_DATA_HOME"
 
-write_loopback_links "$work/links.json"
+write_closed_links "$work/links.json"
 
 "$binary" --headless --data-dir "$work/data" --settings "$work/links.json" --seed 4 \
   --record "$work/menu.replay" --script - <<SCRIPT
@@ -55,7 +55,7 @@ wait "$game" || status=$?
 if [ "$status" != 0 ]; then echo "FAIL: the stopped replay exited $status"; cat "$work/err"; exit 1; fi
 grep -q "stopped" "$work/err" || { echo "FAIL: no word that the replay stopped"; cat "$work/err"; exit 1; }
 INNER
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/escape.sh" "$binary" "$work" "$(dirname "$0")/test_support.sh"
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/escape.sh" "$binary" "$work" "$(dirname "$0")/window_lib.sh"
 
 if [ -n "$(ls -A "$XDG_DATA_HOME")" ]; then
   echo "FAIL: a replay wrote into the player's data directory"

@@ -12,7 +12,7 @@ export BRIMBLE_ASSETS="$assets"
 export SDL_AUDIODRIVER=dummy  # no sound card on a test machine
 
 # Exit code 77 tells CTest the test was skipped (SKIP_RETURN_CODE).
-source "$(dirname "$0")/test_support.sh"
+source "$(dirname "$0")/window_lib.sh"
 require_tools xvfb-run xauth xdotool awk
 
 work=$(mktemp -d)
@@ -25,7 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-write_loopback_links "$work/links.json"
+write_closed_links "$work/links.json"
 
 cat >"$work/in-x.sh" <<'INNER'
 #!/usr/bin/env bash
@@ -68,7 +68,7 @@ sleep 1
 close_game "$game" || { cat "$work/game.err"; exit 1; }
 INNER
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/in-x.sh" "$binary" "$work" first "$(dirname "$0")/test_support.sh"
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/in-x.sh" "$binary" "$work" first "$(dirname "$0")/window_lib.sh"
 
 recording="$work/data/last-session.replay"
 if [ ! -s "$recording" ]; then echo "FAIL: the window left no $recording"; ls -la "$work/data"; exit 1; fi
@@ -96,7 +96,7 @@ fi
 
 # The next session keeps this one as the previous.
 cp "$recording" "$work/first.replay"
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/in-x.sh" "$binary" "$work" second "$(dirname "$0")/test_support.sh"
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/in-x.sh" "$binary" "$work" second "$(dirname "$0")/window_lib.sh"
 if ! cmp -s "$work/first.replay" "$work/data/previous-session.replay"; then
   echo "FAIL: the first session's recording is not kept as previous-session.replay"
   exit 1

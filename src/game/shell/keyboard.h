@@ -2,7 +2,8 @@
 // The desktop keyboard: every key press goes down a fixed chain of handlers, the front of
 // the screen first, until one takes it.
 //
-//   1. an engine alert:    Escape/Backspace answer with its last button, Enter/Space with its first;
+//   1. an engine alert:    Escape/Backspace press the button that declines (the last unless it
+//                          names another), Enter/Space the first other one;
 //   2. the rating prompt:  Escape/Backspace press "No", Enter/Space press "Yes";
 //   3. the popup scene:    its buttons for the key's role (help over a paused level: Back);
 //   4. the current scene:  the same (a level: pause or resume, its results: the exit).

@@ -147,10 +147,10 @@ bool laySaves(const RecordingHead& head, const std::filesystem::path& dir, std::
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     for (const char* name : kCopiedFiles) {
+        // Removed first: a symlink in the file's place would carry the copy to the file it names.
+        std::filesystem::remove(dir / name, ec);
         auto copy = head.files.find(name);
-        if (copy == head.files.end()) {
-            std::filesystem::remove(dir / name, ec);
-        } else if (!engine::Storage::writeFileAtomic(dir / name, copy->second)) {
+        if (copy != head.files.end() && !engine::Storage::writeFileAtomic(dir / name, copy->second)) {
             why = "cannot write " + (dir / name).string();
             return false;
         }
