@@ -29,6 +29,8 @@ std::string touchScriptLine(TouchPhase phase, float x, float y) {
     return std::string(touchCommand(phase)) + " " + number(x) + " " + number(y);
 }
 
+std::string stickScriptLine(float x, float y) { return "stick " + number(x) + " " + number(y); }
+
 const char* windowEventScriptLine(WindowEvent event) {
     switch (event) {
         case WindowEvent::minimized: return "minimize";

@@ -27,6 +27,8 @@ public:
 
 // "down 12.5 300": coordinates written so that they read back as the same float.
 std::string touchScriptLine(TouchPhase phase, float x, float y);
+// "stick 0.5 -1": the stick's place, written like a touch's.
+std::string stickScriptLine(float x, float y);
 // "minimize", "restore", "unfocus", "focus": the script's commands for window events.
 const char* windowEventScriptLine(WindowEvent event);
 // "wait MS" for a whole number of steps, in a form whose reading gives back exactly that

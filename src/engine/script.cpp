@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine.h"
+#include "gamepad.h"
 #include "parse_number.h"
 #include "sha256.h"
 
@@ -15,7 +16,7 @@ namespace engine {
 
 namespace {
 
-enum class ArgKind { none, numbers, path, key, text };
+enum class ArgKind { none, numbers, path, key, pad, text };
 
 constexpr long long kMaxScriptMs = 24LL * 60 * 60 * 1000;  // one day of game time per command
 
@@ -35,6 +36,8 @@ const std::map<std::string, CommandShape>& commandShapes() {
         {"cancel", {ArgKind::numbers, 2, "X Y"}},
         {"drag", {ArgKind::numbers, 5, "X1 Y1 X2 Y2 MS"}},
         {"key", {ArgKind::key, 0, "NAME"}},
+        {"pad", {ArgKind::pad, 0, "BUTTON"}},
+        {"stick", {ArgKind::numbers, 2, "X Y"}},
         {"alert", {ArgKind::numbers, 1, "N"}},
         {"suspend", {ArgKind::none, 0, ""}},
         {"resume", {ArgKind::none, 0, ""}},
@@ -59,8 +62,9 @@ const std::map<std::string, CommandShape>& commandShapes() {
 
 // The inputs that make one step each, and that `queue` may post without one.
 const std::set<std::string>& singleInputs() {
-    static const std::set<std::string> inputs = {"down",    "move",     "up",      "cancel",  "key",   "suspend",
-                                                 "resume",  "minimize", "restore", "unfocus", "focus", "exit"};
+    static const std::set<std::string> inputs = {"down",     "move",    "up",      "cancel", "key",
+                                                 "pad",      "stick",   "suspend", "resume", "minimize",
+                                                 "restore",  "unfocus", "focus",   "exit"};
     return inputs;
 }
 
@@ -129,6 +133,15 @@ std::optional<std::string> checkCommand(ScriptCommand& command, const std::strin
             command.word = rest;
             return std::nullopt;
         }
+        case ArgKind::pad: {
+            if (!isPadButtonName(rest)) {
+                std::string names;
+                for (const auto& name : padButtonNames()) names += (names.empty() ? "" : ", ") + name;
+                return "'" + rest + "' is not a pad button (" + names + ")";
+            }
+            command.word = rest;
+            return std::nullopt;
+        }
         case ArgKind::numbers: {
             std::istringstream words(rest);
             std::string word;
@@ -152,6 +165,11 @@ std::optional<std::string> checkCommand(ScriptCommand& command, const std::strin
             return "'" + command.name + "' needs a time from 0 to " + std::to_string(kMaxScriptMs) + " ms";
         }
     }
+    if (command.name == "stick") {
+        for (double v : command.numbers) {
+            if (v < -1 || v > 1) return std::string("'stick' needs X and Y from -1 to 1");
+        }
+    }
     if (command.name == "alert") {
         double n = command.numbers[0];
         if (n < 1 || n != std::floor(n) || n > 1000) return "'alert' needs a button number from 1";
@@ -168,8 +186,8 @@ std::optional<std::string> readCommand(ScriptCommand& command, const std::string
     if (rest.empty()) return "'queue' needs an input: queue down X Y";
     if (auto reason = readCommand(command, rest)) return reason;
     if (command.queued || !singleInputs().count(command.name)) {
-        return "'queue' takes one input (a touch phase, key, suspend, resume, minimize, restore, unfocus, focus "
-               "or exit), not '" +
+        return "'queue' takes one input (a touch phase, key, pad, stick, suspend, resume, minimize, restore, "
+               "unfocus, focus or exit), not '" +
                command.name + "'";
     }
     command.queued = true;
@@ -195,6 +213,10 @@ void post(Engine& engine, const ScriptCommand& c) {
         engine.postTouch(phase->second, static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1]));
     } else if (c.name == "key") {
         engine.postKey(*parseKeyPress(c.word));
+    } else if (c.name == "pad") {
+        engine.postPad(c.word);
+    } else if (c.name == "stick") {
+        engine.postStick(static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1]));
     } else if (c.name == "suspend") {
         engine.postAppEvent(AppEvent::suspend);
     } else if (c.name == "resume") {

@@ -2,8 +2,8 @@
 // The script language of the headless mode: one command a line, '#' starts a comment;
 // coordinates are content units.
 //   wait MS | tap X Y | down X Y | move X Y | up X Y | cancel X Y | drag X1 Y1 X2 Y2 MS
-//   key NAME | alert N | suspend | resume | minimize | restore | unfocus | focus | exit
-//   shot FILE.png | state FILE.json | quit
+//   key NAME | pad BUTTON | stick X Y | alert N | suspend | resume | minimize | restore
+//   unfocus | focus | exit | shot FILE.png | state FILE.json | quit
 //   queue INPUT      posts the input without a step of its own: the next step delivers it
 //                    with whatever comes next (a recording's inputs that shared a step)
 //   digest sha256 HEX   the final state's digest: a different one stops the script (diverged)
@@ -24,7 +24,7 @@ struct ScriptCommand {
     std::string name;
     std::vector<double> numbers;
     std::string path;     // shot, state
-    std::string word;     // key: the key's name; head commands and digest: the rest of the line
+    std::string word;     // key: the key's name; pad: the button's; head commands and digest: the rest
     bool queued = false;  // `queue INPUT`: posted without a step
 };
 

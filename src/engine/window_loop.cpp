@@ -7,8 +7,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "engine.h"
 #include "desktop_settings.h"
+#include "engine.h"
+#include "gamepad.h"
 #include "letterbox.h"
 #include "window_mode.h"
 #include "script.h"
@@ -102,6 +103,7 @@ int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
     bool mouseDown = false;
     bool minimised = false;
     FirstFrameReport firstFrameReport;
+    Gamepads pads(engine);
     for (;;) {
         SDL_Event e;
         bool quit = false;
@@ -190,6 +192,7 @@ int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
                     }
                     break;
                 default:
+                    pads.handle(e);
                     break;
             }
         }

@@ -8,12 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "flows/stacker.h"
 
 extern char** environ;
 
@@ -111,7 +115,81 @@ private:
     std::vector<std::string> answers_;
 };
 
-// For the careful stacker: the game's clock, from the state dump.
-inline double gameTimeMs(LiveGame& game) { return game.state()["timeMs"].get<double>(); }
+// A plain stacker over the pipe, for the levels without a special object: it taps the
+// start gate, then sets each waiting piece down over the middle of the base, just above
+// the stack, once the stack has settled. Every move is decided on a fresh state dump.
+class LiveStacker {
+public:
+    explicit LiveStacker(LiveGame& game) : game_(game) {}
+
+    // The level's final state ("won", "lost"), or its state when `limitMs` has passed.
+    std::string playLevel(double limitMs = 65000) {
+        const double until = game_.state()["timeMs"].get<double>() + limitMs;
+        for (;;) {
+            const nlohmann::json state = game_.state();
+            const nlohmann::json& level = state["level"];
+            if (!level.is_object()) return "";
+            const std::string phase = level["state"].get<std::string>();
+            if (phase == "won" || phase == "lost" || state["timeMs"].get<double>() > until) return phase;
+            const nlohmann::json gate = game_.findObject("tap-to-continue.png");
+            if (phase == "gate" && gate.is_object()) {
+                game_.tap(gate["x"].get<float>(), gate["y"].get<float>());
+                lastDropMs_ = state["timeMs"].get<double>();
+            } else if (phase == "playing" && settled(state)) {
+                place(state);
+            }
+            game_.wait(50);
+        }
+    }
+
+private:
+    LiveGame& game_;
+    double lastDropMs_ = -1e9;
+    std::vector<stacker::Box> lastBoxes_;
+
+    static std::vector<stacker::Box> landed(const nlohmann::json& level) {
+        std::vector<stacker::Box> boxes;
+        for (const auto& p : level["pieces"]) {
+            if (p["waiting"].get<bool>() || p["collisionFlag"] != 1 || p["sensor"].get<bool>()) continue;
+            boxes.push_back(stacker::turnedBox(p["x"].get<float>(), p["y"].get<float>(), p["width"].get<float>(),
+                                               p["height"].get<float>(), p["angle"].get<float>()));
+        }
+        return boxes;
+    }
+
+    // Nothing moved since the last look and nothing falls, or the piece would soon drop by itself.
+    bool settled(const nlohmann::json& state) {
+        std::vector<stacker::Box> boxes = landed(state["level"]);
+        bool still = boxes.size() == lastBoxes_.size();
+        for (std::size_t i = 0; still && i < boxes.size(); ++i) {
+            still = std::fabs(boxes[i].x - lastBoxes_[i].x) < 0.2f && std::fabs(boxes[i].y - lastBoxes_[i].y) < 0.2f;
+        }
+        lastBoxes_ = std::move(boxes);
+        bool falling = false;
+        for (const auto& p : state["level"]["pieces"]) {
+            falling = falling || (!p["waiting"].get<bool>() && p["collisionFlag"] == 0 && !p["sensor"].get<bool>());
+        }
+        const double sinceDrop = state["timeMs"].get<double>() - lastDropMs_;
+        return (still && !falling && sinceDrop > 300) || sinceDrop > 4600;
+    }
+
+    void place(const nlohmann::json& state) {
+        const nlohmann::json& level = state["level"];
+        for (const auto& piece : level["pieces"]) {
+            if (!piece["waiting"].get<bool>()) continue;
+            const float half = 0.5f * piece["width"].get<float>(), height = piece["height"].get<float>();
+            const stacker::Field field = stacker::readField(state);
+            float top = field.baseTop();
+            for (const auto& box : landed(level)) {
+                if (box.right() > 160 - half && box.left() < 160 + half) top = std::min(top, box.top());
+            }
+            const float bottom = std::clamp(top - 4, 40 + height, level["bottomLineY"].get<float>());
+            // Where the finger holds the piece: the drag in level 1 lifts it 20 above the finger.
+            game_.drag(piece["x"].get<float>(), piece["y"].get<float>(), 160, bottom + 20, 150);
+            lastDropMs_ = state["timeMs"].get<double>() + 150;
+            return;
+        }
+    }
+};
 
 }  // namespace replaytest

@@ -8,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "flows/stacker.h"
 #include "harness/headless_game.h"
 #include "replay/live_game.h"
 
@@ -32,8 +31,8 @@ protected:
 TEST_F(LiveMode, ABotPlaysLevelOneThroughThePipeReadingTheStateBeforeItsMoves) {
     LiveGame game(args({"--scene", "balance_level1", "--seed", "1"}));
     game.wait(1500);
-    stacker::BasicStacker<LiveGame> bot(game);
-    EXPECT_EQ(bot.playLevel(), "won") << bot.log();
+    replaytest::LiveStacker bot(game);
+    EXPECT_EQ(bot.playLevel(), "won");
     EXPECT_GE(game.moves(), 3);
     EXPECT_GE(game.states(), game.moves());
     game.wait(3000);

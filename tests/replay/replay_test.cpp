@@ -114,6 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "wait 1500\ntap 160 395\nwait 500\ndown 160 60\nmove 150 200\nunfocus\nwait 500\nfocus\n"
                 "wait 300\nminimize\nwait 800\nrestore\nwait 500\nkey P\nwait 500\n",
                 {"unfocus", "focus", "minimize", "restore", "key P"}},
+        Session{"gamepadInLevelOne",
+                {"--scene", "balance_level1", "--seed", "8"},
+                "wait 1500\npad a\nwait 500\npad a\nstick 0.5 0.25\nwait 300\nstick 0 0\npad dpleft\nwait 400\n"
+                "pad a\nwait 2000\npad start\nwait 300\n",
+                {"pad a", "stick 0.5 0.25", "stick 0 0", "pad dpleft", "pad start"}},
         Session{"inputsSharingOneStep",
                 {"--seed", "9"},
                 "wait 1500\nqueue down 160 220\nqueue move 161 221\nup 161 221\nwait 1500\n",

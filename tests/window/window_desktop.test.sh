@@ -59,6 +59,7 @@ trap 'if [ -n "$game" ]; then kill "$game" 2>/dev/null || true; fi; kill "$wm" 2
 for _ in $(seq 1 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
 
 fail() { echo "FAIL: $*"; [ -f "$work/game.err" ] && cat "$work/game.err"; exit 1; }
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"; cat "$work/game.err" 2>/dev/null' ERR
 
 # Starts the game (extra arguments follow), waits for its window and for SCENE in the trace.
 start_game() {
@@ -71,6 +72,18 @@ start_game() {
   [ -n "$window" ] || fail "no window titled Brimble"
   wait_for_trace "\"name\":\"$scene\"" || fail "the game never showed $scene"
   sleep 1
+  # Making its renderer, SDL may have replaced the first window it opened: the one now.
+  window=$(xdotool search --name '^Brimble$' | tail -n 1)
+  [ -n "$window" ] || fail "the Brimble window went away"
+}
+
+# Waits until the desktop settings say full screen is $1.
+wait_for_remembered() {
+  for _ in $(seq 1 50); do
+    grep -q "\"fullscreen\": $1" "$work/data/desktop.json" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 wait_for_trace() {
@@ -217,13 +230,14 @@ check_round "1000x600 window" "$work/level-wide.png"
 xdotool key --window "$window" F11
 wait_for_size "${screen_w}x${screen_h}" || fail "F11 did not fill the ${screen_w}x${screen_h} screen ($(geometry))"
 check_round "full screen" "$work/level-full.png"
-grep -q '"fullscreen": true' "$work/data/desktop.json" || fail "full screen was not remembered"
+wait_for_remembered true || fail "full screen was not remembered"
 xdotool key --window "$window" alt+Return
 for _ in $(seq 1 50); do [ "$(geometry)" != "${screen_w}x${screen_h}" ] && break; sleep 0.1; done
 [ "$(geometry)" != "${screen_w}x${screen_h}" ] || fail "Alt+Enter did not leave full screen"
-grep -q '"fullscreen": false' "$work/data/desktop.json" || fail "leaving full screen was not remembered"
+wait_for_remembered false || fail "leaving full screen was not remembered"
 xdotool key --window "$window" alt+KP_Enter
 wait_for_size "${screen_w}x${screen_h}" || fail "Alt+Enter (keypad) did not fill the screen"
+wait_for_remembered true || fail "full screen was not remembered the second time"
 close_and_expect_zero
 
 # 3. The next start remembers full screen; --windowed overrides it for that run.

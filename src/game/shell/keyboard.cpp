@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "game/promotion/promotion.h"
+#include "game/shell/focus_keys.h"
 
 namespace game {
 
@@ -56,8 +57,9 @@ bool pressInScene(GameContext& ctx, const engine::KeyPress& key) {
     return tapSceneButton(ctx.engine.scenes().current(), key);
 }
 
-// Front to back, as the player sees the screen.
-constexpr KeyHandler kChain[] = {answerAlert, answerRatingPrompt, pressInPopup, pressInScene};
+// Front to back, as the player sees the screen; the focus keys around them all.
+constexpr KeyHandler kChain[] = {focusKeyAhead, answerAlert,  answerRatingPrompt,
+                                 pressInPopup,  pressInScene, focusKeyBehind};
 
 }  // namespace
 
