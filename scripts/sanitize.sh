@@ -10,6 +10,12 @@ configure_sanitizer_build
 cmake --build build-sanitize -j "$jobs"
 
 status=0
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --timeout 1200 | tee build-sanitize/ctest.log || status=$?
-grep -E "tests passed, [0-9]+ tests? failed out of [0-9]+" build-sanitize/ctest.log | tail -n 1 || true
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --timeout 1200 -E '^window_' |
+  tee build-sanitize/ctest.log || status=$?
+# The real window loads display drivers that are unloaded again before the leak check runs,
+# so their leaks have no library left to be named by; there, every other report still counts.
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --test-dir build-sanitize --output-on-failure --timeout 1200 \
+  -R '^window_' | tee build-sanitize/ctest-window.log || status=$?
+grep -hE "tests passed, [0-9]+ tests? failed out of [0-9]+" build-sanitize/ctest-window.log | tail -n 1 || true
+grep -hE "tests passed, [0-9]+ tests? failed out of [0-9]+" build-sanitize/ctest.log | tail -n 1 || true
 exit "$status"

@@ -3,6 +3,8 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "harness/headless_game.h"
@@ -68,6 +70,11 @@ TEST_F(BinaryTest, ScriptFileAndSceneOptionAreHonoured) {
 
 TEST_F(BinaryTest, FailuresExitNonZeroWithAClearMessage) {
     auto marker = temp_.path() / "must-not-exist.json";
+    const auto fifo = temp_.path() / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto bigScript = temp_.path() / "big.txt", bigSettings = temp_.path() / "big.json";
+    std::ofstream(bigScript) << std::string(4 * 1024 * 1024 + 1, '#');
+    std::ofstream(bigSettings) << "{\"x\":\"" << std::string(256 * 1024, 'x') << "\"}";
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -87,6 +94,15 @@ TEST_F(BinaryTest, FailuresExitNonZeroWithAClearMessage) {
         {"script without headless", {"--script", "-"}, "", 2, "--headless"},
         {"unwritable trace", headless({"--trace", (temp_.path() / "no-dir" / "t.jsonl").string()}), "", 2,
          "t.jsonl"},
+        // Files that would never end, or block for ever, are refused before they are read.
+        {"endless script", headless({"--script", "/dev/zero"}), "", 2, "/dev/zero is not a regular file"},
+        {"endless settings", {"--headless", "--settings", "/dev/zero"}, "", 2, "/dev/zero: it is not a regular file"},
+        {"script in a FIFO", headless({"--script", fifo.string()}), "", 2, "is not a regular file"},
+        {"settings in a FIFO", {"--headless", "--settings", fifo.string()}, "", 2, "is not a regular file"},
+        {"oversized script", headless({"--script", bigScript.string()}), "", 2, "is larger than 4 MiB"},
+        {"oversized settings", {"--headless", "--settings", bigSettings.string()}, "", 2, "is larger than 256 KiB"},
+        {"oversized script on standard input", headless({"--script", "-"}), std::string(5 * 1024 * 1024, '#'), 2,
+         "standard input is larger than 4 MiB"},
     };
     for (const auto& c : cases) {
         auto result = harness::runBrimble(c.args, c.script);
