@@ -63,12 +63,22 @@ struct Alerts::Entry {
 
 Alerts::Alerts(Engine& engine) : engine_(engine) {}
 
+int AlertInfo::cancelIndex() const {
+    const int count = static_cast<int>(buttons.size());
+    return cancelButton >= 1 && cancelButton <= count ? cancelButton : count;
+}
+
+int AlertInfo::defaultIndex() const {
+    const int cancel = cancelIndex();
+    return cancel == 1 && buttons.size() > 1 ? 2 : 1;
+}
+
 AlertId Alerts::show(const std::string& title, const std::string& message, std::vector<std::string> buttons,
-                     AlertListener listener) {
+                     AlertListener listener, int cancelButton) {
     // An alert the player cannot answer would hold the game for ever.
     if (buttons.empty()) buttons.push_back("OK");
     auto entry = std::make_shared<Entry>();
-    entry->info = {nextId_++, title, message, std::move(buttons)};
+    entry->info = {nextId_++, title, message, std::move(buttons), cancelButton};
     entry->listener = std::move(listener);
     entries_.push_back(entry);
     engine_.trace().emit("alert", {{"title", title}, {"message", message}, {"buttons", entry->info.buttons}});

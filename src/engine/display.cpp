@@ -64,6 +64,11 @@ Vec2 DisplayObject::contentPosition() const {
     return {c.offsetX + c.scaleX * x, c.offsetY + c.scaleY * y};
 }
 
+DisplayObject::ContentBox DisplayObject::contentBox() const {
+    Placement pl = place(*this, contextOf(parent_));
+    return {pl.cx, pl.cy, std::abs(pl.w), std::abs(pl.h), pl.alpha};
+}
+
 bool DisplayObject::containsPoint(Vec2 p) const {
     Placement pl = place(*this, contextOf(parent_));
     float hw = std::abs(pl.w) / 2, hh = std::abs(pl.h) / 2;

@@ -51,6 +51,11 @@ public:
     Vec2 contentPosition() const;
     // Whether a content-space point lies on this object (its unrotated box).
     virtual bool containsPoint(Vec2 contentPoint) const;
+    // Its unrotated box in content units (centre and size) and its opacity on screen.
+    struct ContentBox {
+        float x = 0, y = 0, width = 0, height = 0, alpha = 1;
+    };
+    ContentBox contentBox() const;
     // Effective visibility: this object and every parent visible, and attached to a stage.
     bool isShown() const;
 

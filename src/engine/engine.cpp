@@ -49,6 +49,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     alertLayer_ = Group::create(stage_.get());
     alertLayer_->name = "alerts";
     alerts_ = std::make_unique<Alerts>(*this);
+    focus_ = std::make_unique<FocusNavigator>(*this);
 }
 
 Engine::~Engine() {
@@ -114,7 +115,15 @@ RectPtr Engine::newRect(Group& parent, float x, float y, float width, float heig
 GroupPtr Engine::newGroup(Group& parent) { return Group::create(&parent); }
 
 void Engine::postTouch(TouchPhase phase, float x, float y) {
-    queued_.push_back([this, phase, x, y] { input_->dispatch(phase, x, y); });
+    queued_.push_back([this, phase, x, y] {
+        focus_->pointerUsed();
+        pointerDown_ = phase == TouchPhase::began || phase == TouchPhase::moved;
+        // The scenes hear of the pointer first: what the keys hold is let go of.
+        for (Scene* scene : {scenes_->current(), scenes_->popup()}) {
+            if (scene) scene->onPointer(phase);
+        }
+        input_->dispatch(phase, x, y);
+    });
 }
 
 void Engine::postAppEvent(AppEvent event) {
@@ -151,6 +160,24 @@ void Engine::postKey(KeyPress key) {
     });
 }
 
+void Engine::postPad(std::string button) {
+    queued_.push_back([this, button = std::move(button)] {
+        if (padListener_) {
+            auto listener = padListener_;
+            listener(button);
+        }
+    });
+}
+
+void Engine::postStick(float x, float y) {
+    queued_.push_back([this, x, y] {
+        if (stickListener_) {
+            auto listener = stickListener_;
+            listener({x, y});
+        }
+    });
+}
+
 void Engine::step() {
     ++steps_;
     // Input posted while this step delivers goes to the next one.
@@ -160,6 +187,7 @@ void Engine::step() {
         pending.swap(queued_);
         for (auto& deliver : pending) deliver();
     }
+    focus_->deliverPendingRelease();
 
     if (!suspended_) {
         ++clockSteps_;
@@ -172,7 +200,11 @@ void Engine::step() {
         http_->deliverFinished();
     }
     // Whatever the game put on the stage during the step stays under the alerts.
-    if (stage_->children().empty() || stage_->children().back() != alertLayer_) stage_->insert(alertLayer_);
+    // (Only the focus ring goes over them.)
+    const auto& top = stage_->children();
+    const std::size_t under = !top.empty() && top.back().get() == focus_->ring() ? 2 : 1;
+    if (top.size() < under || top[top.size() - under] != alertLayer_) stage_->insert(alertLayer_);
+    focus_->update();  // the focus ring goes over even the alerts
 }
 
 nlohmann::json Engine::dumpState() {

@@ -22,6 +22,7 @@
 #include "audio.h"
 #include "device.h"
 #include "display.h"
+#include "focus_navigator.h"
 #include "geometry.h"
 #include "http.h"
 #include "input.h"
@@ -80,6 +81,7 @@ public:
     Random& random() { return random_; }
     Renderer& renderer() { return *renderer_; }
     Assets& assets() { return *assets_; }
+    FocusNavigator& focus() { return *focus_; }
 
     // Display factories: the object is inserted at the front of `parent`, centred at (x, y).
     // newImage throws AssetError when the asset is missing.
@@ -100,6 +102,15 @@ public:
     void postAppEvent(AppEvent event);
     // A key press goes to the key listener (the game routes it to what is on screen).
     void postKey(KeyPress key);
+    // A gamepad's button ("a", "b", "start", "dpup", "rt" for the trigger pulled,
+    // "rt-off" let go) or its left stick's deflection (-1..1 each way, y down), as the
+    // script writes them (`pad a`, `stick 0.5 0`); each goes to its listener.
+    void postPad(std::string button);
+    void postStick(float x, float y);
+    void setPadListener(std::function<void(const std::string&)> listener) { padListener_ = std::move(listener); }
+    void setStickListener(std::function<void(Vec2)> listener) { stickListener_ = std::move(listener); }
+    // Whether a touch posted from outside (the pointer, the script's touches) is down.
+    bool pointerDown() const { return pointerDown_; }
     void setKeyListener(std::function<void(const KeyPress&)> listener) { keyListener_ = std::move(listener); }
     void setAppEventListener(std::function<void(AppEvent)> listener) { appListener_ = std::move(listener); }
     // A window event: a touch in progress ends as cancelled when the window is minimised
@@ -141,11 +152,15 @@ private:
     std::function<void(AppEvent)> appListener_;
     std::function<void(WindowEvent)> windowListener_;
     std::function<void(const KeyPress&)> keyListener_;
+    std::function<void(const std::string&)> padListener_;
+    std::function<void(Vec2)> stickListener_;
+    std::unique_ptr<FocusNavigator> focus_;
     std::function<void(nlohmann::json&)> stateProvider_;
     std::vector<std::function<void()>> queued_;
     std::uint64_t steps_ = 0;
     std::uint64_t clockSteps_ = 0;  // steps the clock ran (not while suspended): time stays exact
     bool suspended_ = false;
+    bool pointerDown_ = false;
     GroupPtr alertLayer_;
 };
 

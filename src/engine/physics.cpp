@@ -183,12 +183,17 @@ struct Physics::Impl : b2ContactListener {
     void moveObjects() {
         for (auto& [id, entry] : bodies) {
             if (entry.body->GetType() == b2_staticBody) continue;
+            const b2Vec2& p = entry.body->GetPosition();
+            const decltype(entry.x) x = p.x * kUnitsPerMetre, y = p.y * kUnitsPerMetre;
+            const decltype(entry.rotation) rotation = entry.body->GetAngle() * kDegreesPerRadian;
+            // Unmoved (a sleeping piece): the object already shows this place, as the sync
+            // before the step made sure, so it is not even looked up.
+            if (x == entry.x && y == entry.y && rotation == entry.rotation) continue;
             auto object = entry.object.lock();
             if (!object) continue;
-            const b2Vec2& p = entry.body->GetPosition();
-            object->x = entry.x = p.x * kUnitsPerMetre;
-            object->y = entry.y = p.y * kUnitsPerMetre;
-            object->rotation = entry.rotation = entry.body->GetAngle() * kDegreesPerRadian;
+            object->x = entry.x = x;
+            object->y = entry.y = y;
+            object->rotation = entry.rotation = rotation;
         }
     }
 

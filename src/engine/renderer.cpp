@@ -208,6 +208,7 @@ struct Renderer::Impl {
             const float w = kContentWidth * cover, h = kContentHeight * cover;
             SDL_FRect dst{(static_cast<float>(outW) - w) / 2, (static_cast<float>(outH) - h) / 2, w, h};
             SDL_SetTextureAlphaMod(image, 255);
+            SDL_SetTextureScaleMode(image, SDL_ScaleModeLinear);
             SDL_RenderCopyF(renderer, image, nullptr, &dst);
         } else {
             SDL_SetRenderDrawColor(renderer, kMarginColor.r, kMarginColor.g, kMarginColor.b, kMarginColor.a);

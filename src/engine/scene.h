@@ -16,6 +16,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "display.h"
+#include "input.h"
+#include "keys.h"
 #include "scope.h"
 
 namespace engine {
@@ -29,6 +31,10 @@ public:
     virtual void unloadMe() {}
     // The state dump's `level` section; null outside a level.
     virtual nlohmann::json levelState() const;
+    // A key offered to the scene before the focus moves; true when the scene used it.
+    virtual bool onKey(const KeyPress&) { return false; }
+    // A touch of the pointer (or the script) is about to be delivered.
+    virtual void onPointer(TouchPhase) {}
 
     Group& view() const { return *view_; }
     const GroupPtr& viewPtr() const { return view_; }

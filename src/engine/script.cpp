@@ -7,13 +7,14 @@
 #include <sstream>
 
 #include "engine.h"
+#include "gamepad.h"
 #include "parse_number.h"
 
 namespace engine {
 
 namespace {
 
-enum class ArgKind { none, numbers, path, key };
+enum class ArgKind { none, numbers, path, key, pad };
 
 constexpr long long kMaxScriptMs = 24LL * 60 * 60 * 1000;  // one day of game time per command
 
@@ -33,6 +34,8 @@ const std::map<std::string, CommandShape>& commandShapes() {
         {"cancel", {ArgKind::numbers, 2, "X Y"}},
         {"drag", {ArgKind::numbers, 5, "X1 Y1 X2 Y2 MS"}},
         {"key", {ArgKind::key, 0, "NAME"}},
+        {"pad", {ArgKind::pad, 0, "BUTTON"}},
+        {"stick", {ArgKind::numbers, 2, "X Y"}},
         {"alert", {ArgKind::numbers, 1, "N"}},
         {"suspend", {ArgKind::none, 0, ""}},
         {"resume", {ArgKind::none, 0, ""}},
@@ -74,6 +77,15 @@ std::optional<std::string> checkCommand(ScriptCommand& command, const std::strin
             command.word = rest;
             return std::nullopt;
         }
+        case ArgKind::pad: {
+            if (!isPadButtonName(rest)) {
+                std::string names;
+                for (const auto& name : padButtonNames()) names += (names.empty() ? "" : ", ") + name;
+                return "'" + rest + "' is not a pad button (" + names + ")";
+            }
+            command.word = rest;
+            return std::nullopt;
+        }
         case ArgKind::numbers: {
             std::istringstream words(rest);
             std::string word;
@@ -95,6 +107,11 @@ std::optional<std::string> checkCommand(ScriptCommand& command, const std::strin
         double ms = command.numbers.back();
         if (ms < 0 || ms > kMaxScriptMs) {
             return "'" + command.name + "' needs a time from 0 to " + std::to_string(kMaxScriptMs) + " ms";
+        }
+    }
+    if (command.name == "stick") {
+        for (double v : command.numbers) {
+            if (v < -1 || v > 1) return std::string("'stick' needs X and Y from -1 to 1");
         }
     }
     if (command.name == "alert") {
@@ -165,6 +182,12 @@ std::optional<ScriptError> runScript(Engine& engine, const std::vector<ScriptCom
             touch(engine, TouchPhase::ended, f(2), f(3));
         } else if (c.name == "key") {
             engine.postKey(*parseKeyPress(c.word));
+            engine.step();
+        } else if (c.name == "pad") {
+            engine.postPad(c.word);
+            engine.step();
+        } else if (c.name == "stick") {
+            engine.postStick(f(0), f(1));
             engine.step();
         } else if (c.name == "alert") {
             int index = static_cast<int>(n[0]);

@@ -2,8 +2,8 @@
 // The script language of the headless mode: one command a line, '#' starts a comment;
 // coordinates are content units.
 //   wait MS | tap X Y | down X Y | move X Y | up X Y | cancel X Y | drag X1 Y1 X2 Y2 MS
-//   key NAME | alert N | suspend | resume | minimize | restore | unfocus | focus
-//   shot FILE.png | state FILE.json | quit
+//   key NAME | pad BUTTON | stick X Y | alert N | suspend | resume | minimize | restore
+//   unfocus | focus | shot FILE.png | state FILE.json | quit
 #include <istream>
 #include <optional>
 #include <string>
@@ -18,7 +18,7 @@ struct ScriptCommand {
     std::string name;
     std::vector<double> numbers;
     std::string path;  // shot, state
-    std::string word;  // key: the key's name
+    std::string word;  // key: the key's name; pad: the button's
 };
 
 struct ScriptError {

@@ -31,6 +31,7 @@ TimerId Timers::start(double delayMs, TimerCallback callback, int iterations, st
     entry->iterations = std::max(0, iterations);
     entry->callback = std::move(callback);
     entry->payload = std::move(payload);
+    earliestDueMs_ = std::min(earliestDueMs_, entry->dueMs);
     entries_[entry->id] = entry;
     return entry->id;
 }
@@ -50,6 +51,7 @@ bool Timers::resume(TimerId id) {
     if (it == entries_.end() || !it->second->paused) return false;
     it->second->paused = false;
     it->second->dueMs = nowMs_ + it->second->remainingMs;
+    earliestDueMs_ = std::min(earliestDueMs_, it->second->dueMs);
     return true;
 }
 
@@ -74,15 +76,29 @@ std::any* Timers::payload(TimerId id) {
 std::size_t Timers::pendingCount() const { return entries_.size(); }
 
 void Timers::advanceTo(double nowMs) {
+    // Most steps fire nothing: then not even a look at the timers.
+    if (nowMs < earliestDueMs_) {
+        nowMs_ = std::max(nowMs_, nowMs);
+        return;
+    }
     for (;;) {
         std::shared_ptr<Entry> next;
+        double earliestLater = kNever;
         for (const auto& [id, entry] : entries_) {
-            if (entry->paused || entry->dueMs > nowMs) continue;
+            if (entry->paused) continue;
+            if (entry->dueMs > nowMs) {
+                earliestLater = std::min(earliestLater, entry->dueMs);
+                continue;
+            }
             if (!next || entry->dueMs < next->dueMs || (entry->dueMs == next->dueMs && entry->id < next->id)) {
                 next = entry;
             }
         }
-        if (!next) break;
+        if (!next) {
+            // This last look came after every callback, so it saw every timer they started.
+            earliestDueMs_ = earliestLater;
+            break;
+        }
         // While a timer fires the clock reads its due time, so anything it starts is
         // scheduled from the exact moment it fired, not from the end of the step.
         nowMs_ = std::max(nowMs_, next->dueMs);

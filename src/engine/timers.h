@@ -5,6 +5,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -47,6 +48,10 @@ private:
     std::map<TimerId, std::shared_ptr<Entry>> entries_;
     TimerId nextId_ = 1;
     double nowMs_ = 0;
+    static constexpr double kNever = std::numeric_limits<double>::infinity();
+    // No running timer is due before this; cancelling or pausing may leave it early, which
+    // only costs a look.
+    double earliestDueMs_ = kNever;
 };
 
 }  // namespace engine

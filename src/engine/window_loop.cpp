@@ -7,8 +7,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "engine.h"
 #include "desktop_settings.h"
+#include "engine.h"
+#include "gamepad.h"
 #include "letterbox.h"
 #include "window_mode.h"
 
@@ -79,6 +80,7 @@ int runWindowLoop(Engine& engine, SDL_Window* window) {
     bool mouseDown = false;
     bool minimised = false;
     FirstFrameReport firstFrameReport;
+    Gamepads pads(engine);
     for (;;) {
         SDL_Event e;
         bool quit = false;
@@ -160,6 +162,7 @@ int runWindowLoop(Engine& engine, SDL_Window* window) {
                     }
                     break;
                 default:
+                    pads.handle(e);
                     break;
             }
         }

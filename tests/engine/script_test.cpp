@@ -79,6 +79,12 @@ TEST(ScriptParser, FirstBadLineIsReportedWithItsNumberAndReason) {
         {"key\n", 1, "needs a key name"},
         {"key Escapee\n", 1, "not a key name"},
         {"key Hyper+Tab\n", 1, "not a key name"},
+        {"pad\n", 1, "not a pad button"},
+        {"pad z\n", 1, "not a pad button"},
+        {"pad A\n", 1, "not a pad button"},
+        {"stick 0.5\n", 1, "needs 2 numbers"},
+        {"stick 1.5 0\n", 1, "from -1 to 1"},
+        {"stick 0 -2\n", 1, "from -1 to 1"},
         {"wait 10\n# fine\nwait 10\nTAP 1 2\n", 4, "unknown command"},
     };
     for (const auto& c : cases) {
@@ -139,6 +145,17 @@ TEST_F(ScriptRunTest, KeyDeliversOnePressToTheListenerInItsOwnStep) {
     });
     ASSERT_FALSE(run("key escape\nkey Shift+Tab\nwait 100\nkey P\n"));
     EXPECT_EQ(keys, (std::vector<std::string>{"Escape@1", "Shift+Tab@2", "P@9"}));
+}
+
+TEST_F(ScriptRunTest, PadAndStickDeliverToTheirListenersOneStepEach) {
+    std::vector<std::string> heard;
+    eng().setPadListener([&](const std::string& b) { heard.push_back(b + "@" + std::to_string(eng().stepCount())); });
+    eng().setStickListener([&](engine::Vec2 at) {
+        heard.push_back("stick " + std::to_string(at.x).substr(0, 4) + " " + std::to_string(at.y).substr(0, 4) + "@" +
+                        std::to_string(eng().stepCount()));
+    });
+    ASSERT_FALSE(run("pad a\npad dpup\nstick 0.5 -1\nwait 50\npad rt-off\n"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"a@1", "dpup@2", "stick 0.50 -1.0@3", "rt-off@7"}));
 }
 
 TEST_F(ScriptRunTest, SuspendStopsTheClockAndResumeRestartsIt) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,4 +145,54 @@ TEST(Timers, PayloadIsTheTimersOwnWritableField) {
     *timers.payload(id) = 7;  // writable from outside too
     timers.advanceTo(100);
     EXPECT_EQ(seen, (std::vector<int>{7, 8, 9}));
+}
+
+// Steps in which nothing is due skip the timers; whatever changes the earliest due time
+// (a start, a resume, a timer started by a callback) must still fire on time.
+TEST(Timers, EveryWayOfMakingATimerDueSoonerFiresOnTime) {
+    struct Case {
+        std::string what;
+        std::function<void(Timers&, std::vector<double>&)> setUp;
+        std::vector<double> expected;  // the clock when "x" fired
+    };
+    auto record = [](Timers& t, std::vector<double>& at) { return [&t, &at](TimerEvent&) { at.push_back(t.nowMs()); }; };
+    const std::vector<Case> cases{
+        {"a later timer first, then a sooner one",
+         [&](Timers& t, std::vector<double>& at) {
+             t.start(500, [](TimerEvent&) {});
+             t.advanceTo(100);
+             t.start(50, record(t, at));
+         },
+         {150}},
+        {"a resume after the earliest was cancelled",
+         [&](Timers& t, std::vector<double>& at) {
+             auto early = t.start(40, [](TimerEvent&) {});
+             auto x = t.start(100, record(t, at));
+             t.pause(x);
+             t.cancel(early);
+             t.advanceTo(60);
+             t.resume(x);
+         },
+         {160}},
+        {"a timer started by a callback, due in the same long step",
+         [&](Timers& t, std::vector<double>& at) {
+             t.start(20, [&t, &at, record](TimerEvent&) { t.start(10, record(t, at)); });
+         },
+         {30}},
+        {"a repeating timer beside a paused one",
+         [&](Timers& t, std::vector<double>& at) {
+             t.pause(t.start(5, [](TimerEvent&) {}));
+             t.start(100, record(t, at), 3);
+         },
+         {100, 200, 300}},
+    };
+    for (const auto& c : cases) {
+        Timers timers;
+        std::vector<double> at;
+        c.setUp(timers, at);
+        for (double now = timers.nowMs(); now <= 1000; now += 1000.0 / 60.0) timers.advanceTo(now);
+        timers.advanceTo(1000);
+        ASSERT_EQ(at.size(), c.expected.size()) << c.what;
+        for (std::size_t i = 0; i < at.size(); ++i) EXPECT_DOUBLE_EQ(at[i], c.expected[i]) << c.what;
+    }
 }

@@ -171,3 +171,28 @@ TEST_F(AlertsTest, ListenerMayShowTheNextAlertAndCancelledAlertsAreNotAnswered) 
 }
 
 }  // namespace
+
+TEST(AlertButtons, TheDecliningButtonIsTheLastUnlessNamedAndTheDefaultIsTheFirstOther) {
+    struct Case {
+        std::vector<std::string> buttons;
+        int cancelButton;
+        int cancel, dflt;
+    };
+    const Case cases[] = {
+        {{"OK"}, 0, 1, 1},
+        {{"Yes", "No"}, 0, 2, 1},
+        {{"Not Now", "Show Me!"}, 1, 1, 2},
+        {{"A", "B", "C"}, 2, 2, 1},
+        {{"A", "B", "C"}, 0, 3, 1},
+        {{"A", "B"}, 7, 2, 1},  // a button that is not there: the last
+        {{"OK"}, 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        engine::AlertInfo info;
+        info.buttons = c.buttons;
+        info.cancelButton = c.cancelButton;
+        SCOPED_TRACE(testing::Message() << c.buttons.size() << " buttons, cancel named " << c.cancelButton);
+        EXPECT_EQ(info.cancelIndex(), c.cancel);
+        EXPECT_EQ(info.defaultIndex(), c.dflt);
+    }
+}

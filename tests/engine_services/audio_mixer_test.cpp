@@ -91,4 +91,25 @@ TEST(MixerAudio, WithoutADeviceFallsBackToSilenceAndStillTraces) {
     EXPECT_EQ(trace.eventsNamed("sound").size(), 1u);
 }
 
+// The sound libraries' own probing (a page of "ALSA lib ..." on a machine without a card)
+// never reaches the terminal: the game says one line of its own, or nothing when a card
+// answers.
+TEST(MixerAudio, TheSoundLibrariesNoiseStaysOffTheTerminal) {
+    for (const char* driver : {"alsa", "pulseaudio", "pipewire", "no-such-driver"}) {
+        ScopedAudioDriver scoped(driver);
+        engine::Assets assets(BRIMBLE_ASSET_DIR);
+        engine::Trace trace;
+        testing::internal::CaptureStderr();
+        { auto audio = engine::makeAudio(false, assets, trace); }
+        const std::string said = testing::internal::GetCapturedStderr();
+        SCOPED_TRACE(std::string(driver) + ": " + said);
+        EXPECT_EQ(said.find("ALSA lib"), std::string::npos);
+        EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1);
+        if (!said.empty()) {
+            EXPECT_NE(said.find("playing silently"), std::string::npos);
+        }
+    }
+}
+
 }  // namespace
+

@@ -5,6 +5,7 @@
 // section. It sets each piece down just above the top of its column, waits for the stack
 // to settle, throws a bomb off beside the base, taps the sweeping block down once the
 // stack has reached the bottom line, and builds beside a turning bar, clear of its band.
+// By touches, or by keys only (Tab to the thing, the arrows to carry it, Space to let go).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "engine/engine.h"
 #include "game/play/level_table.h"
 #include "game/play/shape_catalogue.h"
+#include "flows/key_hand.h"
 #include "harness/headless_game.h"
 
 namespace stacker {
@@ -62,9 +64,11 @@ inline Field readField(const nlohmann::json& state) {
     return field;
 }
 
+enum class Hand { touch, keys };
+
 class Stacker {
 public:
-    explicit Stacker(harness::HeadlessGame& game) : game_(game) {}
+    explicit Stacker(harness::HeadlessGame& game, Hand hand = Hand::touch) : game_(game), hand_(hand), keys_(game) {}
 
     // Plays the level showing until it is won or lost, or `limitMs` of game time has passed;
     // gives back the level's final state ("won", "lost", ...).
@@ -95,11 +99,35 @@ private:
     static constexpr float kDropGap = 4;  // a piece is let go this far above what it lands on
 
     harness::HeadlessGame& game_;
+    Hand hand_;
+    KeyHand keys_;
     std::ostringstream log_;
     double lastDropMs_ = -1e9;
     std::vector<Box> lastBoxes_;  // the landed pieces at the previous look
 
+    bool blockFocused_ = false;
+
     void pause(double ms) { game_.wait(ms); }
+
+    static std::optional<Point> placeOf(const nlohmann::json& state, const std::string& image) {
+        for (const auto& object : state["objects"]) {
+            if (object.value("image", "") == image) return Point{object["x"].get<float>(), object["y"].get<float>()};
+        }
+        return std::nullopt;
+    }
+    static std::optional<Point> specialPlace(const nlohmann::json& state) {
+        const nlohmann::json& special = state["level"]["special"];
+        if (!special.is_object() || !special.value("touchable", false)) return std::nullopt;
+        return Point{special["x"].get<float>(), special["y"].get<float>()};
+    }
+    static std::optional<Point> waitingPieceBottom(const nlohmann::json& state) {
+        for (const auto& piece : state["level"]["pieces"]) {
+            if (piece["waiting"].get<bool>()) {
+                return Point{piece["x"].get<float>(), piece["y"].get<float>() + 0.5f * piece["height"].get<float>()};
+            }
+        }
+        return std::nullopt;
+    }
     double now() { return game_.engine().nowMs(); }
     const game::LevelSpec& levelRow(const nlohmann::json& level) { return *game::findLevel(level["number"].get<int>()); }
 
@@ -109,7 +137,12 @@ private:
         const nlohmann::json button = game_.findObject("tap-to-continue.png");
         if (button.is_null()) return pause(kPollMs);
         note("gate");
-        game_.tap(button["x"].get<float>(), button["y"].get<float>());
+        if (hand_ == Hand::keys) {
+            keys_.focusOn([](const nlohmann::json& state) { return placeOf(state, "tap-to-continue.png"); });
+            keys_.press("Return");
+        } else {
+            game_.tap(button["x"].get<float>(), button["y"].get<float>());
+        }
         pause(100);
         lastDropMs_ = now();
     }
@@ -133,7 +166,13 @@ private:
         const float x = bomb["x"].get<float>(), y = bomb["y"].get<float>();
         if (y > field.bottomLineY) return false;  // too low to drag: it can no longer be thrown
         note("bomb thrown from " + std::to_string(x) + ", " + std::to_string(y));
-        game_.drag(x, y, engine::kContentWidth, y, 100);
+        if (hand_ == Hand::keys) {
+            if (!keys_.focusOn(specialPlace, 6)) return false;
+            keys_.carryTo(specialPlace, engine::kContentWidth, y, "Right");
+            keys_.press("Space");
+        } else {
+            game_.drag(x, y, engine::kContentWidth, y, 100);
+        }
         pause(kPollMs);
         return true;
     }
@@ -147,13 +186,22 @@ private:
             if (piece["storeY"].is_number() && piece["storeY"].get<float>() <= field.bottomLineY) reached = true;
         }
         if (!reached) return false;
+        if (hand_ == Hand::keys && !blockFocused_) {
+            // The ring goes to the block ahead of time, and follows it as it sweeps.
+            blockFocused_ = keys_.focusOn(specialPlace, 14);
+            return true;
+        }
         const float x = block["x"].get<float>(), y = block["y"].get<float>();
         if (std::fabs(x - columnX(state, 28)) > 7) {
             pause(engine::kStepMs);  // it moves 12 units a step at most: look again next step
             return true;
         }
         note("block tapped at " + std::to_string(x));
-        game_.tap(x, y);
+        if (hand_ == Hand::keys) {
+            keys_.press("Space");
+        } else {
+            game_.tap(x, y);
+        }
         pause(kPollMs);
         return true;
     }
@@ -232,7 +280,13 @@ private:
         std::ostringstream what;
         what << "piece " << key << " to " << x << ", bottom " << bottom << " (stack top " << top << ")";
         note(what.str());
-        game_.drag(160, 60, x, fingerY, 150);
+        if (hand_ == Hand::keys) {
+            // The keys hold the piece by its bottom middle, and lift it as a finger does.
+            keys_.carryTo(waitingPieceBottom, x, bottom);
+            keys_.press("Space");
+        } else {
+            game_.drag(160, 60, x, fingerY, 150);
+        }
         lastDropMs_ = now();
         pause(kPollMs);
     }

@@ -111,3 +111,28 @@ TEST(StackerRoad, FromTheMenuEveryLevelIsWonThroughNextAndTheSelectionShowsThemA
 }
 
 }  // namespace
+
+// The same bot by keys only: Tab to the gate's button and Return, the arrows to carry each
+// piece (the first one the touch-down), Space to let go and to tap the sweeping block.
+class StackerWinsByKeys : public ::testing::TestWithParam<LevelSeed> {};
+
+TEST_P(StackerWinsByKeys, TheLevelIsWonWithNoPointerAtAll) {
+    const LevelSeed c = GetParam();
+    harness::HeadlessGame game{harness::HeadlessGame::Options{.seed = c.seed}};
+    game.wait(kFadeDoneMs);
+    const std::string scene = game::findLevel(c.level)->sceneName();
+    ASSERT_TRUE(game.engine().scenes().gotoScene(scene));
+    game.wait(kFadeDoneMs);
+
+    stacker::Stacker bot(game, stacker::Hand::keys);
+    ASSERT_EQ(bot.playLevel(), "won") << bot.log();
+    if (game::findLevel(c.level)->special == game::SpecialObjectKind::bomb) {
+        EXPECT_NE(bot.log().find("bomb thrown"), std::string::npos) << bot.log();  // by the arrows, then Space
+    }
+    game.wait(3000);
+    EXPECT_TRUE(shows(game, "levelCompBack.png"));
+    EXPECT_GE(game.ctx().records->starsOfLevel(c.level), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeysOnly, StackerWinsByKeys, ::testing::Values(LevelSeed{1, 1}, LevelSeed{6, 2}, LevelSeed{14, 2}),
+                         [](const auto& info) { return "level" + std::to_string(info.param.level); });

@@ -202,6 +202,19 @@ TEST(Keys, AnAlertAnswersWithItsLastButtonToEscapeAndItsFirstToEnter) {
     }
 }
 
+TEST(Keys, ThePromotionAlertDeclinesToEscapeAndOpensThePageToEnter) {
+    // Its declining "Not Now" comes first, its "Show Me!" last.
+    const std::pair<const char*, std::size_t> cases[] = {{"Escape", 0}, {"Backspace", 0}, {"Return", 1}, {"Space", 1}};
+    for (const auto& [key, pagesOpened] : cases) {
+        SCOPED_TRACE(key);
+        auto game = gameAt(kMainMenu);
+        game::anim::checkoutApp(game->ctx());
+        game->run(std::string("key ") + key + "\nwait 100");
+        EXPECT_FALSE(game->engine().alerts().any());
+        EXPECT_EQ(game->trace("url").size(), pagesOpened);
+    }
+}
+
 TEST(Keys, AOneButtonAlertOfTheGameClosesToEitherKeyAsItsButtonWould) {
     for (const char* key : {"Escape", "Return"}) {
         SCOPED_TRACE(key);

@@ -136,3 +136,31 @@ TEST_F(RatingPromptTest, AnswerButtonsPlayTheTapSoundOnPress) {
 
 }  // namespace
 }  // namespace promotion_test
+
+namespace promotion_test {
+namespace {
+
+// The keys' focus stays on the prompt's two answers while it is open, and Enter on "No"
+// answers as a tap on it does.
+TEST_F(RatingPromptTest, PromptHoldsTheKeysFocusOnItsAnswers) {
+    std::filesystem::copy_file(std::filesystem::path(BRIMBLE_ASSET_DIR) / "focus-corner.png",
+                               engine->options().assetDir / "focus-corner.png");
+    game::anim::rateUs(*ctx);
+    steps();
+    ASSERT_TRUE(promptOpen());
+    engine::FocusNavigator& focus = engine->focus();
+    const auto targets = focus.targets();
+    ASSERT_EQ(targets.size(), 2u);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(focus.move(engine::FocusMove::next));
+        EXPECT_TRUE(focus.focused() == targets[0] || focus.focused() == targets[1]);
+    }
+    while (focus.focused()->contentBox().x > 160) focus.move(engine::FocusMove::next);  // "No", on the left
+    ASSERT_TRUE(focus.pressFocused());
+    steps();
+    EXPECT_FALSE(promptOpen());
+    EXPECT_EQ(touchesBeneath, 0);
+}
+
+}  // namespace
+}  // namespace promotion_test

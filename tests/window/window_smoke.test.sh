@@ -10,14 +10,8 @@ assets=$(realpath "$2")
 export BRIMBLE_ASSETS="$assets"
 export SDL_AUDIODRIVER=dummy  # no sound card on a test machine
 
-# Exit code 77 tells CTest the test was skipped (SKIP_RETURN_CODE), so a machine without
-# the tools never counts it as passed.
-for tool in xvfb-run xauth xdotool import identify awk; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (scripts/setup.sh installs it)"
-    exit 77
-  fi
-done
+source "$(dirname "${BASH_SOURCE[0]}")/window_lib.sh"
+require_tools xvfb-run xauth xdotool import identify awk
 
 work=$(mktemp -d)
 game_pid=""
@@ -27,14 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Every address on a closed loopback port: nothing leaves the machine.
-port=9
-cat >"$work/links.json" <<JSON
-{"connectivityProbeUrl": "http://127.0.0.1:$port/probe", "connectivityTimeoutMs": 500,
- "spotAdFeedUrl": "http://127.0.0.1:$port/feed", "storePageUrl": "http://127.0.0.1:$port/store",
- "publisherPageUrl": "http://127.0.0.1:$port/publisher", "microblogShareUrl": "http://127.0.0.1:$port/share",
- "socialGraphUrl": "http://127.0.0.1:$port/graph", "storeRatingPageTemplate": "http://127.0.0.1:$port/rate?id={package}"}
-JSON
+write_closed_links "$work/links.json"
 
 # Where the Play button is: from the menu's own state dump, not from a guess.
 "$binary" --headless --data-dir "$work/probe-data" --temp-dir "$work/probe-tmp" --settings "$work/links.json" \
@@ -42,13 +29,7 @@ JSON
 wait 1000
 state $work/menu.json
 SCRIPT
-read -r play_x play_y < <(awk '
-  /^    \{/ { image = ""; x = ""; y = "" }
-  /"image":/ { v = $2; gsub(/[",]/, "", v); image = v }
-  /"x":/ { v = $2; gsub(/,/, "", v); x = v }
-  /"y":/ { v = $2; gsub(/,/, "", v); y = v }
-  /^    \}/ { if (image == "play.png" && !found) { print x, y; found = 1 } }
-' "$work/menu.json")
+read -r play_x play_y _ < <(image_place "$work/menu.json" play.png) || true
 if [ -z "${play_x:-}" ]; then
   echo "FAIL: the menu's state dump shows no play.png"
   cat "$work/menu.json"

@@ -35,12 +35,12 @@ void drawWindowMargin(const Canvas& canvas, const assets::ImageSpec&) {
     cairo_t* cr = canvas.cr;
     const double w = canvas.width, h = canvas.height;
     paintBlurredSky(cr, w, h);
-    // Darkened in the game's warm brown, more so towards the window's edges.
-    setColor(cr, palette::ink, 0.42);
+    // Darkened in the warm brown of the game's rims, more so towards the window's edges.
+    setColor(cr, darker(palette::rim, 0.45), 0.5);
     cairo_paint(cr);
     cairo_pattern_t* vignette = cairo_pattern_create_radial(w / 2, h / 2, h * 0.2, w / 2, h / 2, h * 0.75);
     cairo_pattern_add_color_stop_rgba(vignette, 0, palette::ink.r, palette::ink.g, palette::ink.b, 0);
-    cairo_pattern_add_color_stop_rgba(vignette, 1, palette::ink.r, palette::ink.g, palette::ink.b, 0.45);
+    cairo_pattern_add_color_stop_rgba(vignette, 1, palette::ink.r, palette::ink.g, palette::ink.b, 0.4);
     cairo_set_source(cr, vignette);
     cairo_paint(cr);
     cairo_pattern_destroy(vignette);

@@ -35,6 +35,7 @@ void drawImage(const Canvas& canvas, const assets::ImageSpec& desc) {
         case Recipe::banner: draw = drawBanner; break;
         case Recipe::windowMargin: draw = drawWindowMargin; break;
         case Recipe::appIcon: draw = drawAppIcon; break;
+        case Recipe::focusCorner: draw = drawFocusCorner; break;
     }
     if (draw) draw(canvas, desc);
 }

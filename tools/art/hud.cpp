@@ -191,6 +191,24 @@ void drawRedLine(const Canvas& canvas, const assets::ImageSpec&) {
     cairo_fill(canvas.cr);
 }
 
+// A thick gold bracket in a dark rim: it shows on the light backdrops and on every
+// button face alike. Four of them, turned, frame whatever the keys have focused.
+void drawFocusCorner(const Canvas& canvas, const assets::ImageSpec&) {
+    cairo_t* cr = canvas.cr;
+    const double w = canvas.width, h = canvas.height, inset = w * 0.2;
+    cairo_move_to(cr, inset, h - inset * 0.6);
+    cairo_line_to(cr, inset, inset);
+    cairo_line_to(cr, w - inset * 0.6, inset);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, w * 0.36);
+    setColor(cr, palette::ink);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, w * 0.2);
+    setColor(cr, palette::gold);
+    cairo_stroke(cr);
+}
+
 void drawHudPill(const Canvas& canvas, const assets::ImageSpec&) {
     drawCreamPill(canvas.cr, canvas.width, canvas.height);
 }

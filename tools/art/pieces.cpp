@@ -15,7 +15,7 @@
 namespace brimble::art {
 namespace {
 
-enum class Pattern { bevel, groove, facets, ball, pillars, dots, crate, inset, stripes, pebbles };
+enum class Pattern { bevel, emblem, groove, facets, ball, pillars, dots, crate, inset, stripes, pebbles };
 
 struct PieceLook {
     std::string_view key;
@@ -24,9 +24,10 @@ struct PieceLook {
 };
 
 // Only "1" is blue: it is the square that the blue-pair rule removes, and the player must
-// pick it out at a glance. "6" and "7" share an outline, so they differ in colour and grain.
+// pick it out at a glance. Its blue alone is not enough (without red cones it comes close
+// to the purple of "6"), so it also bears an emblem of its own: a white ring round a dot. "6" and "7" share an outline, so they differ in colour and grain.
 constexpr PieceLook kLooks[] = {
-    {"1", hex(0x2f7df6), Pattern::bevel},   {"2", hex(0xec4b3c), Pattern::groove},
+    {"1", hex(0x2f7df6), Pattern::emblem},   {"2", hex(0xec4b3c), Pattern::groove},
     {"3", hex(0xffc52e), Pattern::facets},  {"4", hex(0x4cb944), Pattern::ball},
     {"5", hex(0xff8b2e), Pattern::pillars}, {"6", hex(0xa552d6), Pattern::dots},
     {"7", hex(0xd69a57), Pattern::crate},   {"8", hex(0xf25ca8), Pattern::inset},
@@ -142,6 +143,27 @@ void drawPattern(cairo_t* cr, const PieceLook& look, double w, double h) {
             setColor(cr, lighter(look.base, 0.15), 0.6);
             cairo_fill(cr);
             break;
+        case Pattern::emblem: {
+            // The bevel's frame, then the ring and its dot, with a dark edge that keeps them
+            // apart from the face in any light.
+            roundedRect(cr, -hw + 7, -hh + 7, w - 14, h - 14, 4);
+            setColor(cr, light, 0.7);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+            const double r = std::min(w, h) / 2;
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, 0, 0, r * 0.62, 0, 2 * M_PI);
+            cairo_new_sub_path(cr);
+            cairo_arc_negative(cr, 0, 0, r * 0.36, 2 * M_PI, 0);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, 0, 0, r * 0.18, 0, 2 * M_PI);
+            setColor(cr, darker(look.base, 0.45), 0.9);
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke_preserve(cr);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_fill(cr);
+            break;
+        }
         case Pattern::groove:
             for (double y : {-h * 0.12, h * 0.2}) {
                 cairo_move_to(cr, -hw + 5, y);

@@ -33,6 +33,7 @@ void drawRedLine(const Canvas& canvas, const assets::ImageSpec& desc);
 void drawHudPill(const Canvas& canvas, const assets::ImageSpec& desc);
 void drawHudClock(const Canvas& canvas, const assets::ImageSpec& desc);
 void drawNextBox(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawFocusCorner(const Canvas& canvas, const assets::ImageSpec& desc);
 // Shared pictograms.
 void drawStarShape(cairo_t* cr, double cx, double cy, double radius, bool gold);
 void drawPadlock(cairo_t* cr, double cx, double cy, double size);

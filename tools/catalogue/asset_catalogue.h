@@ -39,6 +39,7 @@ enum class Recipe {
     banner,         // a strip for another game; its number in `text`
     windowMargin,   // the desktop window's margins beside the content
     appIcon,        // the desktop icon (its "@2x" twin is the 512 by 512 one)
+    focusCorner,    // the top-left corner of the keyboard's focus ring (turned for the others)
 };
 
 // The colour family of a button or toggle; `off` draws a toggle in its off state.
@@ -93,9 +94,10 @@ inline constexpr std::array kImages = {
     // The level scene.
     ImageSpec{"base-box.png", 260, 20, Recipe::baseSlab},
     ImageSpec{"score.png", 90, 28, Recipe::hudPill},
-    ImageSpec{"time.png", 68, 26, Recipe::hudClock},
+    ImageSpec{"time.png", 84, 26, Recipe::hudClock},
     ImageSpec{"line.png", 320, 2, Recipe::redLine},
-    ImageSpec{"next-object-box.png", 42, 38, Recipe::nextBox},
+    ImageSpec{"focus-corner.png", 12, 12, Recipe::focusCorner},
+    ImageSpec{"next-object-box.png", 42, 35, Recipe::nextBox},
     ImageSpec{"tap-to-continue.png", 147, 42, Recipe::button, "TAP TO START", Tone::green},
     ImageSpec{"pause.png", 25, 25, Recipe::iconButton, "pause", Tone::orange},
     ImageSpec{"resume.png", 164, 48, Recipe::button, "RESUME", Tone::green},
@@ -149,6 +151,7 @@ inline constexpr std::array kImages = {
     // The desktop edition: the window's margins and the icon.
     ImageSpec{"desktop/margin.png", 320, 480, Recipe::windowMargin},
     ImageSpec{"desktop/icon.png", 256, 256, Recipe::appIcon},
+    ImageSpec{"desktop/window-icon.png", 64, 64, Recipe::appIcon},  // the title bar's, small to send
 };
 
 // The sounds, with the range their length must lie in (seconds, as decoded).

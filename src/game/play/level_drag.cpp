@@ -15,6 +15,7 @@ void LevelScene::attachPieceTouch(const PiecePtr& piece) {
 }
 
 void LevelScene::attachCarriedDragHandler(const PiecePtr& object, std::function<void(const PiecePtr&)> onRelease) {
+    keyDraggable_.push_back(object->view);  // the keys drag it as they drag the waiting piece
     std::weak_ptr<Piece> weak = object;
     object->view->onTouch = [this, weak, onRelease = std::move(onRelease)](const engine::TouchEvent& event) {
         PiecePtr p = weak.lock();
@@ -103,6 +104,7 @@ void LevelScene::drop(const PiecePtr& piece) {
     piece->isFocus = false;
     piece->view->onTouch = nullptr;
     offerNextPiece();
+    if (waiting_) engine().focus().handOver(piece->view.get(), waiting_->view.get());
     giveBody(piece);
     // A touched piece cleared it at touch-down already, but in the levels that keep it
     // until the drop.

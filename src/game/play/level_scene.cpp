@@ -23,6 +23,9 @@ constexpr double kHeightPeriodMs = 100;
 constexpr double kCountdownPeriodMs = 1500;
 constexpr double kStopTimePeriodMs = 100;
 constexpr engine::Vec2 kClockTopLeft{kW * 0.5f + 76, 8};
+// The clock's frame is wide enough that "1:00", begun at kClockTopLeft, ends inside its rim.
+constexpr engine::Vec2 kClockLabelSize{84, 26};
+constexpr engine::Vec2 kNextBoxSize{42, 35};
 
 }  // namespace
 
@@ -100,14 +103,16 @@ void LevelScene::buildField() {
     bottomLine_ = e.newImage(view(), "line.png", kW, 2, kW * 0.5f, spec_.bottomLineY());
     targetLine_ = e.newImage(view(), "line.png", kW, 2, kW * 0.5f, spec_.targetLineY());
     bottomLine_->isVisible = targetLine_->isVisible = !gated;
-    e.newImage(view(), "next-object-box.png", 42, 38, kPreviewPoint.x, kPreviewPoint.y);
+    // 35 units tall about y 18, so the box stays below the top edge and still frames the
+    // 30-unit preview inside its rim.
+    e.newImage(view(), "next-object-box.png", kNextBoxSize.x, kNextBoxSize.y, kPreviewPoint.x, kPreviewPoint.y);
 }
 
 void LevelScene::buildHud() {
     auto& e = engine();
     supplyText_ = e.newText(view(), "", kW * 0.5f - 18, 18, ctx_.session.font, 18);
     updateSupplyText();
-    e.newImage(view(), "time.png", 68, 26, kW * 0.5f + 80, 18);
+    e.newImage(view(), "time.png", kClockLabelSize.x, kClockLabelSize.y, kW * 0.5f + 80, 18);
     clockText_ = e.newText(view(), "", 0, 0, ctx_.session.font, 16);
     updateClockText();
 }

@@ -26,6 +26,9 @@ public:
     nlohmann::json levelState() const override;
     // The keys' buttons: pause or resume, and on the results screens their exit (level_keys.cpp).
     engine::Button* buttonFor(KeyRole role) const override;
+    // The arrows' drag and the lift (level_key_drag.cpp).
+    bool onKey(const engine::KeyPress& key) override;
+    void onPointer(engine::TouchPhase phase) override;
 
     // LevelPlay
     GameContext& ctx() override { return ctx_; }
@@ -133,6 +136,22 @@ private:
     void startAutoDrop(const PiecePtr& piece);
     void drop(const PiecePtr& piece);  // by release or by the auto-drop timer
     void giveBody(const PiecePtr& piece);
+
+    // The keys' hold (level_key_drag.cpp): what the arrows drag and where their finger is.
+    struct KeyHold {
+        std::weak_ptr<engine::DisplayObject> object;
+        engine::Vec2 finger;
+    };
+    KeyHold keyHold_;
+    std::vector<std::weak_ptr<engine::DisplayObject>> keyDraggable_;  // field objects with a drag
+    bool isKeyDraggable(const engine::DisplayObject* object) const;
+    std::vector<engine::DisplayObject*> fieldTargets();  // what a finger can touch in the field
+    bool acceptsFieldKeys() const;
+    bool isFieldTarget(engine::DisplayObject* object);
+    engine::DisplayObject* keyHeld() const;
+    void keyDrag(engine::DisplayObject& target, engine::Vec2 step);
+    void keyTap(engine::DisplayObject& target);
+    void endKeyHold();
 
     // Contacts (level_contacts.cpp).
     void onContact(const PiecePtr& piece, const engine::ContactEvent& event);

@@ -71,9 +71,11 @@ namespace anim {
 
 void checkoutApp(GameContext& ctx) {
     ctx.engine.alerts().show("Tindlecote", "Check out some of our other FREE cool apps from Tindlecote!",
-                             {"Not Now", "Show Me!"}, [&ctx](int button) {
+                             {"Not Now", "Show Me!"},
+                             [&ctx](int button) {
                                  if (button == 2) ctx.engine.device().openUrl(ctx.links.publisherPageUrl);
-                             });
+                             },
+                             /*cancelButton=*/1);
 }
 
 }  // namespace anim

@@ -1,4 +1,5 @@
 #include "game/shell/application.h"
+#include "game/shell/focus_keys.h"
 
 #include "game/shell/keyboard.h"
 #include "game/shell/scene_catalogue.h"
@@ -62,6 +63,8 @@ void Application::start(const std::string& firstScene) {
     installKeyboard(*ctx_);
     installWindowFocusHandler(*ctx_);
     startUp(*ctx_, scene);
+    GameContext& ctx = *ctx_;
+    installPadKeys(*engine_, [&ctx](const engine::KeyPress& key) { routeKey(ctx, key); });
 }
 
 std::optional<engine::ScriptError> Application::runScript(const std::vector<engine::ScriptCommand>& commands) {

@@ -3,6 +3,7 @@
 // own that the key stands for at the moment. The key then taps that button (see
 // engine::Button::tap), so it does exactly what a finger on it would do, no more.
 #include "engine/button.h"
+#include "engine/scene.h"
 
 namespace game {
 

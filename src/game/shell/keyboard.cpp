@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "game/promotion/promotion.h"
+#include "game/shell/focus_keys.h"
 
 namespace game {
 
@@ -14,8 +15,9 @@ bool answerAlert(GameContext& ctx, const engine::KeyPress& key) {
     engine::Alerts& alerts = ctx.engine.alerts();
     std::optional<KeyMeaning> meaning = meaningOf(key);
     if (!meaning || !alerts.any()) return false;
-    if (*meaning == KeyMeaning::back) alerts.press(static_cast<int>(alerts.open().back().buttons.size()));
-    if (*meaning == KeyMeaning::confirm) alerts.press(1);
+    const engine::AlertInfo front = alerts.open().back();
+    if (*meaning == KeyMeaning::back) alerts.press(front.cancelIndex());
+    if (*meaning == KeyMeaning::confirm) alerts.press(front.defaultIndex());
     return true;
 }
 
@@ -23,30 +25,26 @@ bool answerRatingPrompt(GameContext& ctx, const engine::KeyPress& key) {
     engine::Group* prompt = shownRatingPrompt(ctx);
     std::optional<KeyMeaning> meaning = meaningOf(key);
     if (!meaning || !prompt) return false;
-    const char* id = *meaning == KeyMeaning::back      ? kRatingNoButton
-                     : *meaning == KeyMeaning::confirm ? kRatingYesButton
-                                                      : nullptr;
-    if (id) {
-        if (engine::Button* button = engine::findShownButton(*prompt, id)) button->tap();
-    }
+    const char* answer = nullptr;  // P means nothing to the prompt
+    if (*meaning == KeyMeaning::back) answer = kRatingNoButton;
+    if (*meaning == KeyMeaning::confirm) answer = kRatingYesButton;
+    if (engine::Button* button = answer ? engine::findShownButton(*prompt, answer) : nullptr) button->tap();
     return true;
 }
 
 // The scenes' buttons have no default: Enter and Space mean nothing to them.
-std::optional<KeyRole> sceneRoleOf(const engine::KeyPress& key) {
-    switch (meaningOf(key).value_or(KeyMeaning::confirm)) {
-        case KeyMeaning::back: return KeyRole::back;
-        case KeyMeaning::togglePause: return KeyRole::togglePause;
-        case KeyMeaning::confirm: return std::nullopt;
-    }
+std::optional<KeyRole> sceneRoleOf(KeyMeaning meaning) {
+    if (meaning == KeyMeaning::back) return KeyRole::back;
+    if (meaning == KeyMeaning::togglePause) return KeyRole::togglePause;
     return std::nullopt;
 }
 
 // Taps the scene's button for the key; a key with a meaning stops here whether or not
 // the scene has a button for it.
 bool tapSceneButton(const engine::Scene* scene, const engine::KeyPress& key) {
-    if (!scene || !meaningOf(key)) return false;
-    std::optional<KeyRole> role = sceneRoleOf(key);
+    std::optional<KeyMeaning> meaning = meaningOf(key);
+    if (!scene || !meaning) return false;
+    std::optional<KeyRole> role = sceneRoleOf(*meaning);
     if (engine::Button* button = role ? sceneButtonFor(scene, *role) : nullptr) button->tap();
     return true;
 }
@@ -59,8 +57,9 @@ bool pressInScene(GameContext& ctx, const engine::KeyPress& key) {
     return tapSceneButton(ctx.engine.scenes().current(), key);
 }
 
-// Front to back, as the player sees the screen.
-constexpr KeyHandler kChain[] = {answerAlert, answerRatingPrompt, pressInPopup, pressInScene};
+// Front to back, as the player sees the screen; the focus keys around them all.
+constexpr KeyHandler kChain[] = {focusKeyAhead, answerAlert,  answerRatingPrompt,
+                                 pressInPopup,  pressInScene, focusKeyBehind};
 
 }  // namespace
 
@@ -70,11 +69,6 @@ std::optional<KeyMeaning> meaningOf(const engine::KeyPress& key) {
     if (key.is("P")) return KeyMeaning::togglePause;
     if (key.is("Return") || key.is("Keypad Enter") || key.is("Space")) return KeyMeaning::confirm;
     return std::nullopt;
-}
-
-engine::Button* sceneButtonFor(const engine::Scene* scene, KeyRole role) {
-    const auto* targets = dynamic_cast<const KeyTargets*>(scene);
-    return targets ? targets->buttonFor(role) : nullptr;
 }
 
 void routeKey(GameContext& ctx, const engine::KeyPress& key) {

@@ -2,7 +2,8 @@
 // The desktop keyboard: every key press goes down a fixed chain of handlers, the front of
 // the screen first, until one takes it.
 //
-//   1. an engine alert:    Escape/Backspace answer with its last button, Enter/Space with its first;
+//   1. an engine alert:    Escape/Backspace press the button that declines (the last unless it
+//                          names another), Enter/Space the first other one;
 //   2. the rating prompt:  Escape/Backspace press "No", Enter/Space press "Yes";
 //   3. the popup scene:    its buttons for the key's role (help over a paused level: Back);
 //   4. the current scene:  the same (a level: pause or resume, its results: the exit).
@@ -12,8 +13,10 @@
 // keys pass by. Keys held down (the keyboard's auto-repeat) and keys with Ctrl or Alt
 // mean nothing here: Alt+Enter and F11 belong to the window.
 //
-// To handle more keys (a focus moved among the buttons, the piece moved by the arrows),
-// write a handler `bool(GameContext&, const engine::KeyPress&)` that returns true when it
+// Around them, the focus keys (focus_keys.h): first a key the scene takes itself (a
+// level's arrows) and Enter or Space on what the focus ring shows; last Tab and the arrows.
+//
+// To handle more keys, write a handler `bool(GameContext&, const engine::KeyPress&)` that returns true when it
 // took the key, and put it into `kChain` (keyboard.cpp) where it should take precedence:
 // before a layer to act over it, after it to act only where that layer is not open.
 #include <optional>

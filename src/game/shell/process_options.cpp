@@ -24,8 +24,9 @@ void checkStartOptions(const engine::CommandLine& cl) {
     if (cl.scene && !isSceneName(*cl.scene)) throw StartupError("unknown scene \"" + *cl.scene + "\"");
     std::string why;
     if (!loadLinkSettings(cl.settings ? *cl.settings : defaultLinkSettingsFile(), &why)) throw StartupError(why);
-    // Opened for appending, so a file that is there stays as it is until the game writes it.
-    if (cl.trace && !std::ofstream(*cl.trace, std::ios::app)) {
+    // The window opens before the engine opens the trace, so a window run tries it first
+    // (for appending: a file that is there stays as it is until the game writes it).
+    if (!cl.headless && cl.trace && !std::ofstream(*cl.trace, std::ios::app)) {
         throw StartupError("cannot write the trace file " + cl.trace->string());
     }
 }

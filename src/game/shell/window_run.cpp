@@ -19,7 +19,7 @@ namespace game {
 
 namespace {
 
-constexpr const char* kWindowIcon = "desktop/icon.png";
+constexpr const char* kWindowIcon = "desktop/window-icon.png";
 
 // The window's first size, fitted to the screen's usable area.
 engine::WindowSize windowSize() {
@@ -93,12 +93,14 @@ SDL_Window* openWindow(const engine::CommandLine& cl) {
     const engine::WindowSize size = windowSize();
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (startsFullscreen(cl)) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window =
-        SDL_CreateWindow("Brimble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
-    if (!window) return nullptr;
+    return SDL_CreateWindow("Brimble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
+}
+
+// Once the renderer exists: making an accelerated one may have SDL create the system
+// window anew, and the new one would not carry what was set on the first.
+void dressWindow(SDL_Window* window) {
     SDL_SetWindowMinimumSize(window, engine::kMinimumWindowWidth, engine::kMinimumWindowHeight);
     setWindowIcon(window);
-    return window;
 }
 
 }  // namespace
@@ -116,6 +118,7 @@ int runWindow(const engine::CommandLine& cl) {
         ApplicationOptions options = optionsFrom(cl);
         options.window = window;
         Application app(options);
+        dressWindow(window);
         app.start();
         code = app.run();
     } catch (...) {
