@@ -105,6 +105,11 @@ Outcome runPhase(const std::string& phase, const fs::path& dir, const std::vecto
     const pid_t child = fork();
     if (child == 0) {
         setenv("BRIMBLE_TRIAL_DIR", dir.c_str(), 1);
+        if (!prefix.empty()) {
+            // The leak check cannot run under a tracer; in a sanitizer build every other check still does.
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            setenv("ASAN_OPTIONS", ((asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0").c_str(), 1);
+        }
         freopen("/dev/null", "w", stdout);
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());

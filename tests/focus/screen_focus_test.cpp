@@ -80,7 +80,9 @@ TEST_P(EveryScreen, TheFocusReachesEachThingInReadingOrderAndEnterDoesWhatATapDo
     std::vector<engine::Vec2> places;
     {
         auto probe = openScreen(s);
-        if (s.winFirst) EXPECT_FALSE(probe->findObject("levelCompBack.png").is_null());
+        if (s.winFirst) {
+            EXPECT_FALSE(probe->findObject("levelCompBack.png").is_null());
+        }
         for (engine::DisplayObject* o : probe->engine().focus().targets()) places.push_back(centreOf(o));
     }
     ASSERT_FALSE(places.empty());
@@ -138,7 +140,9 @@ TEST(MenuFocus, TheMenuIsReadRowByRowAndShiftTabGoesBack) {
     // Then the banner of another game, at the bottom, when one shows.
     ASSERT_GE(order.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + expected.size()), expected);
-    if (order.size() > expected.size()) EXPECT_EQ(order.back().rfind("bottomBanner", 0), 0u) << order.back();
+    if (order.size() > expected.size()) {
+        EXPECT_EQ(order.back().rfind("bottomBanner", 0), 0u) << order.back();
+    }
     game.run("key Shift+Tab");  // the first key from nowhere backwards lands on the last
     EXPECT_EQ(labelOf(game.engine().focus().focused()), order.back());
     game.run("key Tab\nkey Tab\nkey Down");  // round to the first, the second, and the row below it

@@ -1,6 +1,10 @@
 # Shared by the window tests (sourced, not run): tool checks, a settings file that keeps
 # every address on a closed loopback port, and reading places from a headless state dump.
 
+# Under the sanitizers, the display's GL driver leaks a few bytes and is unloaded before the
+# leak check, leaving no module to suppress it by: a window run checks everything else.
+if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"; fi
+
 # Exit code 77 tells CTest the test was skipped (SKIP_RETURN_CODE), so a machine without
 # the tools never counts it as passed.
 require_tools() {
