@@ -9,7 +9,7 @@ packages=(
   libbox2d-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libcurl4-openssl-dev ca-certificates
   libcairo2-dev libfontconfig-dev fonts-dejavu-core lame
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev openssl
-  xvfb xauth xdotool x11-utils imagemagick openbox wmctrl zlib1g-dev
+  xvfb xauth xdotool x11-utils imagemagick openbox wmctrl zlib1g-dev python3
   desktop-file-utils appstream
   clang-14 libfuzzer-14-dev strace
 )

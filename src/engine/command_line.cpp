@@ -9,7 +9,7 @@ namespace engine {
 std::string usage() {
     return "usage: brimble [--headless] [--script FILE|-] [--scene NAME] [--data-dir DIR] [--temp-dir DIR]\n"
            "               [--settings FILE] [--seed N] [--trace FILE] [--scale F] [--fullscreen|--windowed]\n"
-           "               [--version] [--help]\n"
+           "               [--version] [--help] [--record FILE] [--replay FILE] [--interactive]\n"
            "\n"
            "  --headless       no window and no audio device; runs the script on a virtual clock\n"
            "  --script FILE|-  the script to run (- reads standard input); needs --headless\n"
@@ -23,13 +23,25 @@ std::string usage() {
            "  --fullscreen     start in full screen (F11 or Alt+Enter switches; the choice is kept)\n"
            "  --windowed       start in a window\n"
            "  --version        print the name and version\n"
+           "  --record FILE    record the session (every input, the start and the final digest) as a script\n"
+           "  --replay FILE    play a recording in the window in real time; Escape stops it\n"
+           "                   (the window always records into DATA-DIR/last-session.replay)\n"
+           "  --interactive    headless: one command a line from standard input, one JSON answer a line\n"
            "\n"
            "Script commands, one a line ('#' starts a comment; coordinates in content units):\n"
            "  wait MS | tap X Y | down X Y | move X Y | up X Y | cancel X Y | drag X1 Y1 X2 Y2 MS\n"
-           "  key NAME | alert N | suspend | resume | shot FILE.png | state FILE.json | quit\n"
+           "  key NAME | pad BUTTON | stick X Y | alert N | suspend | resume | minimize | restore\n"
+           "  unfocus | focus | exit\n"
+           "  shot FILE.png | state FILE.json | quit\n"
+           "  queue INPUT (posted without a step: the next step delivers it) | digest sha256 HEX\n"
+           "A recording's head, before every other command: version TEXT | seed N | scene NAME |\n"
+           "  settings JSON | file NAME \"TEXT\" | file NAME base64 DATA | record V1 .. V10\n"
+           "Live mode (--interactive): every line gets one JSON line, {\"ok\":true} or\n"
+           "  {\"ok\":false,\"error\":\"...\"}; 'state -' answers with the state dump itself.\n"
            "\n"
            "Exit codes: 0 done, 1 no window or another failure, 2 bad command line, settings, scene or\n"
-           "script (\"LINE: reason\" on stderr), 3 missing asset.\n";
+           "script (\"LINE: reason\" on stderr), 3 missing asset, 4 a replay that diverged from its\n"
+           "recording (its final state's digest differs).\n";
 }
 
 
@@ -64,6 +76,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
             cl.tempDir = value(i, arg);
         } else if (arg == "--settings") {
             cl.settings = value(i, arg);
+        } else if (arg == "--record") {
+            cl.record = value(i, arg);
+        } else if (arg == "--replay") {
+            cl.replay = value(i, arg);
+        } else if (arg == "--interactive") {
+            cl.interactive = true;
         } else if (arg == "--trace") {
             cl.trace = value(i, arg);
         } else if (arg == "--seed") {

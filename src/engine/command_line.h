@@ -3,7 +3,7 @@
 //
 //   brimble [--headless] [--script FILE|-] [--scene NAME] [--data-dir DIR] [--temp-dir DIR]
 //           [--settings FILE] [--seed N] [--trace FILE] [--scale F] [--fullscreen|--windowed]
-//           [--version] [--help]
+//           [--version] [--help] [--record FILE] [--replay FILE] [--interactive]
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -22,6 +22,9 @@ struct CommandLine {
     bool version = false;
     // Window mode: full screen or a window for this run, over the remembered choice.
     std::optional<bool> fullscreen;
+    std::optional<std::filesystem::path> record;  // record the session into this file
+    std::optional<std::string> replay;            // window: play this recording in real time
+    bool interactive = false;                     // headless: commands from standard input
 };
 
 // Throws std::invalid_argument with a message for a bad command line.

@@ -22,7 +22,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     if (options_.tracePath && !trace_.openFile(*options_.tracePath)) {
         throw std::runtime_error("cannot write the trace file " + options_.tracePath->string());
     }
-    random_.seed(options_.seed ? *options_.seed : seedFromClock());
+    if (!options_.seed) options_.seed = seedFromClock();  // kept, so a recording can name it
+    random_.seed(*options_.seed);
 
     assets_ = std::make_unique<Assets>(options_.assetDir);
     if (options_.headless || !options_.window) {
@@ -114,8 +115,16 @@ RectPtr Engine::newRect(Group& parent, float x, float y, float width, float heig
 
 GroupPtr Engine::newGroup(Group& parent) { return Group::create(&parent); }
 
+void Engine::postInput(std::string scriptLine, std::function<void()> deliver) {
+    queued_.push_back({std::move(scriptLine), std::move(deliver)});
+}
+
+void Engine::noteInput(const std::string& scriptLine) {
+    if (recorder_) recorder_->actedBetweenSteps(steps_, scriptLine);
+}
+
 void Engine::postTouch(TouchPhase phase, float x, float y) {
-    queued_.push_back([this, phase, x, y] {
+    postInput(touchScriptLine(phase, x, y), [this, phase, x, y] {
         focus_->pointerUsed();
         pointerDown_ = phase == TouchPhase::began || phase == TouchPhase::moved;
         // The scenes hear of the pointer first: what the keys hold is let go of.
@@ -127,7 +136,7 @@ void Engine::postTouch(TouchPhase phase, float x, float y) {
 }
 
 void Engine::postAppEvent(AppEvent event) {
-    queued_.push_back([this, event] { deliverAppEvent(event); });
+    postInput(toString(event), [this, event] { deliverAppEvent(event); });
 }
 
 void Engine::deliverAppEvent(AppEvent event) {
@@ -140,7 +149,7 @@ void Engine::deliverAppEvent(AppEvent event) {
 }
 
 void Engine::postWindowEvent(WindowEvent event) {
-    queued_.push_back([this, event] {
+    postInput(windowEventScriptLine(event), [this, event] {
         if (event == WindowEvent::minimized || event == WindowEvent::focusLost) input_->cancelTouchInProgress();
         if (event == WindowEvent::restored) deliverAppEvent(AppEvent::resume);
         if (windowListener_) {
@@ -152,7 +161,8 @@ void Engine::postWindowEvent(WindowEvent event) {
 }
 
 void Engine::postKey(KeyPress key) {
-    queued_.push_back([this, key = std::move(key)] {
+    std::string line = "key " + key.describe();
+    postInput(std::move(line), [this, key = std::move(key)] {
         if (keyListener_) {
             auto listener = keyListener_;
             listener(key);
@@ -161,7 +171,8 @@ void Engine::postKey(KeyPress key) {
 }
 
 void Engine::postPad(std::string button) {
-    queued_.push_back([this, button = std::move(button)] {
+    std::string line = "pad " + button;
+    postInput(std::move(line), [this, button = std::move(button)] {
         if (padListener_) {
             auto listener = padListener_;
             listener(button);
@@ -170,7 +181,7 @@ void Engine::postPad(std::string button) {
 }
 
 void Engine::postStick(float x, float y) {
-    queued_.push_back([this, x, y] {
+    postInput(stickScriptLine(x, y), [this, x, y] {
         if (stickListener_) {
             auto listener = stickListener_;
             listener({x, y});
@@ -183,9 +194,12 @@ void Engine::step() {
     // Input posted while this step delivers goes to the next one.
     // A step without input allocates nothing.
     if (!queued_.empty()) {
-        std::vector<std::function<void()>> pending;
+        std::vector<QueuedInput> pending;
         pending.swap(queued_);
-        for (auto& deliver : pending) deliver();
+        for (auto& input : pending) {
+            if (recorder_ && !input.scriptLine.empty()) recorder_->delivered(steps_, input.scriptLine);
+            input.deliver();
+        }
     }
     focus_->deliverPendingRelease();
 

@@ -28,6 +28,7 @@
 #include "input.h"
 #include "keys.h"
 #include "physics.h"
+#include "recorder.h"
 #include "renderer.h"
 #include "scene.h"
 #include "storage.h"
@@ -45,7 +46,8 @@ struct EngineOptions {
     std::filesystem::path assetDir = Assets::defaultDirectory();
     std::filesystem::path documentsDir;  // empty: Storage::defaultDocumentsDir()
     std::filesystem::path tempDir;       // empty: Storage::defaultTempDir()
-    std::optional<std::uint64_t> seed;   // unset: from the wall clock (any number, 0 too, replays)
+    std::optional<std::uint64_t> seed;   // unset: from the wall clock (any number, 0 too, replays);
+                                         // options().seed gives the one in use
     std::optional<std::filesystem::path> tracePath;
     float scale = 1;                     // headless output pixels per content unit
     SDL_Window* window = nullptr;        // window mode: the window to render into
@@ -99,6 +101,13 @@ public:
 
     // Queued, delivered at the start of the next step.
     void postTouch(TouchPhase phase, float x, float y);
+    // Any input: `scriptLine` is how the script language writes it ("down 10 20"), so a
+    // recorder hears every kind of input the same way; `deliver` acts on it.
+    void postInput(std::string scriptLine, std::function<void()> deliver);
+    // An input that acted at once, between steps (a script pressing an alert's button).
+    void noteInput(const std::string& scriptLine);
+    // Hears every input as it reaches the game; nullptr: none. Not owned.
+    void setInputRecorder(InputRecorder* recorder) { recorder_ = recorder; }
     void postAppEvent(AppEvent event);
     // A key press goes to the key listener (the game routes it to what is on screen).
     void postKey(KeyPress key);
@@ -156,7 +165,12 @@ private:
     std::function<void(Vec2)> stickListener_;
     std::unique_ptr<FocusNavigator> focus_;
     std::function<void(nlohmann::json&)> stateProvider_;
-    std::vector<std::function<void()>> queued_;
+    struct QueuedInput {
+        std::string scriptLine;
+        std::function<void()> deliver;
+    };
+    std::vector<QueuedInput> queued_;
+    InputRecorder* recorder_ = nullptr;
     std::uint64_t steps_ = 0;
     std::uint64_t clockSteps_ = 0;  // steps the clock ran (not while suspended): time stays exact
     bool suspended_ = false;

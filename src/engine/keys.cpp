@@ -28,6 +28,7 @@ std::string KeyPress::describe() const {
     if (ctrl) text += "Ctrl+";
     if (alt) text += "Alt+";
     if (shift) text += "Shift+";
+    if (repeat) text += "Repeat+";
     return text + name;
 }
 
@@ -45,6 +46,8 @@ std::optional<KeyPress> parseKeyPress(const std::string& text) {
             key.ctrl = true;
         } else if (modifier == "alt") {
             key.alt = true;
+        } else if (modifier == "repeat") {  // the keyboard's auto-repeat, as a recording writes it
+            key.repeat = true;
         } else {
             break;
         }

@@ -15,10 +15,10 @@ struct KeyPress {
     bool repeat = false;  // the keyboard's auto-repeat of a held key
 
     bool is(const char* keyName) const { return name == keyName; }
-    std::string describe() const;  // "Shift+Tab", as the script writes it
+    std::string describe() const;  // "Shift+Tab", "Repeat+Left": as the script writes it
 };
 
-// "Escape", "return", "Shift+Tab", "Alt+Return": the key under SDL's canonical name, or
+// "Escape", "return", "Shift+Tab", "Alt+Return", "Repeat+Left": the key under SDL's canonical name, or
 // nullopt for an unknown key or modifier.
 std::optional<KeyPress> parseKeyPress(const std::string& text);
 

@@ -3,7 +3,13 @@
 // coordinates are content units.
 //   wait MS | tap X Y | down X Y | move X Y | up X Y | cancel X Y | drag X1 Y1 X2 Y2 MS
 //   key NAME | pad BUTTON | stick X Y | alert N | suspend | resume | minimize | restore
-//   unfocus | focus | shot FILE.png | state FILE.json | quit
+//   unfocus | focus | exit | shot FILE.png | state FILE.json | quit
+//   queue INPUT      posts the input without a step of its own: the next step delivers it
+//                    with whatever comes next (a recording's inputs that shared a step)
+//   digest sha256 HEX   the final state's digest: a different one stops the script (diverged)
+// A recording opens with a head, before any other command, that the game reads before it
+// starts: version TEXT | seed N | scene NAME | settings JSON | file NAME TEXT | record VALUES.
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <string>
@@ -17,20 +23,60 @@ struct ScriptCommand {
     int line = 0;
     std::string name;
     std::vector<double> numbers;
-    std::string path;  // shot, state
-    std::string word;  // key: the key's name; pad: the button's
+    std::string path;     // shot, state
+    std::string word;     // key: the key's name; pad: the button's; head commands and digest: the rest
+    bool queued = false;  // `queue INPUT`: posted without a step
 };
 
 struct ScriptError {
     int line = 0;
     std::string reason;
+    bool diverged = false;  // a digest that does not match: the game went another way
 };
 
+// The commands of a recording's head, which only the game's start-up reads.
+bool isHeadCommand(const std::string& name);
+
 // Parses a whole script; the first bad line is reported with its number and the reason.
+// Head commands come before every other command.
 std::vector<ScriptCommand> parseScript(std::istream& in, std::optional<ScriptError>& error);
+// One line on its own (the live mode): nothing for a blank line or a comment, or for a bad
+// line, which sets `error`.
+std::optional<ScriptCommand> parseScriptLine(const std::string& text, int lineNumber,
+                                             std::optional<ScriptError>& error);
+
+// Carries out commands on the engine one step at a time, so that a window can pace them
+// in real time; runScript runs them all at once.
+class ScriptPlayer {
+public:
+    ScriptPlayer(Engine& engine, const std::vector<ScriptCommand>& commands) : engine_(engine), commands_(commands) {}
+
+    // Carries out the commands that act at once, then the next step of the engine; false
+    // when the script has ended, at `quit` or at a command that failed (error()).
+    bool advance();
+    const std::optional<ScriptError>& error() const { return error_; }
+    bool ended() const { return ended_; }  // advance() has given false
+
+private:
+    bool carryOut();
+    std::optional<ScriptError> actAtOnce(const ScriptCommand& command);
+    void stepOf(const ScriptCommand& command, std::uint64_t phase);
+
+    Engine& engine_;
+    const std::vector<ScriptCommand>& commands_;
+    std::size_t next_ = 0;       // the command being carried out
+    std::uint64_t phase_ = 0;    // the steps of it already made
+    std::optional<ScriptError> error_;
+    bool ended_ = false;
+};
 
 // Runs commands on the engine; returns the error of the first command that fails (an
-// alert to press that is not there, a file that cannot be written).
+// alert to press that is not there, a file that cannot be written, a digest that differs).
 std::optional<ScriptError> runScript(Engine& engine, const std::vector<ScriptCommand>& commands);
+
+// The state dump as `state FILE` writes it, and its digest as a recording's last line
+// names it ("sha256 HEX").
+std::string stateDumpText(Engine& engine);
+std::string stateDigest(Engine& engine);
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "gamepad.h"
 #include "letterbox.h"
 #include "window_mode.h"
+#include "script.h"
 
 namespace engine {
 
@@ -54,6 +55,28 @@ void sleepUntilNextStep(Uint64 lastCount, double owedMs, Uint64 frequency) {
     if (untilNextMs >= 1) SDL_WaitEventTimeout(nullptr, static_cast<int>(untilNextMs));
 }
 
+// A replay is watched, not played: the player's input does not reach the game...
+bool isPlayerInput(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_KEYDOWN:
+            return true;
+        case SDL_WINDOWEVENT:
+            return e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED && e.window.event != SDL_WINDOWEVENT_EXPOSED &&
+                   e.window.event != SDL_WINDOWEVENT_SHOWN && e.window.event != SDL_WINDOWEVENT_CLOSE;
+        default:
+            return false;
+    }
+}
+
+// ...except Escape, or closing the window, which stops it.
+bool stopsReplay(const SDL_Event& e) {
+    return e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) ||
+           (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+}
+
 // For the start-up benchmark: with BRIMBLE_EXIT_AFTER_FIRST_FRAME set, the moment the first
 // frame is presented (CLOCK_MONOTONIC, ns) goes to standard output and the game ends.
 class FirstFrameReport {
@@ -73,7 +96,7 @@ private:
 
 }  // namespace
 
-int runWindowLoop(Engine& engine, SDL_Window* window) {
+int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     double owedMs = 0;
@@ -85,6 +108,13 @@ int runWindowLoop(Engine& engine, SDL_Window* window) {
         SDL_Event e;
         bool quit = false;
         while (SDL_PollEvent(&e)) {
+            if (replay) {
+                if (stopsReplay(e)) return 0;
+                if (isPlayerInput(e)) {
+                    engine.renderer().invalidate();  // a restored window wants its picture again
+                    continue;
+                }
+            }
             switch (e.type) {
                 case SDL_QUIT:
                     quit = true;
@@ -176,7 +206,11 @@ int runWindowLoop(Engine& engine, SDL_Window* window) {
         last = now;
         int steps = 0;
         while (owedMs >= kStepMs && steps < kMaxStepsPerFrame) {
-            engine.step();
+            if (!replay) {
+                engine.step();
+            } else if (!replay->advance()) {
+                return 0;
+            }
             owedMs -= kStepMs;
             ++steps;
         }

@@ -8,7 +8,10 @@ namespace engine {
 
 class Engine;
 
-// Returns the process exit code.
-int runWindowLoop(Engine& engine, SDL_Window* window);
+class ScriptPlayer;
+
+// Returns the process exit code. With `replay`, the steps are the script's, in real time:
+// the player's input is ignored except Escape, which stops it, and the loop ends with it.
+int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay = nullptr);
 
 }  // namespace engine

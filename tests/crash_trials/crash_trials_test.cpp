@@ -105,6 +105,11 @@ Outcome runPhase(const std::string& phase, const fs::path& dir, const std::vecto
     const pid_t child = fork();
     if (child == 0) {
         setenv("BRIMBLE_TRIAL_DIR", dir.c_str(), 1);
+        if (!prefix.empty()) {
+            // The leak check cannot run under a tracer; in a sanitizer build every other check still does.
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            setenv("ASAN_OPTIONS", ((asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0").c_str(), 1);
+        }
         freopen("/dev/null", "w", stdout);
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -203,7 +208,9 @@ TEST_P(CrashTrials, EveryKillLeavesFilesThatParseAndWinsWholeOrAbsent) {
     ASSERT_EQ(runPhase(c.action, dir).status, 0);
     ASSERT_EQ(runPhase("Restart", dir).status, 0);
     const Saved after = readSaves(dir / "data");
-    if (c.changesTheSaves) ASSERT_NE(before, after) << c.name << " saves nothing";
+    if (c.changesTheSaves) {
+        ASSERT_NE(before, after) << c.name << " saves nothing";
+    }
     ASSERT_EQ(after.levelOne.size(), 5u) << "the level records are seeded";
 
     int killPoints = 0;

@@ -1,6 +1,10 @@
 # Shared by the window tests (sourced, not run): tool checks, a settings file that keeps
 # every address on a closed loopback port, and reading places from a headless state dump.
 
+# Under the sanitizers, the display's GL driver leaks a few bytes and is unloaded before the
+# leak check, leaving no module to suppress it by: a window run checks everything else.
+if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"; fi
+
 # Exit code 77 tells CTest the test was skipped (SKIP_RETURN_CODE), so a machine without
 # the tools never counts it as passed.
 require_tools() {
@@ -37,4 +41,31 @@ image_place() {
     /"height":/ { v = $2; gsub(/,/, "", v); h = v }
     /^    \}/ { if (image == want && !done) { if (skip-- <= 0) { print x, y, w, h; done = 1 } } }
   ' "$state"
+}
+
+# find_game_window: prints the id of the game's window once it shows (fails after 20 s).
+find_game_window() {
+  local id
+  id=$(timeout 20 xdotool search --sync --name '^Brimble$' | head -n 1)
+  if [ -z "$id" ]; then echo "FAIL: no window titled Brimble" >&2; return 1; fi
+  echo "$id"
+}
+
+# wait_for_trace FILE TEXT: waits up to 10 s for TEXT to show in the trace FILE.
+wait_for_trace() {
+  local _
+  for _ in $(seq 1 100); do
+    grep -q "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# close_game PID: the window system's quit (SIGTERM); fails unless the game exits cleanly.
+close_game() {
+  local status=0
+  kill -TERM "$1"
+  wait "$1" || status=$?
+  echo "game exit status $status"
+  [ "$status" = 0 ]
 }

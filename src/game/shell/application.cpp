@@ -71,7 +71,7 @@ std::optional<engine::ScriptError> Application::runScript(const std::vector<engi
     return engine::runScript(*engine_, commands);
 }
 
-int Application::run() { return engine::runWindowLoop(*engine_, options_.window); }
+int Application::run(engine::ScriptPlayer* replay) { return engine::runWindowLoop(*engine_, options_.window, replay); }
 
 nlohmann::json Application::sessionState() const {
     const SessionState& s = ctx_->session;

@@ -56,8 +56,9 @@ public:
     void start(const std::string& firstScene = "");
     // Headless: runs script commands on the virtual clock.
     std::optional<engine::ScriptError> runScript(const std::vector<engine::ScriptCommand>& commands);
-    // Window mode: the event loop until the window closes; the exit code.
-    int run();
+    // Window mode: the event loop until the window closes (or, with `replay`, until the
+    // recording has played or Escape stops it); the exit code.
+    int run(engine::ScriptPlayer* replay = nullptr);
 
     // The `session` section of the state dump.
     nlohmann::json sessionState() const;
@@ -70,7 +71,7 @@ private:
 
 // The process: parses the command line and runs the game. Exit codes: 0 done, 1 no
 // window or another failure, 2 a bad command line, settings file, scene or script, 3 a
-// missing asset.
+// missing asset, 4 a replay that diverged from its recording.
 int runApplication(int argc, char** argv);
 
 }  // namespace game

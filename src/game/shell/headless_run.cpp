@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include "engine/bounded_read.h"
+#include "engine/interactive.h"
+#include "game/shell/replay_setup.h"
+#include "game/shell/session_recording.h"
 
 namespace game {
 
@@ -30,31 +33,60 @@ std::variant<ScriptText, std::string> readScript(const std::string& source) {
 
 }  // namespace
 
-int runHeadless(const engine::CommandLine& cl) {
+std::optional<LoadedScript> loadScript(const std::string& source) {
     // The whole script is checked before anything runs: a typo on line 40 costs no game.
-    std::vector<engine::ScriptCommand> commands;
-    if (cl.script) {
-        auto read = readScript(*cl.script);
-        if (const auto* reason = std::get_if<std::string>(&read)) {
-            std::cerr << "brimble: cannot read the script: " << *reason << '\n';
-            return 2;
-        }
-        const auto* script = std::get_if<ScriptText>(&read);
-        std::istringstream in(script->text);
-        std::optional<engine::ScriptError> error;
-        commands = engine::parseScript(in, error);
-        if (error) {
-            std::cerr << error->line << ": " << error->reason << '\n';
-            return 2;
-        }
+    auto read = readScript(source);
+    if (const auto* reason = std::get_if<std::string>(&read)) {
+        std::cerr << "brimble: cannot read the script: " << *reason << '\n';
+        return std::nullopt;
     }
-    Application app(optionsFrom(cl));
-    app.start();
-    if (auto error = app.runScript(commands)) {
+    std::istringstream in(std::get_if<ScriptText>(&read)->text);
+    std::optional<engine::ScriptError> error;
+    LoadedScript loaded;
+    loaded.commands = engine::parseScript(in, error);
+    if (!error) error = readRecordingHead(loaded.commands, loaded.head);
+    if (error) {
         std::cerr << error->line << ": " << error->reason << '\n';
+        return std::nullopt;
+    }
+    return loaded;
+}
+
+int scriptExitCode(const std::optional<engine::ScriptError>& error) {
+    if (!error) return 0;
+    if (error->diverged) {
+        std::cerr << "brimble: " << error->line << ": " << error->reason << '\n';
+        return kDivergedExit;
+    }
+    std::cerr << error->line << ": " << error->reason << '\n';
+    return 2;
+}
+
+int runHeadless(const engine::CommandLine& cl) {
+    LoadedScript script;
+    if (cl.script) {
+        auto loaded = loadScript(*cl.script);
+        if (!loaded) return 2;
+        script = std::move(*loaded);
+    }
+    ApplicationOptions options = optionsFrom(cl);
+    std::optional<ReplaySetup> replay;
+    if (script.head.present) replay.emplace(script.head, cl, options);
+    Application app(options);
+    SessionRecording recording(app);
+    if (cl.record && !recording.addFile(*cl.record)) {
+        std::cerr << "brimble: cannot write the recording " << cl.record->string() << '\n';
         return 2;
     }
-    return 0;
+    app.start();
+    std::optional<engine::ScriptError> error;
+    if (cl.interactive) {
+        engine::runInteractive(app.engine(), std::cin, std::cout);
+    } else {
+        error = app.runScript(script.commands);
+    }
+    recording.finish();
+    return scriptExitCode(error);
 }
 
 }  // namespace game

@@ -24,6 +24,10 @@ int runApplication(int argc, char** argv) {
         std::cerr << "brimble: --script runs only with --headless\n";
         return 2;
     }
+    if (auto conflict = optionConflict(cl)) {
+        std::cerr << "brimble: " << *conflict << '\n';
+        return 2;
+    }
     try {
         checkStartOptions(cl);
         return cl.headless ? runHeadless(cl) : runWindow(cl);

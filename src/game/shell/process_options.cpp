@@ -34,3 +34,14 @@ void checkStartOptions(const engine::CommandLine& cl) {
 std::string versionLine() { return std::string("Brimble ") + BRIMBLE_VERSION; }
 
 }  // namespace game
+
+namespace game {
+
+std::optional<std::string> optionConflict(const engine::CommandLine& cl) {
+    if (cl.interactive && !cl.headless) return "--interactive runs only with --headless";
+    if (cl.interactive && cl.script) return "--interactive reads its commands from standard input, not --script";
+    if (cl.replay && cl.headless) return "--replay plays in the window; headless, replay with --script FILE";
+    return std::nullopt;
+}
+
+}  // namespace game

@@ -14,6 +14,8 @@
 #include "engine/storage.h"
 #include "engine/window_mode.h"
 #include "engine/window_size.h"
+#include "game/shell/replay_setup.h"
+#include "game/shell/session_recording.h"
 
 namespace game {
 
@@ -103,9 +105,37 @@ void dressWindow(SDL_Window* window) {
     setWindowIcon(window);
 }
 
+// The player's own session, recorded into the data directory (and the --record file).
+int playRecorded(Application& app, const engine::CommandLine& cl) {
+    SessionRecording recording(app);
+    const std::filesystem::path last = rotateLastSession(app.engine().storage().documentsDir());
+    if (!recording.addFile(last)) std::cerr << "brimble: cannot record the session into " << last.string() << '\n';
+    if (cl.record && !recording.addFile(*cl.record)) {
+        std::cerr << "brimble: cannot write the recording " << cl.record->string() << '\n';
+        return 2;
+    }
+    app.start();
+    int code = app.run();
+    recording.finish();
+    return code;
+}
+
+int playReplay(Application& app, const LoadedScript& script) {
+    app.start();
+    engine::ScriptPlayer player(app.engine(), script.commands);
+    int code = app.run(&player);
+    if (!player.ended()) {
+        std::cerr << "brimble: the replay was stopped\n";
+        return code;
+    }
+    return scriptExitCode(player.error());
+}
+
 }  // namespace
 
 int runWindow(const engine::CommandLine& cl) {
+    std::optional<LoadedScript> replay;
+    if (cl.replay && !(replay = loadScript(*cl.replay))) return 2;
     if (!openVideo()) return 1;
     SDL_Window* window = openWindow(cl);
     if (!window) {
@@ -117,10 +147,11 @@ int runWindow(const engine::CommandLine& cl) {
     try {
         ApplicationOptions options = optionsFrom(cl);
         options.window = window;
+        std::optional<ReplaySetup> setup;
+        if (replay) setup.emplace(replay->head, cl, options);
         Application app(options);
         dressWindow(window);
-        app.start();
-        code = app.run();
+        code = replay ? playReplay(app, *replay) : playRecorded(app, cl);
     } catch (...) {
         SDL_DestroyWindow(window);
         SDL_Quit();

@@ -64,6 +64,14 @@ constexpr const char* kHighestWonLevel =
     "SELECT COALESCE(MAX(levelNo), 0) FROM levelInformation1 "
     "WHERE gameMode = ?1 AND levelTime > 0 AND levelNo BETWEEN 1 AND ?2";
 
+constexpr const char* kAllRows =
+    "SELECT id, levelNo, gameMode, totalRetry, levelScore, levelBestScore, levelTime, levelBestTime, "
+    "lockedLevels, totalStar FROM levelInformation1 ORDER BY id";
+
+constexpr const char* kInsertRow =
+    "INSERT INTO levelInformation1 (id, levelNo, gameMode, totalRetry, levelScore, levelBestScore, levelTime, "
+    "levelBestTime, lockedLevels, totalStar) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+
 constexpr int kBusyTimeoutMs = 2000;
 constexpr int kMaxStars = 3;
 
@@ -218,6 +226,42 @@ void LevelRecords::reportUnsaved(const std::string& reason) {
     reported_ = true;
     std::cerr << "brimble: cannot save the level records in " << file_.string() << " (" << reason
               << "); the game goes on without them\n";
+}
+
+std::vector<LevelRecordRow> LevelRecords::rows() {
+    std::vector<LevelRecordRow> rows;
+    sqlite3_stmt* stmt = nullptr;
+    if (!db_ || sqlite3_prepare_v2(db_, kAllRows, -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return rows;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        LevelRecordRow row;
+        for (int i = 0; i < static_cast<int>(row.size()); ++i) {
+            if (sqlite3_column_type(stmt, i) != SQLITE_NULL) row[i] = sqlite3_column_int64(stmt, i);
+        }
+        rows.push_back(row);
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+bool LevelRecords::replaceRows(const std::vector<LevelRecordRow>& rows) {
+    if (!execute("BEGIN IMMEDIATE", {})) return false;
+    bool ok = execute(kCreateTable, {}) && execute("DELETE FROM levelInformation1", {});
+    for (const LevelRecordRow& row : rows) {
+        if (!ok) break;
+        sqlite3_stmt* stmt = nullptr;
+        ok = sqlite3_prepare_v2(db_, kInsertRow, -1, &stmt, nullptr) == SQLITE_OK;
+        for (int i = 0; ok && i < static_cast<int>(row.size()); ++i) {
+            ok = (row[i] ? sqlite3_bind_int64(stmt, i + 1, *row[i]) : sqlite3_bind_null(stmt, i + 1)) == SQLITE_OK;
+        }
+        ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_finalize(stmt);
+    }
+    if (ok && execute("COMMIT", {})) return true;
+    execute("ROLLBACK", {});
+    return false;
 }
 
 }  // namespace game

@@ -1,17 +1,23 @@
 #pragma once
 // The level records: "data.db" in the documents directory, table levelInformation1.
 // Every statement is prepared with bound values; a failing statement changes nothing.
+#include <array>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
 namespace game {
 
 inline constexpr int kSeededLevelRows = 20;
+
+// One row of the table, column by column: id, levelNo, gameMode, totalRetry, levelScore,
+// levelBestScore, levelTime, levelBestTime, lockedLevels, totalStar; nothing for NULL.
+using LevelRecordRow = std::array<std::optional<long long>, 10>;
 
 // What one win stores: the time it took, its score and its stars (0 to 3).
 struct WinRecord {
@@ -52,6 +58,11 @@ public:
     long long totalScore();                         // sum of levelBestScore over levels 1 to 15
     // The highest level number with a levelTime above 0 (0 when none).
     int highestWonLevel(int gameMode);
+
+    // Every row by id (none when the table is missing): a recording's copy of the records.
+    std::vector<LevelRecordRow> rows();
+    // Creates the table when missing and makes its rows exactly `rows`, in one transaction.
+    bool replaceRows(const std::vector<LevelRecordRow>& rows);
 
 private:
     class Statement;

@@ -1,0 +1,15 @@
+#pragma once
+// The live mode: script commands read one line at a time as they arrive, each carried out
+// at once and answered with exactly one JSON line: {"ok":true}, {"ok":false,"error":"..."},
+// or for `state -` the state dump itself. `quit` or the end of the input ends it; a bad
+// line is answered with its error and the session goes on.
+#include <istream>
+#include <ostream>
+
+namespace engine {
+
+class Engine;
+
+void runInteractive(Engine& engine, std::istream& in, std::ostream& out);
+
+}  // namespace engine

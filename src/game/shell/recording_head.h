@@ -1,0 +1,53 @@
+#pragma once
+// The head of a recording: what a replay needs to start the game the way the recorded
+// session started. Lines of the script language, before every other command:
+//   version TEXT            the game's version that recorded it
+//   seed N                  the seed of every random pick
+//   scene NAME              the first scene
+//   settings JSON           the settings file's values, one JSON object
+//   file NAME "TEXT"        a save file as it was at the start ("gameData.txt",
+//   file NAME base64 DATA     "levelInfo.txt"): a JSON string, or base64 when not UTF-8
+//   record V1 .. V10        a row of the level records ("data.db"), null for NULL
+// A save file with no line was missing; no record lines: no records file.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/script.h"
+#include "game/storage/level_records.h"
+
+namespace game {
+
+struct RecordingHead {
+    bool present = false;  // the script has a head: it is a replay
+    std::string version;
+    std::optional<std::uint64_t> seed;
+    std::string scene;
+    std::optional<std::string> settingsJson;
+    std::map<std::string, std::string> files;  // name: the exact bytes
+    std::vector<LevelRecordRow> records;
+};
+
+// What the session about to start is made of.
+struct SessionStart {
+    std::uint64_t seed = 0;
+    std::string scene;
+    std::filesystem::path settingsFile;
+    std::filesystem::path dataDir;
+};
+
+// The head's lines for a session about to start: the saves as they are now.
+std::vector<std::string> recordingHeadLines(const SessionStart& start);
+
+// Reads the head commands of a script; the first bad one is the error.
+std::optional<engine::ScriptError> readRecordingHead(const std::vector<engine::ScriptCommand>& commands,
+                                                     RecordingHead& head);
+
+// Makes the save files of `dir` exactly the head's copy (one the copy lacks is removed).
+// False with a reason when a file cannot be written.
+bool laySaves(const RecordingHead& head, const std::filesystem::path& dir, std::string& why);
+
+}  // namespace game

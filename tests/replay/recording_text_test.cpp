@@ -1,0 +1,178 @@
+// The text forms a recording is made of: the digest, base64 copies, the wait between
+// inputs, touch coordinates that read back exactly, inputs that share a step, the size
+// limit, and the script lines the language gained for a recording.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base64.h"
+#include "engine/engine.h"
+#include "engine/parse_number.h"
+#include "engine/recorder.h"
+#include "engine/script.h"
+#include "engine/sha256.h"
+#include "harness/headless_game.h"
+
+namespace {
+
+TEST(Sha256, KnownDigests) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        // 56 bytes: the length no longer fits the first padded block.
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {std::string(1000, 'a'), "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3"},
+    };
+    for (const auto& [text, digest] : cases) EXPECT_EQ(engine::sha256Hex(text), digest) << text.size() << " bytes";
+}
+
+TEST(Base64, RoundTripsEveryLengthAndEveryByte) {
+    std::string bytes;
+    for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+    for (std::size_t n = 0; n <= 8; ++n) {
+        const std::string part = bytes.substr(250 - n, n);
+        EXPECT_EQ(engine::base64Decode(engine::base64Encode(part)), part) << n;
+    }
+    EXPECT_EQ(engine::base64Decode(engine::base64Encode(bytes)), bytes);
+    EXPECT_EQ(engine::base64Encode("Man"), "TWFu");
+    EXPECT_EQ(engine::base64Encode("Ma"), "TWE=");
+    EXPECT_EQ(engine::base64Encode("M"), "TQ==");
+}
+
+TEST(Base64, RefusesWhatIsNotBase64) {
+    for (const char* bad : {"TWF", "TW=u", "T===", "TWF!", "TQ=A"}) EXPECT_FALSE(engine::base64Decode(bad)) << bad;
+}
+
+// The number of steps a written wait makes again, the way the script reads it.
+std::uint64_t stepsOfWaitLine(const std::string& line) {
+    double ms = 0;
+    EXPECT_TRUE(engine::parseNumber(line.substr(5), ms)) << line;
+    return static_cast<std::uint64_t>(std::llround(ms / engine::kStepMs));
+}
+
+TEST(WaitLine, GivesBackExactlyItsSteps) {
+    for (std::uint64_t steps = 1; steps < 400; ++steps) EXPECT_EQ(stepsOfWaitLine(engine::waitScriptLine(steps)), steps);
+    for (std::uint64_t steps : {59999ULL, 360001ULL, 5183999ULL}) {
+        EXPECT_EQ(stepsOfWaitLine(engine::waitScriptLine(steps)), steps);
+    }
+    EXPECT_EQ(engine::waitScriptLine(3), "wait 50");
+    EXPECT_EQ(engine::waitScriptLine(60), "wait 1000");
+    EXPECT_EQ(engine::waitScriptLine(1), "wait 16.667");
+}
+
+TEST(TouchLine, CoordinatesReadBackAsTheSameFloat) {
+    const float values[] = {0.f, 160.f, 1.f / 3.f, 319.99998f, -1.f, 105.555557f, 1e-7f};
+    for (float x : values) {
+        const std::string line = engine::touchScriptLine(engine::TouchPhase::moved, x, 480.f - x);
+        std::istringstream words(line);
+        std::string name, xs, ys;
+        words >> name >> xs >> ys;
+        EXPECT_EQ(name, "move");
+        double rx = 0, ry = 0;
+        ASSERT_TRUE(engine::parseNumber(xs, rx) && engine::parseNumber(ys, ry)) << line;
+        EXPECT_EQ(static_cast<float>(rx), x) << line;
+        EXPECT_EQ(static_cast<float>(ry), 480.f - x) << line;
+    }
+    EXPECT_EQ(engine::touchScriptLine(engine::TouchPhase::began, 10, 20), "down 10 20");
+    EXPECT_EQ(engine::touchScriptLine(engine::TouchPhase::ended, 10, 20), "up 10 20");
+    EXPECT_EQ(engine::touchScriptLine(engine::TouchPhase::cancelled, -1, -1), "cancel -1 -1");
+}
+
+class SessionRecorderTest : public ::testing::Test {
+protected:
+    harness::TempDir temp_;
+    std::filesystem::path file_ = temp_.path() / "r.replay";
+
+    std::vector<std::string> lines() {
+        std::istringstream in(harness::readFile(file_));
+        std::vector<std::string> all;
+        for (std::string line; std::getline(in, line);) all.push_back(line);
+        return all;
+    }
+};
+
+TEST_F(SessionRecorderTest, WaitsBetweenInputsQueuesThoseOfOneStepAndEndsWithTheDigest) {
+    engine::SessionRecorder r;
+    ASSERT_TRUE(r.open(file_, {"seed 4"}));
+    r.delivered(4, "down 1 2");       // after 3 quiet steps
+    r.delivered(5, "move 2 2");
+    r.delivered(5, "up 2 2");         // the same step
+    r.actedBetweenSteps(8, "alert 1");
+    r.delivered(9, "key Escape");     // right after the alert
+    r.finish(12, "sha256 ab");
+    EXPECT_EQ(lines(), (std::vector<std::string>{"seed 4", "wait 50", "down 1 2", "queue move 2 2", "up 2 2",
+                                                 "wait 50", "alert 1", "key Escape", "wait 50", "digest sha256 ab"}));
+}
+
+TEST_F(SessionRecorderTest, StopsAtItsLimitAndSaysSoWithoutADigest) {
+    engine::SessionRecorder r;
+    ASSERT_TRUE(r.open(file_, {"seed 4"}, 200));
+    for (std::uint64_t step = 1; step <= 100; ++step) r.delivered(step, "move 100 100");
+    r.finish(200, "sha256 ab");
+    EXPECT_TRUE(r.stopped());
+    const std::vector<std::string> all = lines();
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_NE(all.back().find("stopped here"), std::string::npos) << all.back();
+    EXPECT_LE(harness::readFile(file_).size(), 200u + all.back().size() + 1);
+    for (const auto& line : all) EXPECT_EQ(line.rfind("digest", 0), std::string::npos);
+}
+
+TEST_F(SessionRecorderTest, AFileThatCannotBeWrittenIsSaid) {
+    engine::SessionRecorder r;
+    EXPECT_FALSE(r.open(temp_.path() / "missing-dir" / "r.replay", {}));
+}
+
+struct LineCase {
+    const char* text;
+    const char* errorPart;  // nullptr: a good line
+};
+
+void PrintTo(const LineCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+
+class RecordingLines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(RecordingLines, ParseOrSayWhy) {
+    const LineCase c = GetParam();
+    std::istringstream in(c.text);
+    std::optional<engine::ScriptError> error;
+    engine::parseScript(in, error);
+    if (!c.errorPart) {
+        EXPECT_FALSE(error) << error->reason;
+        return;
+    }
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->reason.find(c.errorPart), std::string::npos) << error->reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RecordingLines,
+    ::testing::Values(
+        LineCase{"exit", nullptr}, LineCase{"exit now", "takes no arguments"},
+        LineCase{"queue down 1 2\nqueue key Escape\nqueue suspend\nqueue exit\nup 1 2", nullptr},
+        LineCase{"queue", "needs an input"}, LineCase{"queue tap 1 2", "'queue' takes one input"},
+        LineCase{"queue wait 10", "'queue' takes one input"}, LineCase{"queue queue down 1 2", "takes one input"},
+        LineCase{"queue down 1", "needs 2 numbers"}, LineCase{"key Repeat+Left", nullptr},
+        LineCase{"digest sha256 e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855", nullptr},
+        LineCase{"digest md5 e3b0c44298fc1c149afbf4c8996fb924", "needs 'sha256'"},
+        LineCase{"digest sha256 E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855", "lower-case"},
+        LineCase{"digest", "'digest' needs"},
+        LineCase{"version 1.0.0\nseed 7\nscene balance_menu\nsettings {}\nrecord 1 1 1 0 0 0 0 0 0 null\nwait 10",
+                 nullptr},
+        LineCase{"seed -1", "whole number"}, LineCase{"seed", "'seed' needs"},
+        LineCase{"wait 10\nseed 7", "belongs to the head"}, LineCase{"tap 1 2\nfile gameData.txt \"\"", "head"}));
+
+TEST(KeyRepeat, ARepeatedKeyIsWrittenAndReadBack) {
+    engine::KeyPress held{"Left", false, false, false, true};
+    EXPECT_EQ(held.describe(), "Repeat+Left");
+    auto back = engine::parseKeyPress(held.describe());
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->repeat);
+    EXPECT_EQ(back->name, "Left");
+    EXPECT_FALSE(engine::parseKeyPress("Left")->repeat);
+}
+
+}  // namespace
