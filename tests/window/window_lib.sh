@@ -43,12 +43,23 @@ image_place() {
   ' "$state"
 }
 
-# find_game_window: prints the id of the game's window once it shows (fails after 20 s).
+# find_game_window: prints the id of the game's window once it shows and stays (fails after
+# 20 s). Making its renderer, SDL may replace the first window it opened with a new one, so an
+# id counts only once the newest window has kept it for a second.
 find_game_window() {
-  local id
-  id=$(timeout 20 xdotool search --sync --name '^Brimble$' | head -n 1)
-  if [ -z "$id" ]; then echo "FAIL: no window titled Brimble" >&2; return 1; fi
-  echo "$id"
+  local id="" seen="" since=0 _
+  for _ in $(seq 1 200); do
+    id=$(xdotool search --name '^Brimble$' 2>/dev/null | tail -n 1)
+    if [ -n "$id" ] && [ "$id" = "$seen" ] && xdotool getwindowname "$id" >/dev/null 2>&1; then
+      since=$((since + 1))
+      if [ "$since" -ge 10 ]; then echo "$id"; return 0; fi
+    else
+      seen=$id; since=0
+    fi
+    sleep 0.1
+  done
+  echo "FAIL: no window titled Brimble" >&2
+  return 1
 }
 
 # wait_for_trace FILE TEXT: waits up to 10 s for TEXT to show in the trace FILE.
