@@ -180,6 +180,42 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerEdit{"noOutcome", 2, "answer 2 200", 2, "'ok' or 'failed'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The way a window records it: the check runs beside play, and each answer comes at a step
+// of its own; the replay delivers each at exactly that step.
+TEST_F(NetworkReplay, AnAnswerComesAtItsRecordedStepWhenTheCheckRanBesidePlay) {
+    server_.reset();
+    std::ofstream out(file("beside.replay"));
+    for (const auto& line : recording_) {
+        if (line.rfind("answer ", 0) == 0 || line.rfind("wait ", 0) == 0 || line.rfind("digest ", 0) == 0) break;
+        out << (line == "connectivity wait" ? "connectivity beside" : line) << '\n';
+    }
+    out << "wait 500\nstate " << file("state-before.json").string() << "\n"
+        << answerLine(1) << "\nwait 100\n" << answerLine(2) << "\nwait 100\n" << answerLine(3) << "\nwait 1000\n";
+    out.close();
+    harness::ProcessResult r = runBrimble({"--headless", "--script", file("beside.replay").string(), "--trace",
+                                           file("trace-beside.jsonl").string(), "--record",
+                                           file("again.replay").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const nlohmann::json before = nlohmann::json::parse(readFile(file("state-before.json")));
+    EXPECT_TRUE(before["session"]["internet"].is_null());  // the check is still out
+    std::vector<double> asked;
+    for (const auto& line : lines(file("trace-beside.jsonl"))) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        if (event["event"] == "http") asked.push_back(event["timeMs"].get<double>());
+    }
+    // The probe at start-up; the feed in the step after the first wait, when the probe's
+    // answer came, and the image in the step after the second, when the feed's did.
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0], 0);
+    EXPECT_NEAR(asked[1], 500 + 1000.0 / 60, 0.01);
+    EXPECT_NEAR(asked[2], 600 + 1000.0 / 60, 0.01);
+    // Recorded again, the replay writes the answers where they were, and replays to its digest.
+    const std::vector<std::string> again = lines(file("again.replay"));
+    EXPECT_NE(std::find(again.begin(), again.end(), "connectivity beside"), again.end());
+    for (int order : {1, 2, 3}) EXPECT_NE(std::find(again.begin(), again.end(), answerLine(order)), again.end());
+    EXPECT_EQ(runBrimble({"--headless", "--script", file("again.replay").string()}).exitCode, 0);
+}
+
 TEST_F(NetworkReplay, AScriptWithoutAHeadCannotGiveAnswers) {
     harness::ProcessResult r = runBrimble({"--headless", "--script", "-"}, "wait 100\nanswer 1 ok 200\n");
     EXPECT_EQ(r.exitCode, 2);
