@@ -7,6 +7,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "bench_support.h"
@@ -20,23 +21,31 @@ constexpr float kShelfTop = 412;
 constexpr int kStepsPerRun = 120;
 constexpr int kMostSettlingSteps = 1200;
 
-// Level 15's base is narrow, so the 30 pieces rest on a wide shelf at the base's height,
-// itself a body that pieces land on.
+// Rows of pieces the stack may have: five rows of this shape end below level 2's target
+// line, so the stack never starts the count-down that would win the level and clear the
+// field. More pieces make the shelf wider instead (past the screen's edges, which nothing
+// in a step minds: a piece falls off only below the base).
+constexpr int kMostRows = 5;
+constexpr float kShelfMargin = 20;
+
+// The pieces rest on a wide shelf at the base's height, itself a body that pieces land on.
 void placeStack(game::LevelScene& scene, engine::Engine& engine, int count) {
+    const game::ShapeInfo* shape = game::findShape(kShape);
+    const float pitch = shape->offeredSize.x + 2;
+    const int columns = std::max(static_cast<int>(280 / pitch), (count + kMostRows - 1) / kMostRows);
+    const float halfShelf = std::max(150.0f, (columns * pitch + kShelfMargin) * 0.5f);
     auto shelf = std::make_shared<game::Piece>();
     shelf->myName = "myBottomFloor";
-    shelf->view = engine.newImage(scene.view(), "base-box.png", 300, 20, 160, kShelfTop + 10);
+    shelf->view = engine.newImage(scene.view(), "base-box.png", halfShelf * 2, 20, 160, kShelfTop + 10);
     engine::BodySpec shelfBody;
     shelfBody.type = engine::BodyType::staticBody;
     engine::BodyPart part;
-    part.polygon = {{-150, -10}, {150, -10}, {150, 10}, {-150, 10}};
+    part.polygon = {{-halfShelf, -10}, {halfShelf, -10}, {halfShelf, 10}, {-halfShelf, 10}};
     part.friction = 1.5f;
     shelfBody.parts.push_back(part);
     scene.addFieldObject(shelf, shelfBody);
 
-    const game::ShapeInfo* shape = game::findShape(kShape);
     const auto entries = game::anim::physicsProperties();
-    const int columns = static_cast<int>(280 / (shape->offeredSize.x + 2));
     for (int i = 0; i < count; ++i) {
         const int column = i % columns, row = i / columns;
         {
@@ -44,7 +53,7 @@ void placeStack(game::LevelScene& scene, engine::Engine& engine, int count) {
             piece->image = kShape;
             piece->myName = "shape";
             piece->notMadePhysicsFlag = 0;
-            const float x = 160 + (column - (columns - 1) * 0.5f) * (shape->offeredSize.x + 2);
+            const float x = 160 + (column - (columns - 1) * 0.5f) * pitch;
             const float y = kShelfTop - shape->offeredSize.y * (row + 0.5f);
             piece->view = engine.newImage(scene.view(), shape->imageFile, shape->offeredSize.x, shape->offeredSize.y, x, y);
             scene.addFieldObject(piece, game::pieceBodySpec(entries, kShape));
@@ -98,18 +107,26 @@ struct Run {
     std::unique_ptr<BenchLevel> level;
     std::unique_ptr<b2World> bare;
     int stepsLeft = 0;
+    int dynamicBodies = 0;
 
     void start() {
         bare.reset();
         level.reset();
         level = std::make_unique<BenchLevel>(kLevel);
         placeStack(level->scene(), level->engine(), pieces);
+        // The waiting piece would drop on its own after a few seconds and land on the
+        // stack, waking it: the stack is measured with a player who holds off.
+        level->scene().pauseAutoDrop();
         b2World& world = level->engine().physics().world();
         world.SetAllowSleeping(asleep);
         if (asleep) {
             for (int i = 0; i < kMostSettlingSteps && !everyPieceSleeps(world); ++i) level->engine().step();
         }
         bare = copyWorld(world);
+        dynamicBodies = 0;
+        for (b2Body* body = bare->GetBodyList(); body; body = body->GetNext()) {
+            if (body->GetType() == b2_dynamicBody) ++dynamicBodies;
+        }
         for (b2Body* body = bare->GetBodyList(); body; body = body->GetNext()) body->SetAwake(!asleep);
         stepsLeft = kStepsPerRun;
     }
@@ -125,7 +142,10 @@ void BM_LevelStepAgainstBareBox2d(benchmark::State& state) {
         if (run.stepsLeft == 0) {
             state.PauseTiming();
             run.start();
-            slept = slept && (!run.asleep || everyPieceSleeps(run.level->engine().physics().world()));
+            // Every piece still in the world, and asleep where asked: a stack that lost pieces
+            // or ended the level would measure an emptier world than it claims.
+            slept = slept && run.dynamicBodies == run.pieces &&
+                    (!run.asleep || everyPieceSleeps(run.level->engine().physics().world()));
             state.ResumeTiming();
         }
         --run.stepsLeft;
@@ -135,6 +155,7 @@ void BM_LevelStepAgainstBareBox2d(benchmark::State& state) {
     }
     clock.report(state);
     state.counters["pieces"] = run.pieces;
+    state.counters["bodies"] = run.dynamicBodies;
     state.counters["settled"] = slept ? 1 : 0;
 }
 BENCHMARK(BM_LevelStepAgainstBareBox2d)

@@ -135,10 +135,17 @@ struct Physics::Impl : b2ContactListener {
         bodies.erase(it);
     }
 
+    // The object of a body whose weak pointer has not expired is alive (everything here runs
+    // on the game's one thread), so the passes of every step read it through `objectKey`
+    // rather than paying for a lock of the weak pointer per body.
+    const DisplayObject* liveObject(const Body& entry) const {
+        return entry.object.expired() ? nullptr : entry.objectKey;
+    }
+
     void removeOrphans() {
         std::vector<BodyId> gone;
         for (auto& [id, entry] : bodies) {
-            auto object = entry.object.lock();
+            const DisplayObject* object = liveObject(entry);
             if (!object || object->isRemoved()) gone.push_back(id);
         }
         for (BodyId id : gone) remove(id);
@@ -165,7 +172,7 @@ struct Physics::Impl : b2ContactListener {
 
     void syncMovedObjects() {
         for (auto& [id, entry] : bodies) {
-            auto object = entry.object.lock();
+            const DisplayObject* object = liveObject(entry);
             if (!object) continue;
             if (object->x == entry.x && object->y == entry.y && object->rotation == entry.rotation) continue;
             entry.x = object->x;

@@ -9,6 +9,8 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <vector>
 
@@ -25,6 +27,19 @@ constexpr int kCornerSegments = 8;
 constexpr int kMeasureOversample = 4;
 // The window's margins: the backdrop's blurred, darkened extension, stretched to cover the
 // whole window behind the content, and a soft shadow along the content's edges.
+// A text's measured size depends only on its text, font name and size (a font name resolves
+// to one file for the whole process), so measurements are shared by every renderer and kept
+// for the whole run: the level clock's "0:59" is measured once, not every time it shows.
+// Bounded: when full it starts over.
+struct Measurements {
+    std::mutex lock;
+    std::map<std::string, Vec2> sizes;
+};
+Measurements& measurements() {
+    static Measurements shared;
+    return shared;
+}
+
 constexpr const char* kMarginImage = "desktop/margin.png";
 constexpr SDL_Color kMarginColor{150, 104, 70, 255};  // when the image cannot be had
 constexpr float kEdgeShadowUnits = 8;
@@ -149,7 +164,6 @@ struct Renderer::Impl {
         int w = 0, h = 0;
     };
     std::map<std::string, TextTexture> texts;
-    std::map<std::string, Vec2> measured;
 
     explicit Impl(Assets& a) : assets(a) {
         if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start the font library: ") + TTF_GetError());
@@ -288,7 +302,11 @@ struct Renderer::Impl {
 
     Vec2 measure(const std::string& text, const std::string& fontName, float size) {
         std::string key = fontName + '\x1f' + std::to_string(size) + '\x1f' + text;
-        if (auto it = measured.find(key); it != measured.end()) return it->second;
+        Measurements& known = measurements();
+        {
+            std::lock_guard<std::mutex> hold(known.lock);
+            if (auto it = known.sizes.find(key); it != known.sizes.end()) return it->second;
+        }
         int px = std::max(1, static_cast<int>(std::lround(size * kMeasureOversample)));
         TTF_Font* f = font(fontName, px);
         auto lines = splitLines(text);
@@ -299,8 +317,9 @@ struct Renderer::Impl {
         }
         int height = lines.size() == 1 ? TTF_FontHeight(f) : TTF_FontLineSkip(f) * static_cast<int>(lines.size());
         Vec2 result{static_cast<float>(widest) / kMeasureOversample, static_cast<float>(height) / kMeasureOversample};
-        if (measured.size() > kTextCacheLimit) measured.clear();
-        measured[key] = result;
+        std::lock_guard<std::mutex> hold(known.lock);
+        if (known.sizes.size() >= kTextCacheLimit) known.sizes.clear();
+        known.sizes[key] = result;
         return result;
     }
 

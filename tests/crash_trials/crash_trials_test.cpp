@@ -208,7 +208,9 @@ TEST_P(CrashTrials, EveryKillLeavesFilesThatParseAndWinsWholeOrAbsent) {
     ASSERT_EQ(runPhase(c.action, dir).status, 0);
     ASSERT_EQ(runPhase("Restart", dir).status, 0);
     const Saved after = readSaves(dir / "data");
-    if (c.changesTheSaves) ASSERT_NE(before, after) << c.name << " saves nothing";
+    if (c.changesTheSaves) {
+        ASSERT_NE(before, after) << c.name << " saves nothing";
+    }
     ASSERT_EQ(after.levelOne.size(), 5u) << "the level records are seeded";
 
     int killPoints = 0;

@@ -45,7 +45,9 @@ TEST(HudLayout, TheClockFitsItsFrameAndTheNextPieceBoxStaysOnScreenInEveryLevel)
         EXPECT_GE(box.top, 0) << "the next-piece box pokes above the top edge";
         EXPECT_GE(box.left, 0);
         // The preview, centred in the box, fits between its top and bottom.
-        for (const auto& o : play.game.state()["objects"]) {
+        // The dump is kept whole for the loop: a member of a temporary would die before it.
+        const auto dump = play.game.state();
+        for (const auto& o : dump["objects"]) {
             if (o["x"] != nextBox["x"] || o["y"] != nextBox["y"] || o == nextBox || !o.contains("image")) continue;
             const Box preview = boxOf(o);
             EXPECT_GE(preview.top, box.top) << o["image"];

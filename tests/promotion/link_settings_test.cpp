@@ -71,3 +71,28 @@ TEST(DefaultUserSecrets, LiveInTheUsersConfigurationDirectory) {
 }
 
 }  // namespace
+
+TEST(LinkSettingsTimeout, WideValuesAreBoundedNotWrapped) {
+    struct Case {
+        std::string value;
+        int expected;
+    };
+    const Case cases[] = {
+        {"500", 500},
+        {"-7", 0},                          // not positive: the probe falls back to its default
+        {"4294967297", 2147483647},         // 2^32 + 1 would wrap to 1 ms
+        {"18446744073709551615", 2147483647},
+    };
+    for (const auto& c : cases) {
+        char path[] = "/tmp/brimble-links-XXXXXX";
+        int fd = mkstemp(path);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        std::ofstream(path) << "{\"connectivityTimeoutMs\": " << c.value << "}";
+        std::string error;
+        auto links = game::loadLinkSettings(path, &error);
+        std::remove(path);
+        ASSERT_TRUE(links) << c.value << ": " << error;
+        EXPECT_EQ(links->connectivityTimeoutMs, c.expected) << c.value;
+    }
+}

@@ -2,6 +2,8 @@
 // and the two ends: the loss and the win.
 #include "game/play/level_scene.h"
 
+#include <algorithm>
+
 #include "game/overlays/overlays.h"
 #include "game/shell/sound.h"
 #include "game/shell/saved_game.h"
@@ -80,6 +82,16 @@ void LevelScene::countdownCheck() {
 
 void LevelScene::fallOffCheck() {
     const float base = baseY();
+    // Most passes find nothing: then the list is not even copied.
+    if (std::any_of(pieces_.begin(), pieces_.end(),
+                    [base](const PiecePtr& piece) { return rules::hasFallenOff(piece->view->y, base); })) {
+        removeFallenPieces(base);
+    }
+    forEachRule([this](SpecialRule& rule) { rule.onFallOffPass(*this); });
+}
+
+void LevelScene::removeFallenPieces(float base) {
+    // A copy: removing a piece takes it out of the list.
     const PieceList snapshot = pieces_;
     for (const PiecePtr& piece : snapshot) {
         if (!rules::hasFallenOff(piece->view->y, base)) continue;
@@ -94,7 +106,6 @@ void LevelScene::fallOffCheck() {
         if (supply_ <= 0) lossFlag_ = true;
         removePiece(piece);
     }
-    forEachRule([this](SpecialRule& rule) { rule.onFallOffPass(*this); });
 }
 
 void LevelScene::clockCheck() {

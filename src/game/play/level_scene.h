@@ -161,6 +161,7 @@ private:
     void completionCheck();
     void countdownCheck();
     void fallOffCheck();
+    void removeFallenPieces(float base);
     void clockCheck();
     void endOfLevelCheck();
     void win();

@@ -1,5 +1,7 @@
 #include "game/shell/link_settings.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
@@ -46,7 +48,11 @@ std::optional<LinkSettings> loadLinkSettings(const std::filesystem::path& file, 
     readText(j, "advertAppSignature", s.advertAppSignature);
     readText(j, "connectivityProbeUrl", s.connectivityProbeUrl);
     if (auto it = j.find("connectivityTimeoutMs"); it != j.end() && it->is_number_integer()) {
-        s.connectivityTimeoutMs = it->get<int>();
+        // Read wide and bounded: a value past an int would otherwise wrap to a short limit.
+        const std::int64_t ms = it->is_number_unsigned() && it->get<std::uint64_t>() > INT32_MAX
+                                    ? INT32_MAX
+                                    : std::clamp<std::int64_t>(it->get<std::int64_t>(), 0, INT32_MAX);
+        s.connectivityTimeoutMs = static_cast<int>(ms);
     }
     if (auto banners = j.find("bannerStoreUrls"); banners != j.end() && banners->is_object()) {
         for (const auto& [banner, platforms] : banners->items()) {
