@@ -142,6 +142,15 @@ struct Physics::Impl : b2ContactListener {
         return entry.object.expired() ? nullptr : entry.objectKey;
     }
 
+    bool anyGoneOrMoved() const {
+        for (const auto& [id, entry] : bodies) {
+            const DisplayObject* object = liveObject(entry);
+            if (!object || object->isRemoved()) return true;
+            if (object->x != entry.x || object->y != entry.y || object->rotation != entry.rotation) return true;
+        }
+        return false;
+    }
+
     void removeOrphans() {
         std::vector<BodyId> gone;
         for (auto& [id, entry] : bodies) {
@@ -378,8 +387,11 @@ bool Physics::hasContactListener(BodyId id) const {
 
 void Physics::step(double dtSeconds) {
     if (!impl_->running) return;
-    impl_->removeOrphans();
-    impl_->syncMovedObjects();
+    // Most steps (a resting stack) have neither: one look instead of the two passes.
+    if (impl_->anyGoneOrMoved()) {
+        impl_->removeOrphans();
+        impl_->syncMovedObjects();
+    }
     impl_->world.Step(static_cast<float>(dtSeconds), kVelocityIterations, kPositionIterations);
     impl_->moveObjects();
     impl_->deliverContacts();

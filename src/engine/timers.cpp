@@ -82,7 +82,8 @@ void Timers::advanceTo(double nowMs) {
         return;
     }
     for (;;) {
-        std::shared_ptr<Entry> next;
+        // The scan only points at the earliest; the one picked is held below.
+        const std::shared_ptr<Entry>* earliest = nullptr;
         double earliestLater = kNever;
         for (const auto& [id, entry] : entries_) {
             if (entry->paused) continue;
@@ -90,15 +91,17 @@ void Timers::advanceTo(double nowMs) {
                 earliestLater = std::min(earliestLater, entry->dueMs);
                 continue;
             }
-            if (!next || entry->dueMs < next->dueMs || (entry->dueMs == next->dueMs && entry->id < next->id)) {
-                next = entry;
+            if (!earliest || entry->dueMs < (*earliest)->dueMs ||
+                (entry->dueMs == (*earliest)->dueMs && entry->id < (*earliest)->id)) {
+                earliest = &entry;
             }
         }
-        if (!next) {
+        if (!earliest) {
             // This last look came after every callback, so it saw every timer they started.
             earliestDueMs_ = earliestLater;
             break;
         }
+        const std::shared_ptr<Entry> next = *earliest;
         // While a timer fires the clock reads its due time, so anything it starts is
         // scheduled from the exact moment it fired, not from the end of the step.
         nowMs_ = std::max(nowMs_, next->dueMs);
