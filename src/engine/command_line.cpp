@@ -35,13 +35,16 @@ std::string usage() {
            "  shot FILE.png | state FILE.json | quit\n"
            "  queue INPUT (posted without a step: the next step delivers it) | digest sha256 HEX\n"
            "A recording's head, before every other command: version TEXT | seed N | scene NAME |\n"
-           "  settings JSON | file NAME \"TEXT\" | file NAME base64 DATA | record V1 .. V10\n"
+           "  settings JSON | file NAME \"TEXT\" | file NAME base64 DATA | record V1 .. V10 |\n"
+           "  connectivity wait|beside\n"
+           "A recording's network answers (a replay sends nothing out): answer N ok|failed STATUS [BASE64]\n"
+           "  (the session's Nth request; the next step delivers it)\n"
            "Live mode (--interactive): every line gets one JSON line, {\"ok\":true} or\n"
            "  {\"ok\":false,\"error\":\"...\"}; 'state -' answers with the state dump itself.\n"
            "\n"
            "Exit codes: 0 done, 1 no window or another failure, 2 bad command line, settings, scene or\n"
            "script (\"LINE: reason\" on stderr), 3 missing asset, 4 a replay that diverged from its\n"
-           "recording (its final state's digest differs).\n";
+           "recording (its final state's digest differs, or the game made other network requests).\n";
 }
 
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "button.h"
+#include "http_answers.h"
 
 namespace engine {
 
@@ -189,8 +190,26 @@ void Engine::postStick(float x, float y) {
     });
 }
 
+void Engine::setInputRecorder(InputRecorder* recorder) {
+    recorder_ = recorder;
+    if (!recorder_) {
+        http_->setAnswerListener(nullptr);
+        return;
+    }
+    http_->setAnswerListener([this](const NetworkAnswer& answer) {
+        if (!recorder_) return;
+        const std::string line = answerScriptLine(answer);
+        if (stepping_) {
+            recorder_->answered(steps_, line);
+        } else {
+            recorder_->actedBetweenSteps(steps_, line);
+        }
+    });
+}
+
 void Engine::step() {
     ++steps_;
+    stepping_ = true;
     // Input posted while this step delivers goes to the next one.
     // A step without input allocates nothing.
     if (!queued_.empty()) {
@@ -219,6 +238,7 @@ void Engine::step() {
     const std::size_t under = !top.empty() && top.back().get() == focus_->ring() ? 2 : 1;
     if (top.size() < under || top[top.size() - under] != alertLayer_) stage_->insert(alertLayer_);
     focus_->update();  // the focus ring goes over even the alerts
+    stepping_ = false;
 }
 
 nlohmann::json Engine::dumpState() {

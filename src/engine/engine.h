@@ -106,8 +106,9 @@ public:
     void postInput(std::string scriptLine, std::function<void()> deliver);
     // An input that acted at once, between steps (a script pressing an alert's button).
     void noteInput(const std::string& scriptLine);
-    // Hears every input as it reaches the game; nullptr: none. Not owned.
-    void setInputRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+    // Hears every input, and every network answer, as it reaches the game; nullptr: none.
+    // Not owned.
+    void setInputRecorder(InputRecorder* recorder);
     void postAppEvent(AppEvent event);
     // A key press goes to the key listener (the game routes it to what is on screen).
     void postKey(KeyPress key);
@@ -174,6 +175,7 @@ private:
     std::uint64_t steps_ = 0;
     std::uint64_t clockSteps_ = 0;  // steps the clock ran (not while suspended): time stays exact
     bool suspended_ = false;
+    bool stepping_ = false;  // inside step(): what reaches the game is part of it
     bool pointerDown_ = false;
     GroupPtr alertLayer_;
 };

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "http_answers.h"
 #include "http_transfer.h"
 #include "trace.h"
 
@@ -33,7 +34,11 @@ struct Http::Impl {
     std::mutex mutex;
     std::condition_variable finishedOne;
     std::map<RequestId, std::shared_ptr<Job>> jobs;  // by id: delivery order in headless runs
-    RequestId nextId = 1;
+    RequestId nextId = 1;  // the order number of the next request, blocking or not
+    std::function<void(const NetworkAnswer&)> listener;
+    bool replay = false;
+    std::map<RequestId, NetworkAnswer> supplied;  // a replay's answers, by order number
+    std::optional<std::string> divergence;
 
     Impl(bool headless, Trace& trace) : headless(headless), trace(trace) {}
 
@@ -52,6 +57,7 @@ struct Http::Impl {
         const RequestId id = nextId++;
         std::lock_guard lock(mutex);
         jobs[id] = job;
+        if (replay) return id;  // it waits for the recording's answer
         job->worker = std::thread([this, job] {
             HttpResponse response = runTransfer(job->request, job->cancelled);
             std::lock_guard lock(mutex);
@@ -94,6 +100,33 @@ struct Http::Impl {
         if (job->worker.joinable()) job->worker.join();
         return job;
     }
+
+    void heard(RequestId id, const HttpRequest& request, const HttpResponse& response) {
+        if (listener) listener(recordedAnswerOf(id, request, response));
+    }
+
+    void diverge(std::string why) {
+        if (!divergence) divergence = std::move(why);
+    }
+
+    // A replay's step: the answers the recording gave before it, in order.
+    void deliverRecorded() {
+        std::map<RequestId, NetworkAnswer> answers;
+        answers.swap(supplied);
+        for (const auto& [id, answer] : answers) {
+            std::shared_ptr<Job> job = take(id);
+            if (!job) {
+                diverge("the recording answers request " + std::to_string(id) +
+                        (id >= nextId ? ", which the game has not made (it has made " + std::to_string(nextId - 1) + ")"
+                                      : ", which has no answer to wait for any more"));
+                continue;
+            }
+            if (job->cancelled) continue;
+            HttpResponse response = replyFromRecording(job->request, answer);
+            heard(id, job->request, response);
+            if (job->done) job->done(response);
+        }
+    }
 };
 
 Http::Http(bool headless, Trace& trace) : impl_(std::make_unique<Impl>(headless, trace)) {}
@@ -104,8 +137,22 @@ std::optional<std::string> Http::getBlocking(const std::string& url, int timeout
     request.url = url;
     request.limits.timeoutMs = timeoutMs;
     impl_->trace.emit("http", {{"method", "GET"}, {"url", url}});
-    const std::atomic<bool> never{false};
-    HttpResponse response = runTransfer(request, never);
+    const RequestId id = impl_->nextId++;
+    HttpResponse response;
+    if (impl_->replay) {
+        auto answer = impl_->supplied.find(id);
+        if (answer == impl_->supplied.end()) {
+            impl_->diverge("the game waited for an answer to request " + std::to_string(id) + " (" + url +
+                           ") that the recording does not give at this point");
+            return std::nullopt;
+        }
+        response = replyFromRecording(request, answer->second);
+        impl_->supplied.erase(answer);
+    } else {
+        const std::atomic<bool> never{false};
+        response = runTransfer(request, never);
+    }
+    impl_->heard(id, request, response);
     if (!response.ok) return std::nullopt;
     return std::move(response.body);
 }
@@ -150,12 +197,34 @@ void Http::cancel(RequestId id) {
 }
 
 void Http::deliverFinished() {
+    if (impl_->replay) {
+        impl_->deliverRecorded();
+        return;
+    }
     for (RequestId id : impl_->takeFinishedIds()) {
         std::shared_ptr<Job> job = impl_->take(id);
         // An earlier completion of this same delivery may have cancelled it.
-        if (job && !job->cancelled && job->done) job->done(job->response);
+        if (!job || job->cancelled) continue;
+        impl_->heard(id, job->request, job->response);
+        if (job->done) job->done(job->response);
     }
 }
+
+void Http::setAnswerListener(std::function<void(const NetworkAnswer&)> listener) {
+    impl_->listener = std::move(listener);
+}
+
+void Http::replayFromRecording() { impl_->replay = true; }
+
+bool Http::replaying() const { return impl_->replay; }
+
+void Http::supplyAnswer(const NetworkAnswer& answer) {
+    if (!impl_->supplied.emplace(answer.order, answer).second) {
+        impl_->diverge("the recording answers request " + std::to_string(answer.order) + " twice");
+    }
+}
+
+const std::optional<std::string>& Http::divergence() const { return impl_->divergence; }
 
 std::size_t Http::inFlight() const {
     std::lock_guard lock(impl_->mutex);

@@ -4,6 +4,8 @@
 // on the game's own loop by `deliverFinished` (frame step 5). In headless mode every
 // request that is in flight is waited for (up to its own time limit) before delivery, so
 // a script replays the same way every time. Every request is traced as "http".
+// In a replay nothing goes out: each request waits for the recording's answer, which the
+// script hands over (supplyAnswer) before the step it reached the game in.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,6 +17,7 @@
 namespace engine {
 
 class Trace;
+struct NetworkAnswer;
 
 struct HttpResponse {
     bool ok = false;      // transfer finished with a 2xx status (and, for downloads, the file written)
@@ -51,6 +54,22 @@ public:
 
     void deliverFinished();     // runs completions on the calling (game) thread
     std::size_t inFlight() const;
+
+    // Hears every answer as it reaches the game (a recording): the blocking one at once, the
+    // others as deliverFinished runs their completions. Empty: none.
+    void setAnswerListener(std::function<void(const NetworkAnswer&)> listener);
+
+    // A replay: from now on no request goes out. Requests keep their order numbers (from 1,
+    // the blocking one included) and wait for their answers.
+    void replayFromRecording();
+    bool replaying() const;
+    // The recording's answer to request `answer.order`: the next deliverFinished delivers
+    // it, a blocking request takes it at once.
+    void supplyAnswer(const NetworkAnswer& answer);
+    // Why the replay went another way than the recording (an answer to a request the game
+    // never made, a blocking request the recording has no answer for); nothing while it
+    // has not.
+    const std::optional<std::string>& divergence() const;
 
 private:
     struct Impl;

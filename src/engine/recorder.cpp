@@ -60,9 +60,15 @@ bool SessionRecorder::open(const std::filesystem::path& file, const std::vector<
 }
 
 void SessionRecorder::delivered(std::uint64_t step, const std::string& line) {
-    if (!pending_.empty() && pendingStep_ != step) flushStep();
+    if (pendingStep_ != step) flushStep();
     pendingStep_ = step;
     pending_.push_back(line);
+}
+
+void SessionRecorder::answered(std::uint64_t step, const std::string& line) {
+    if (pendingStep_ != step) flushStep();
+    pendingStep_ = step;
+    pendingAnswers_.push_back(line);
 }
 
 void SessionRecorder::actedBetweenSteps(std::uint64_t stepsDone, const std::string& line) {
@@ -79,10 +85,15 @@ void SessionRecorder::finish(std::uint64_t stepsDone, const std::string& digest)
     out_.close();
 }
 
-// The inputs of one step: all but the last are queued, the last one makes the step.
+// The network answers of one step act at once, before it; then its inputs: all but the
+// last are queued, the last one makes the step. A step with answers only is made by the
+// wait that follows.
 void SessionRecorder::flushStep() {
-    if (pending_.empty()) return;
+    if (pending_.empty() && pendingAnswers_.empty()) return;
     waitUntil(pendingStep_ - 1);
+    for (const auto& answer : pendingAnswers_) write(answer);
+    pendingAnswers_.clear();
+    if (pending_.empty()) return;
     for (std::size_t i = 0; i + 1 < pending_.size(); ++i) write("queue " + pending_[i]);
     write(pending_.back());
     stepsWritten_ = pendingStep_;

@@ -21,8 +21,12 @@ public:
     virtual ~InputRecorder() = default;
     // `line` reached the game as part of step `step` (the first step is 1).
     virtual void delivered(std::uint64_t step, const std::string& line) = 0;
-    // `line` acted at once after `stepsDone` steps, outside any step.
+    // `line` acted at once after `stepsDone` steps, outside any step (a network answer
+    // that came outside a step too: a blocking request's at start-up).
     virtual void actedBetweenSteps(std::uint64_t stepsDone, const std::string& line) = 0;
+    // A network answer (`answer ...`) reached the game during step `step`. Written before
+    // that step's inputs: a replay hands it over before it makes the step.
+    virtual void answered(std::uint64_t step, const std::string& line) = 0;
 };
 
 // "down 12.5 300": coordinates written so that they read back as the same float.
@@ -51,6 +55,7 @@ public:
 
     void delivered(std::uint64_t step, const std::string& line) override;
     void actedBetweenSteps(std::uint64_t stepsDone, const std::string& line) override;
+    void answered(std::uint64_t step, const std::string& line) override;
     // The wait up to `stepsDone`, then `digest` as the last line ("digest sha256 HEX"),
     // unless the recording stopped at its size limit. The file is closed.
     void finish(std::uint64_t stepsDone, const std::string& digest);
@@ -67,6 +72,7 @@ private:
     std::uint64_t stepsWritten_ = 0;  // the steps the lines so far account for
     std::uint64_t pendingStep_ = 0;   // the step whose inputs are held in pending_
     std::vector<std::string> pending_;
+    std::vector<std::string> pendingAnswers_;  // the network answers of pendingStep_
 };
 
 }  // namespace engine

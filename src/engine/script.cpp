@@ -9,6 +9,7 @@
 
 #include "engine.h"
 #include "gamepad.h"
+#include "http_answers.h"
 #include "parse_number.h"
 #include "sha256.h"
 
@@ -50,12 +51,14 @@ const std::map<std::string, CommandShape>& commandShapes() {
         {"shot", {ArgKind::path, 0, "FILE.png"}},
         {"state", {ArgKind::path, 0, "FILE.json"}},
         {"digest", {ArgKind::text, 0, "sha256 HEX"}},
+        {"answer", {ArgKind::text, 0, "N ok|failed STATUS [BASE64]"}},
         {"version", {ArgKind::text, 0, "TEXT"}},
         {"seed", {ArgKind::text, 0, "N"}},
         {"scene", {ArgKind::text, 0, "NAME"}},
         {"settings", {ArgKind::text, 0, "JSON"}},
         {"file", {ArgKind::text, 0, "NAME TEXT"}},
         {"record", {ArgKind::text, 0, "VALUES"}},
+        {"connectivity", {ArgKind::text, 0, "wait|beside"}},
     };
     return shapes;
 }
@@ -103,6 +106,8 @@ std::optional<std::string> checkText(const ScriptCommand& command, const std::st
     if (command.name == "digest" && !isDigestText(command.word)) {
         return "'digest' needs 'sha256' and 64 lower-case hexadecimal digits";
     }
+    std::string why;
+    if (command.name == "answer" && !readAnswerWords(command.word, why)) return why;
     std::uint64_t seed = 0;
     if (command.name == "seed" && !parseUnsigned(command.word, seed)) {
         return "'seed' needs a whole number, not '" + command.word + "'";
@@ -231,7 +236,8 @@ void post(Engine& engine, const ScriptCommand& c) {
 }  // namespace
 
 bool isHeadCommand(const std::string& name) {
-    static const std::set<std::string> head = {"version", "seed", "scene", "settings", "file", "record"};
+    static const std::set<std::string> head = {"version", "seed",   "scene",       "settings",
+                                               "file",    "record", "connectivity"};
     return head.count(name) > 0;
 }
 
@@ -269,14 +275,35 @@ std::vector<ScriptCommand> parseScript(std::istream& in, std::optional<ScriptErr
     return commands;
 }
 
+void ScriptPlayer::supplyAnswersBeforeStart() {
+    for (; next_ < commands_.size(); ++next_) {
+        const ScriptCommand& c = commands_[next_];
+        if (c.name == "answer") {
+            error_ = actAtOnce(c);
+        } else if (!isHeadCommand(c.name)) {
+            break;
+        }
+        if (error_) break;
+    }
+}
+
 bool ScriptPlayer::advance() {
-    if (!ended_ && carryOut()) return true;
+    const bool more = !ended_ && carryOut();
+    noteNetworkDivergence();
+    if (more && !error_) return true;
     ended_ = true;
     return false;
 }
 
+void ScriptPlayer::noteNetworkDivergence() {
+    const auto& divergence = engine_.http().divergence();
+    if (error_ || !divergence || commands_.empty()) return;
+    const int line = commands_[std::min(next_, commands_.size() - 1)].line;
+    error_ = ScriptError{line, "the game diverged from the recording: " + *divergence, true};
+}
+
 bool ScriptPlayer::carryOut() {
-    while (next_ < commands_.size() && !error_) {
+    while (next_ < commands_.size() && (noteNetworkDivergence(), !error_)) {
         const ScriptCommand& c = commands_[next_];
         if (c.name == "quit") return false;
         const std::uint64_t steps = stepsOf(c);
@@ -325,6 +352,12 @@ std::optional<ScriptError> ScriptPlayer::actAtOnce(const ScriptCommand& c) {
             return ScriptError{c.line, "the front alert has no button " + std::to_string(index)};
         }
         engine_.noteInput("alert " + std::to_string(index));
+    } else if (c.name == "answer") {
+        if (!engine_.http().replaying()) {
+            return ScriptError{c.line, kAnswerOutsideReplay};
+        }
+        std::string why;
+        engine_.http().supplyAnswer(*readAnswerWords(c.word, why));
     } else if (c.name == "shot") {
         engine_.render();
         if (!engine_.renderer().savePng(c.path)) return ScriptError{c.line, "cannot write " + c.path};

@@ -7,8 +7,12 @@
 //   queue INPUT      posts the input without a step of its own: the next step delivers it
 //                    with whatever comes next (a recording's inputs that shared a step)
 //   digest sha256 HEX   the final state's digest: a different one stops the script (diverged)
+//   answer N ok|failed STATUS [BASE64]   a recording's answer to the session's Nth network
+//                    request (the body, or a download's file): the next step delivers it
+//                    (a blocking request takes it at once); only a replay has them
 // A recording opens with a head, before any other command, that the game reads before it
-// starts: version TEXT | seed N | scene NAME | settings JSON | file NAME TEXT | record VALUES.
+// starts: version TEXT | seed N | scene NAME | settings JSON | file NAME TEXT | record VALUES
+// | connectivity wait|beside.
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -34,6 +38,10 @@ struct ScriptError {
     bool diverged = false;  // a digest that does not match: the game went another way
 };
 
+// Why `answer` fails in a script that is no recording.
+inline constexpr const char* kAnswerOutsideReplay =
+    "'answer' gives a recorded network answer: only a recording (a script with a head) replays them";
+
 // The commands of a recording's head, which only the game's start-up reads.
 bool isHeadCommand(const std::string& name);
 
@@ -54,11 +62,16 @@ public:
     // Carries out the commands that act at once, then the next step of the engine; false
     // when the script has ended, at `quit` or at a command that failed (error()).
     bool advance();
+    // Hands over the recording's network answers that come before its first step, which
+    // requests made at start-up (a blocking connectivity check) take: call before start-up.
+    void supplyAnswersBeforeStart();
     const std::optional<ScriptError>& error() const { return error_; }
     bool ended() const { return ended_; }  // advance() has given false
 
 private:
     bool carryOut();
+    // A network answer the replay could not match ends the script as diverged.
+    void noteNetworkDivergence();
     std::optional<ScriptError> actAtOnce(const ScriptCommand& command);
     void stepOf(const ScriptCommand& command, std::uint64_t phase);
 

@@ -30,7 +30,8 @@ TEST(RecordingHead, ReadsEveryLineBackExactly) {
                           "file gameData.txt \"{\\\"soundMute\\\":1}\\n\"\n"
                           "file levelInfo.txt base64 " + engine::base64Encode(binary) + "\n"
                           "record 1 1 1 0 0 0 0 0 0 0\nrecord 21 5 2 null -3 9 0 0 null 2\n"
-                          "record 9223372036854775807 -9223372036854775808 0 0 0 0 0 0 0 0\nwait 100\n",
+                          "record 9223372036854775807 -9223372036854775808 0 0 0 0 0 0 0 0\n"
+                          "connectivity beside\nwait 100\n",
                           head);
     ASSERT_FALSE(error) << error->reason;
     EXPECT_TRUE(head.present);
@@ -45,12 +46,14 @@ TEST(RecordingHead, ReadsEveryLineBackExactly) {
     EXPECT_EQ(head.records[1], second);
     EXPECT_EQ(head.records[2][0], std::numeric_limits<long long>::max());
     EXPECT_EQ(head.records[2][1], std::numeric_limits<long long>::min());
+    EXPECT_EQ(head.connectivityCheckWaits, false);
 }
 
 TEST(RecordingHead, AScriptWithoutOneIsNoReplay) {
     game::RecordingHead head;
     EXPECT_FALSE(readHead("wait 100\ntap 1 2\n", head));
     EXPECT_FALSE(head.present);
+    EXPECT_FALSE(head.connectivityCheckWaits);  // the mode's own way
 }
 
 struct BadHead {
@@ -79,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadHead{"record 1 2 3 4 5 6 7 8 9 10 11", "needs 10 values"},
                       BadHead{"record 1 2 3 4 5 6 7 8 9 1.5", "whole numbers or null"},
                       BadHead{"record 9223372036854775808 0 0 0 0 0 0 0 0 0", "whole numbers or null"},
-                      BadHead{"settings [1,2]", "JSON object"}, BadHead{"settings {", "JSON object"}));
+                      BadHead{"settings [1,2]", "JSON object"}, BadHead{"settings {", "JSON object"},
+                      BadHead{"connectivity sometimes", "'wait' or 'beside'"}));
 
 TEST(LaySaves, MakesTheDirectoryExactlyTheCopy) {
     harness::TempDir temp;

@@ -108,6 +108,21 @@ TEST_F(SessionRecorderTest, WaitsBetweenInputsQueuesThoseOfOneStepAndEndsWithThe
                                                  "wait 50", "alert 1", "key Escape", "wait 50", "digest sha256 ab"}));
 }
 
+TEST_F(SessionRecorderTest, NetworkAnswersComeBeforeTheStepTheyReachedTheGameIn) {
+    engine::SessionRecorder r;
+    ASSERT_TRUE(r.open(file_, {"seed 4"}));
+    r.actedBetweenSteps(0, "answer 1 ok 200");  // a blocking check at start-up
+    r.answered(1, "answer 2 ok 200 eA==");      // a step with an answer only
+    r.delivered(4, "down 1 2");
+    r.answered(4, "answer 3 failed 404");       // delivered after the step's input
+    r.answered(4, "answer 4 ok 200");
+    r.answered(7, "answer 5 ok 204");
+    r.finish(9, "sha256 ab");
+    EXPECT_EQ(lines(), (std::vector<std::string>{"seed 4", "answer 1 ok 200", "answer 2 ok 200 eA==", "wait 50",
+                                                 "answer 3 failed 404", "answer 4 ok 200", "down 1 2", "wait 33.333",
+                                                 "answer 5 ok 204", "wait 50", "digest sha256 ab"}));
+}
+
 TEST_F(SessionRecorderTest, StopsAtItsLimitAndSaysSoWithoutADigest) {
     engine::SessionRecorder r;
     ASSERT_TRUE(r.open(file_, {"seed 4"}, 200));
@@ -163,6 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"version 1.0.0\nseed 7\nscene balance_menu\nsettings {}\nrecord 1 1 1 0 0 0 0 0 0 null\nwait 10",
                  nullptr},
         LineCase{"seed -1", "whole number"}, LineCase{"seed", "'seed' needs"},
+        LineCase{"answer 1 ok 200\nanswer 2 failed 0\nanswer 3 ok 200 aGk=\nanswer 4 failed 503 aGk=", nullptr},
+        LineCase{"answer 0 ok 200", "order number from 1"}, LineCase{"answer ok 200", "order number"},
+        LineCase{"answer 1 fine 200", "'ok' or 'failed'"}, LineCase{"answer 1 ok", "HTTP status"},
+        LineCase{"answer 1 ok 1000", "HTTP status"}, LineCase{"answer 1 ok 200 aGk", "not base64"},
+        LineCase{"answer 1 ok 200 aGk= aGk=", "one base64 word"}, LineCase{"connectivity beside", nullptr},
+        LineCase{"wait 10\nconnectivity wait", "belongs to the head"},
         LineCase{"wait 10\nseed 7", "belongs to the head"}, LineCase{"tap 1 2\nfile gameData.txt \"\"", "head"}));
 
 TEST(KeyRepeat, ARepeatedKeyIsWrittenAndReadBack) {

@@ -17,10 +17,7 @@ require_tools xvfb-run xauth xdotool awk
 
 work=$(mktemp -d)
 cleanup() {
-  if [ -f "$work/game.pid" ]; then
-    pid=$(cat "$work/game.pid")
-    if kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
-  fi
+  stop_game_left "$work"
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -17,15 +17,26 @@ require_tools() {
   done
 }
 
-# Every address on a closed loopback port: nothing leaves the machine.
-write_closed_links() {
-  local port=9
+# write_links FILE BASE: every address under BASE (a loopback server of the test).
+write_links() {
+  local base=$2
   cat >"$1" <<JSON
-{"connectivityProbeUrl": "http://127.0.0.1:$port/probe", "connectivityTimeoutMs": 500,
- "spotAdFeedUrl": "http://127.0.0.1:$port/feed", "storePageUrl": "http://127.0.0.1:$port/store",
- "publisherPageUrl": "http://127.0.0.1:$port/publisher", "microblogShareUrl": "http://127.0.0.1:$port/share",
- "socialGraphUrl": "http://127.0.0.1:$port/graph", "storeRatingPageTemplate": "http://127.0.0.1:$port/rate?id={package}"}
+{"connectivityProbeUrl": "$base/probe", "connectivityTimeoutMs": 500,
+ "spotAdFeedUrl": "$base/feed", "storePageUrl": "$base/store",
+ "publisherPageUrl": "$base/publisher", "microblogShareUrl": "$base/share",
+ "socialGraphUrl": "$base/graph", "storeRatingPageTemplate": "$base/rate?id={package}"}
 JSON
+}
+
+# Every address on a closed loopback port: nothing leaves the machine.
+write_closed_links() { write_links "$1" "http://127.0.0.1:9"; }
+
+# stop_game_left WORK: ends the game whose id WORK/game.pid holds, if it still runs.
+stop_game_left() {
+  local pid
+  [ -f "$1/game.pid" ] || return 0
+  pid=$(cat "$1/game.pid")
+  if kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
 }
 
 # "X Y W H" (content units) of the first object of a state dump showing IMAGE, skipping

@@ -37,7 +37,7 @@ void probeConnection(engine::Http& http, const LinkSettings& links, bool wait, s
 }
 
 void checkInternet(GameContext& ctx, std::function<void()> then) {
-    probeConnection(ctx.engine.http(), ctx.links, ctx.engine.headless(), [&ctx, then = std::move(then)](int internet) {
+    probeConnection(ctx.engine.http(), ctx.links, ctx.connectivityCheckWaits, [&ctx, then = std::move(then)](int internet) {
         ctx.session.internet = internet;
         if (then) then();
     });

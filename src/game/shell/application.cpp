@@ -45,6 +45,8 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     }
     ctx_ = std::make_unique<GameContext>(*engine_);
     ctx_->links = std::move(*links);
+    if (options_.networkFromRecording) engine_->http().replayFromRecording();
+    if (options_.connectivityCheckWaits) ctx_->connectivityCheckWaits = *options_.connectivityCheckWaits;
     engine_->setStateProvider([this](nlohmann::json& state) { state["session"] = sessionState(); });
 }
 

@@ -30,6 +30,10 @@ struct ApplicationOptions {
     std::optional<std::uint64_t> seed;    // unset: from the wall clock
     float scale = 1;                      // headless output pixels per content unit
     SDL_Window* window = nullptr;         // window mode: where to draw
+    // A replay: the network's answers come from the recording, and its connectivity check
+    // waits (or not) as the recorded one did; unset: as this mode does.
+    bool networkFromRecording = false;
+    std::optional<bool> connectivityCheckWaits;
 };
 
 // A start-up failure the player caused (a bad settings file, an unknown scene): a message,

@@ -27,8 +27,11 @@ struct GameContext {
     // Where user secrets live (the social network's access token): the user's own settings
     // file, outside the repository. Empty: none.
     std::filesystem::path userSecretsFile;
+    // Whether the connectivity check waits for its answer (headless) or runs beside play
+    // (the window); a replay checks the way its recording did.
+    bool connectivityCheckWaits;
 
-    explicit GameContext(engine::Engine& e) : engine(e) {}
+    explicit GameContext(engine::Engine& e) : engine(e), connectivityCheckWaits(e.headless()) {}
 };
 
 }  // namespace game

@@ -45,6 +45,12 @@ std::optional<LoadedScript> loadScript(const std::string& source) {
     LoadedScript loaded;
     loaded.commands = engine::parseScript(in, error);
     if (!error) error = readRecordingHead(loaded.commands, loaded.head);
+    for (const auto& c : loaded.commands) {
+        if (error || loaded.head.present) break;
+        if (c.name == "answer") {
+            error = engine::ScriptError{c.line, engine::kAnswerOutsideReplay};
+        }
+    }
     if (error) {
         std::cerr << error->line << ": " << error->reason << '\n';
         return std::nullopt;
@@ -78,12 +84,16 @@ int runHeadless(const engine::CommandLine& cl) {
         std::cerr << "brimble: cannot write the recording " << cl.record->string() << '\n';
         return 2;
     }
+    engine::ScriptPlayer player(app.engine(), script.commands);
+    player.supplyAnswersBeforeStart();
     app.start();
     std::optional<engine::ScriptError> error;
     if (cl.interactive) {
         engine::runInteractive(app.engine(), std::cin, std::cout);
     } else {
-        error = app.runScript(script.commands);
+        while (player.advance()) {
+        }
+        error = player.error();
     }
     recording.finish();
     return scriptExitCode(error);

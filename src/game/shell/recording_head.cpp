@@ -107,6 +107,9 @@ std::optional<std::string> readHeadCommand(const engine::ScriptCommand& c, Recor
         return readFileCopy(c.word, head);
     } else if (c.name == "record") {
         return readRecordRow(c.word, head);
+    } else if (c.name == "connectivity") {
+        if (c.word != "wait" && c.word != "beside") return "'connectivity' needs 'wait' or 'beside'";
+        head.connectivityCheckWaits = c.word == "wait";
     }
     return std::nullopt;
 }
@@ -121,6 +124,7 @@ std::vector<std::string> recordingHeadLines(const SessionStart& start) {
         "scene " + start.scene,
     };
     if (auto settings = settingsLine(start.settingsFile)) lines.push_back(*settings);
+    lines.push_back(start.connectivityCheckWaits ? "connectivity wait" : "connectivity beside");
     for (const char* name : kCopiedFiles) {
         if (auto bytes = engine::Storage::readFile(start.dataDir / name)) lines.push_back(fileLine(name, *bytes));
     }

@@ -8,6 +8,8 @@
 //   file NAME "TEXT"        a save file as it was at the start ("gameData.txt",
 //   file NAME base64 DATA     "levelInfo.txt"): a JSON string, or base64 when not UTF-8
 //   record V1 .. V10        a row of the level records ("data.db"), null for NULL
+//   connectivity wait       the connectivity check waited for its answer (headless), or
+//   connectivity beside       ran beside play (the window): a replay checks the same way
 // A save file with no line was missing; no record lines: no records file.
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +31,7 @@ struct RecordingHead {
     std::optional<std::string> settingsJson;
     std::map<std::string, std::string> files;  // name: the exact bytes
     std::vector<LevelRecordRow> records;
+    std::optional<bool> connectivityCheckWaits;
 };
 
 // What the session about to start is made of.
@@ -37,6 +40,7 @@ struct SessionStart {
     std::string scene;
     std::filesystem::path settingsFile;
     std::filesystem::path dataDir;
+    bool connectivityCheckWaits = true;
 };
 
 // The head's lines for a session about to start: the saves as they are now.

@@ -23,6 +23,8 @@ ReplaySetup::ReplaySetup(const RecordingHead& head, const engine::CommandLine& c
                   << BRIMBLE_VERSION << ": it may go another way\n";
     }
     if (!cl.seed && head.seed) options.seed = head.seed;
+    options.networkFromRecording = true;
+    options.connectivityCheckWaits = head.connectivityCheckWaits;
     if (!cl.scene && !head.scene.empty()) options.scene = head.scene;
     if (!cl.dataDir || (!cl.settings && head.settingsJson)) temp_ = makeTempDir();
     if (!cl.settings && head.settingsJson) {

@@ -16,6 +16,7 @@ bool SessionRecording::addFile(const std::filesystem::path& file, std::size_t ma
     start.scene = o.scene.empty() ? kFirstScene : o.scene;
     start.settingsFile = o.settingsFile.empty() ? defaultLinkSettingsFile() : o.settingsFile;
     start.dataDir = app_.engine().storage().documentsDir();
+    start.connectivityCheckWaits = app_.ctx().connectivityCheckWaits;
     auto recorder = std::make_unique<engine::SessionRecorder>();
     if (!recorder->open(file, recordingHeadLines(start), maxBytes)) return false;
     files_.push_back(std::move(recorder));
@@ -35,6 +36,10 @@ void SessionRecording::delivered(std::uint64_t step, const std::string& line) {
 
 void SessionRecording::actedBetweenSteps(std::uint64_t stepsDone, const std::string& line) {
     for (auto& file : files_) file->actedBetweenSteps(stepsDone, line);
+}
+
+void SessionRecording::answered(std::uint64_t step, const std::string& line) {
+    for (auto& file : files_) file->answered(step, line);
 }
 
 std::filesystem::path rotateLastSession(const std::filesystem::path& dataDir) {

@@ -28,6 +28,7 @@ public:
 
     void delivered(std::uint64_t step, const std::string& line) override;
     void actedBetweenSteps(std::uint64_t stepsDone, const std::string& line) override;
+    void answered(std::uint64_t step, const std::string& line) override;
 
 private:
     Application& app_;

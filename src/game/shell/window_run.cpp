@@ -121,8 +121,9 @@ int playRecorded(Application& app, const engine::CommandLine& cl) {
 }
 
 int playReplay(Application& app, const LoadedScript& script) {
-    app.start();
     engine::ScriptPlayer player(app.engine(), script.commands);
+    player.supplyAnswersBeforeStart();
+    app.start();
     int code = app.run(&player);
     if (!player.ended()) {
         std::cerr << "brimble: the replay was stopped\n";
