@@ -60,7 +60,7 @@ image_place() {
 find_game_window() {
   local id="" seen="" since=0 _
   for _ in $(seq 1 200); do
-    id=$(xdotool search --name '^Brimble$' 2>/dev/null | tail -n 1)
+    id=$(xdotool search --name '^Brimble$' 2>/dev/null | tail -n 1 || true)
     if [ -n "$id" ] && [ "$id" = "$seen" ] && xdotool getwindowname "$id" >/dev/null 2>&1; then
       since=$((since + 1))
       if [ "$since" -ge 10 ]; then echo "$id"; return 0; fi
