@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "engine/geometry.h"
+#include "game/level_count.h"
 
 namespace game {
-
-inline constexpr int kLevelCount = 15;
 
 // Blue squares ("1") that come to rest on each other are marked and removed.
 enum class BlueSquareForm {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "game/level_count.h"
 #include "game/shell/game_context.h"
 
 namespace game {
@@ -10,7 +11,6 @@ namespace game {
 inline constexpr const char* kMenuScene = "balance_menu";
 inline constexpr const char* kLevelSelectionScene = "balance_levelSelection";
 inline constexpr const char* kHelpScene = "balance_help";
-inline constexpr int kLevelCount = 15;
 
 // "balance_level" followed by the level number in decimal.
 std::string levelSceneName(int level);

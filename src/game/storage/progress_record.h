@@ -6,10 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/level_count.h"
+
 namespace game {
 
 inline constexpr int kProgressRecords = 3;
-inline constexpr int kHighestLevel = 15;
+inline constexpr int kHighestLevel = kLevelCount;
 
 // Three records with level 0: the first run.
 nlohmann::json firstRunProgress();
