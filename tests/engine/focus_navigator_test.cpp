@@ -69,14 +69,14 @@ protected:
     }
 
     engine::ButtonPtr button(const std::string& id, float x, float y, bool active = true) {
-        engine::ButtonSpec spec;
-        spec.defaultFile = "red.png";
-        spec.defaultSize = {40, 30};
-        spec.pressedFile = "green.png";
-        spec.pressedSize = {36, 26};
-        spec.id = id;
-        spec.onEvent = [this, id](engine::ButtonEvent& e) { events_.push_back(id + (e.isPress() ? " press" : " release")); };
-        auto b = engine::Button::create(eng(), eng().stage(), spec, x, y);
+        engine::ButtonSpec desc;
+        desc.defaultFile = "red.png";
+        desc.defaultSize = {40, 30};
+        desc.pressedFile = "green.png";
+        desc.pressedSize = {36, 26};
+        desc.id = id;
+        desc.onEvent = [this, id](engine::ButtonEvent& e) { events_.push_back(id + (e.isPress() ? " press" : " release")); };
+        auto b = engine::Button::create(eng(), eng().stage(), desc, x, y);
         b->isActive = active;
         return b;
     }
