@@ -54,7 +54,7 @@ source "$support"
 game=$!
 echo "$game" >"$work/game.pid"
 find_game_window >/dev/null
-wait_for_trace "$work/trace.jsonl" 'spot.png' || { echo "FAIL: the image was never asked for"; exit 1; }
+wait_for_text "$work/trace.jsonl" 'spot.png' || { echo "FAIL: the image was never asked for"; exit 1; }
 sleep 2  # its answer, then a little play
 close_game "$game" || { cat "$work/game.err"; exit 1; }
 INNER

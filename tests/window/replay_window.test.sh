@@ -34,7 +34,7 @@ source "$support"
 game=$!
 echo "$game" >"$work/game.pid"
 window=$(find_game_window)
-wait_for_trace "$work/trace-$session.jsonl" '"name":"balance_level1"' || { echo "FAIL: level 1 never showed"; exit 1; }
+wait_for_text "$work/trace-$session.jsonl" '"name":"balance_level1"' || { echo "FAIL: level 1 never showed"; exit 1; }
 sleep 1  # its fade
 
 eval "$(xdotool getwindowgeometry --shell "$window")"

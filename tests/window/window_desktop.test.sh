@@ -68,31 +68,13 @@ start_game() {
   "$binary" --data-dir "$work/data" --temp-dir "$work/tmp" --settings "$work/links.json" \
     --trace "$work/trace.jsonl" "$@" >"$work/game.out" 2>"$work/game.err" &
   game=$!
-  window=$(timeout 20 xdotool search --sync --name '^Brimble$' | head -n 1)
-  [ -n "$window" ] || fail "no window titled Brimble"
-  wait_for_trace "\"name\":\"$scene\"" || fail "the game never showed $scene"
+  window=$(find_game_window) || fail "no window titled Brimble"
+  wait_for_text "$work/trace.jsonl" "\"name\":\"$scene\"" || fail "the game never showed $scene"
   sleep 1
-  # Making its renderer, SDL may have replaced the first window it opened: the one now.
-  window=$(xdotool search --name '^Brimble$' | tail -n 1)
-  [ -n "$window" ] || fail "the Brimble window went away"
 }
 
 # Waits until the desktop settings say full screen is $1.
-wait_for_remembered() {
-  for _ in $(seq 1 50); do
-    grep -q "\"fullscreen\": $1" "$work/data/desktop.json" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-wait_for_trace() {
-  for _ in $(seq 1 100); do
-    grep -q "$1" "$work/trace.jsonl" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_for_remembered() { wait_for_text "$work/data/desktop.json" "\"fullscreen\": $1"; }
 
 geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; echo "${WIDTH}x${HEIGHT}"; }
 
@@ -207,7 +189,7 @@ click_at "$stretched_x" "$rate_y"
 sleep 1
 if grep -q 'button_click' "$work/trace.jsonl"; then fail "a click on the margin pressed a button"; fi
 click_at "$rate_x" "$rate_y"
-wait_for_trace 'button_click' || fail "a click on the letterboxed rate-us button did not press it"
+wait_for_text "$work/trace.jsonl" 'button_click' || fail "a click on the letterboxed rate-us button did not press it"
 echo "the margin click reached nothing; the click at ($rate_x, $rate_y) pressed rate us"
 # However small the window is made, the content keeps at least 240 by 360 pixels.
 xdotool windowsize "$window" 100 100

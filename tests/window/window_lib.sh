@@ -73,8 +73,8 @@ find_game_window() {
   return 1
 }
 
-# wait_for_trace FILE TEXT: waits up to 10 s for TEXT to show in the trace FILE.
-wait_for_trace() {
+# wait_for_text FILE TEXT: waits up to 10 s for TEXT to show in FILE (a trace, a settings file).
+wait_for_text() {
   local _
   for _ in $(seq 1 100); do
     grep -q "$2" "$1" 2>/dev/null && return 0
