@@ -3,6 +3,7 @@
 #include <chrono>
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 #include "button.h"
 #include "http_answers.h"
@@ -61,6 +62,15 @@ Engine::~Engine() {
 }
 
 namespace {
+
+// Hands `args` to a listener, if there is one. The listener is called through a copy: it
+// may replace itself (a scene change sets a new one) while it runs.
+template <typename Listener, typename... Args>
+void notify(const Listener& listener, Args&&... args) {
+    if (!listener) return;
+    auto copy = listener;
+    copy(std::forward<Args>(args)...);
+}
 
 ImagePtr placeImage(Group& parent, const std::string& file, float width, float height, float x, float y) {
     auto image = std::make_shared<Image>();
@@ -143,20 +153,14 @@ void Engine::postAppEvent(AppEvent event) {
 void Engine::deliverAppEvent(AppEvent event) {
     if (event == AppEvent::suspend) suspended_ = true;
     if (event == AppEvent::resume) suspended_ = false;
-    if (appListener_) {
-        auto listener = appListener_;
-        listener(event);
-    }
+    notify(appListener_, event);
 }
 
 void Engine::postWindowEvent(WindowEvent event) {
     postInput(windowEventScriptLine(event), [this, event] {
         if (event == WindowEvent::minimized || event == WindowEvent::focusLost) input_->cancelTouchInProgress();
         if (event == WindowEvent::restored) deliverAppEvent(AppEvent::resume);
-        if (windowListener_) {
-            auto listener = windowListener_;
-            listener(event);
-        }
+        notify(windowListener_, event);
         if (event == WindowEvent::minimized) deliverAppEvent(AppEvent::suspend);
     });
 }
@@ -164,29 +168,20 @@ void Engine::postWindowEvent(WindowEvent event) {
 void Engine::postKey(KeyPress key) {
     std::string line = "key " + key.describe();
     postInput(std::move(line), [this, key = std::move(key)] {
-        if (keyListener_) {
-            auto listener = keyListener_;
-            listener(key);
-        }
+        notify(keyListener_, key);
     });
 }
 
 void Engine::postPad(std::string button) {
     std::string line = "pad " + button;
     postInput(std::move(line), [this, button = std::move(button)] {
-        if (padListener_) {
-            auto listener = padListener_;
-            listener(button);
-        }
+        notify(padListener_, button);
     });
 }
 
 void Engine::postStick(float x, float y) {
     postInput(stickScriptLine(x, y), [this, x, y] {
-        if (stickListener_) {
-            auto listener = stickListener_;
-            listener({x, y});
-        }
+        notify(stickListener_, Vec2{x, y});
     });
 }
 
