@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -38,9 +39,21 @@ bool looksLikeSound(const std::filesystem::path& path, std::string& error) {
     return false;
 }
 
-// Sounds are decoded on a worker thread, one after the other in the order they were
-// loaded, so decoding every mp3 does not hold up the first frame; a play waits only for its
-// own sound.
+// A sound file this long is music: it streams from its file through the mixer's one music
+// stream instead of being decoded whole (a minute of stereo is about 10 MB decoded), so it
+// costs neither the memory nor the wait before its first play.
+constexpr std::uintmax_t kStreamedFileBytes = 256 * 1024;
+
+bool isLongSound(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    return !error && bytes >= kStreamedFileBytes;
+}
+
+// Short sounds are decoded on a worker thread, one after the other in the order they were
+// loaded, so decoding them does not hold up the first frame; a play waits only for its own
+// sound. A long sound holds the channel it was played on for as long as the music stream
+// plays it; a later long sound takes the stream over.
 class MixerChannels : public AudioChannels {
 public:
     MixerChannels() : worker_([this] { decodeAll(); }) {}
@@ -53,53 +66,98 @@ public:
         changed_.notify_all();
         worker_.join();
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
         for (const Sound& sound : sounds_) {
             if (sound.chunk) Mix_FreeChunk(sound.chunk);
+            if (sound.music) Mix_FreeMusic(sound.music);
         }
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    void reserve(int count) override { Mix_ReserveChannels(count); }
+    void reserve(int count) override { reserved_ = Mix_ReserveChannels(count); }
 
     bool load(int index, const std::filesystem::path& path, std::string& error) override {
         if (!looksLikeSound(path, error)) return false;
+        Mix_Music* music = nullptr;
+        if (isLongSound(path)) {
+            music = Mix_LoadMUS(path.c_str());
+            if (!music) {
+                error = Mix_GetError();
+                return false;
+            }
+        }
         {
             std::lock_guard lock(mutex_);
             if (static_cast<std::size_t>(index) > sounds_.size()) sounds_.resize(index);
-            sounds_[index - 1] = Sound{path, nullptr, false};
-            pending_.push_back(index);
+            sounds_[index - 1] = Sound{path, nullptr, music, music != nullptr};
+            if (!music) pending_.push_back(index);
         }
         changed_.notify_all();
         return true;
     }
 
     int play(int index, int loops, int channel) override {
-        Mix_Chunk* chunk = decoded(index);
-        if (!chunk) return 0;
-        int used = Mix_PlayChannel(channel - 1, chunk, loops);
-        return used < 0 ? 0 : used + 1;
+        const Sound* sound = decoded(index);
+        if (!sound || (!sound->chunk && !sound->music)) return 0;
+        if (channel == 0) channel = freeChannel();
+        if (channel == 0) return 0;
+        if (sound->music) return playMusic(sound->music, loops, channel);
+        if (musicHolds(channel)) Mix_HaltMusic();
+        return Mix_PlayChannel(channel - 1, sound->chunk, loops) < 0 ? 0 : channel;
     }
 
-    void stop(int channel) override { Mix_HaltChannel(channel - 1); }
-    void pause(int channel) override { Mix_Pause(channel - 1); }
-    void resume(int channel) override { Mix_Resume(channel - 1); }
-    bool isPlaying(int channel) const override { return Mix_Playing(channel - 1) != 0; }
-    bool isPaused(int channel) const override { return Mix_Paused(channel - 1) != 0; }
+    void stop(int channel) override {
+        if (affectsMusic(channel)) Mix_HaltMusic();
+        Mix_HaltChannel(channel - 1);
+    }
+    void pause(int channel) override {
+        if (affectsMusic(channel)) Mix_PauseMusic();
+        Mix_Pause(channel - 1);
+    }
+    void resume(int channel) override {
+        if (affectsMusic(channel)) Mix_ResumeMusic();
+        Mix_Resume(channel - 1);
+    }
+    bool isPlaying(int channel) const override { return musicHolds(channel) || Mix_Playing(channel - 1) != 0; }
+    bool isPaused(int channel) const override {
+        return musicHolds(channel) ? Mix_PausedMusic() != 0 : Mix_Paused(channel - 1) != 0;
+    }
 
 private:
     struct Sound {
         std::filesystem::path path;
         Mix_Chunk* chunk = nullptr;
-        bool decoded = false;  // tried: chunk stays null when the file does not decode
+        Mix_Music* music = nullptr;  // a long sound, streamed
+        bool decoded = false;        // tried: chunk stays null when the file does not decode
     };
 
-    Mix_Chunk* decoded(int index) {
+    // The stream counts plays the way a channel counts repeats plus one.
+    int playMusic(Mix_Music* music, int loops, int channel) {
+        Mix_HaltChannel(channel - 1);
+        if (Mix_PlayMusic(music, loops < 0 ? -1 : loops + 1) != 0) return 0;
+        musicChannel_ = channel;
+        return channel;
+    }
+
+    bool musicHolds(int channel) const { return channel == musicChannel_ && Mix_PlayingMusic() != 0; }
+    bool affectsMusic(int channel) const { return channel == kAllChannels || musicHolds(channel); }
+
+    // The lowest unreserved channel with nothing on it, as the mixer itself would choose,
+    // passing over the one the music holds.
+    int freeChannel() const {
+        for (int channel = reserved_ + 1; channel <= kMixChannels; ++channel) {
+            if (!isPlaying(channel)) return channel;
+        }
+        return 0;
+    }
+
+    const Sound* decoded(int index) {
         std::unique_lock lock(mutex_);
         if (index < 1 || static_cast<std::size_t>(index) > sounds_.size()) return nullptr;
         changed_.wait(lock, [&] { return sounds_[index - 1].decoded || sounds_[index - 1].path.empty(); });
-        return sounds_[index - 1].chunk;
+        return &sounds_[index - 1];
     }
 
     void decodeAll() {
@@ -120,6 +178,8 @@ private:
         }
     }
 
+    int reserved_ = 0;
+    int musicChannel_ = 0;  // the channel the last long sound was played on
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<Sound> sounds_;

@@ -3,9 +3,13 @@
 // when no device opens. Traced exactly like the headless backend.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/assets.h"
 #include "engine/audio.h"
@@ -63,6 +67,77 @@ TEST(MixerAudio, PlaysRealSoundsOnOneBasedChannelsAndKeepsReservedOnesFree) {
     EXPECT_EQ(sounds[0]["channel"], 1);
     EXPECT_EQ(sounds[0]["loops"], -1);
     EXPECT_EQ(trace.eventsNamed("channel").size(), 4u);
+}
+
+// The music (a long file) streams instead of being decoded whole, yet behaves as a sound on
+// a channel: it holds the channel it plays on, free plays pass over it, and pause, resume
+// and stop reach it through its channel or through all of them.
+TEST(MixerAudio, StreamedMusicHoldsItsChannelLikeAnyOtherSound) {
+    ScopedAudioDriver driver("dummy");
+    engine::Assets assets(BRIMBLE_ASSET_DIR);
+    engine::Trace trace;
+    auto audio = engine::makeAudio(false, assets, trace);
+    audio->reserveChannels(2);
+    const engine::SoundId music = audio->loadSound("background.mp3");
+    const engine::SoundId click = audio->loadSound("button_click.mp3");
+
+    ASSERT_EQ(audio->play(music, -1), 3) << "the lowest unreserved channel";
+    EXPECT_TRUE(audio->isPlaying(3));
+    EXPECT_EQ(audio->play(click, -1), 4) << "a free play passes over the music's channel";
+
+    audio->pause();
+    EXPECT_TRUE(audio->isPaused(3));
+    EXPECT_TRUE(audio->isPlaying(3)) << "paused music still holds its channel";
+    audio->resume(3);
+    EXPECT_FALSE(audio->isPaused(3));
+    EXPECT_TRUE(audio->isPaused(4)) << "resuming the music's channel leaves the others paused";
+    audio->resume();
+
+    audio->stop(3);
+    EXPECT_FALSE(audio->isPlaying(3));
+    EXPECT_TRUE(audio->isPlaying(4));
+    EXPECT_EQ(audio->play(click, -1), 3) << "the channel is free again";
+
+    ASSERT_EQ(audio->play(music, -1, 5), 5);
+    EXPECT_EQ(audio->play(click, -1, 5), 5) << "a sound played on the music's channel takes it over";
+    EXPECT_EQ(audio->play(music, 0, 6), 6);
+    audio->stop();
+    for (int channel = 1; channel <= engine::kMixChannels; ++channel) EXPECT_FALSE(audio->isPlaying(channel)) << channel;
+}
+
+// What reaches the device: SDL's "disk" driver writes the mixed output to a file, so the
+// streamed music can be heard to play, and to stop when paused.
+TEST(MixerAudio, StreamedMusicReachesTheDevice) {
+    harness::TempDir dir;
+    const std::filesystem::path out = dir.path() / "mixed.raw";
+    ScopedAudioDriver driver("disk");
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    engine::Assets assets(BRIMBLE_ASSET_DIR);
+    engine::Trace trace;
+    const auto heardSince = [&](std::uintmax_t from) {
+        std::ifstream in(out, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(from));
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        return std::pair{bytes.size(), std::count(bytes.begin(), bytes.end(), '\0') < static_cast<long>(bytes.size())};
+    };
+    {
+        auto audio = engine::makeAudio(false, assets, trace);
+        audio->reserveChannels(2);
+        ASSERT_EQ(audio->play(audio->loadSound("background.mp3"), -1, 1), 1);
+        SDL_Delay(400);
+        const auto [playedBytes, heard] = heardSince(0);
+        EXPECT_GT(playedBytes, 0u);
+        EXPECT_TRUE(heard) << "the music is not silence";
+
+        audio->pause();
+        SDL_Delay(300);  // what was mixed before the pause drains
+        const std::uintmax_t pausedAt = std::filesystem::file_size(out);
+        SDL_Delay(300);
+        const auto [pausedBytes, heardWhilePaused] = heardSince(pausedAt);
+        EXPECT_GT(pausedBytes, 0u) << "the device still runs";
+        EXPECT_FALSE(heardWhilePaused) << "paused music is silent";
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
 }
 
 TEST(MixerAudio, FileThatDoesNotDecodeIsAnAssetError) {
