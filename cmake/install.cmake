@@ -33,5 +33,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the libraries' packages, from the executable
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")  # the font the game draws its text in
+# The font the game draws its text in, and the sound library it opens when it first plays.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-mixer-2.0-0")
 include(CPack)

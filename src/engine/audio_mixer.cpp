@@ -1,7 +1,6 @@
 // The real channels: SDL_mixer on the default audio device, mp3 through libmpg123.
 // SDL_mixer numbers channels from 0; ours are from 1.
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <condition_variable>
 #include <cstdio>
@@ -14,6 +13,7 @@
 
 #include "audio.h"
 #include "audio_channels.h"
+#include "mixer_library.h"
 #include "quiet_stderr.h"
 
 namespace engine {
@@ -56,7 +56,7 @@ bool isLongSound(const std::filesystem::path& path) {
 // plays it; a later long sound takes the stream over.
 class MixerChannels : public AudioChannels {
 public:
-    MixerChannels() : worker_([this] { decodeAll(); }) {}
+    explicit MixerChannels(const MixerLibrary& mix) : mix_(&mix), worker_([this] { decodeAll(); }) {}
 
     ~MixerChannels() override {
         {
@@ -65,24 +65,24 @@ public:
         }
         changed_.notify_all();
         worker_.join();
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        mix_->HaltChannel(-1);
+        mix_->HaltMusic();
         for (const Sound& sound : sounds_) {
-            if (sound.chunk) Mix_FreeChunk(sound.chunk);
-            if (sound.music) Mix_FreeMusic(sound.music);
+            if (sound.chunk) mix_->FreeChunk(sound.chunk);
+            if (sound.music) mix_->FreeMusic(sound.music);
         }
-        Mix_CloseAudio();
-        Mix_Quit();
+        mix_->CloseAudio();
+        mix_->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    void reserve(int count) override { reserved_ = Mix_ReserveChannels(count); }
+    void reserve(int count) override { reserved_ = mix_->ReserveChannels(count); }
 
     bool load(int index, const std::filesystem::path& path, std::string& error) override {
         if (!looksLikeSound(path, error)) return false;
         Mix_Music* music = nullptr;
         if (isLongSound(path)) {
-            music = Mix_LoadMUS(path.c_str());
+            music = mix_->LoadMUS(path.c_str());
             if (!music) {
                 error = Mix_GetError();
                 return false;
@@ -104,25 +104,25 @@ public:
         if (channel == 0) channel = freeChannel();
         if (channel == 0) return 0;
         if (sound->music) return playMusic(sound->music, loops, channel);
-        if (musicHolds(channel)) Mix_HaltMusic();
-        return Mix_PlayChannel(channel - 1, sound->chunk, loops) < 0 ? 0 : channel;
+        if (musicHolds(channel)) mix_->HaltMusic();
+        return mix_->PlayChannel(channel - 1, sound->chunk, loops) < 0 ? 0 : channel;
     }
 
     void stop(int channel) override {
-        if (affectsMusic(channel)) Mix_HaltMusic();
-        Mix_HaltChannel(channel - 1);
+        if (affectsMusic(channel)) mix_->HaltMusic();
+        mix_->HaltChannel(channel - 1);
     }
     void pause(int channel) override {
-        if (affectsMusic(channel)) Mix_PauseMusic();
-        Mix_Pause(channel - 1);
+        if (affectsMusic(channel)) mix_->PauseMusic();
+        mix_->Pause(channel - 1);
     }
     void resume(int channel) override {
-        if (affectsMusic(channel)) Mix_ResumeMusic();
-        Mix_Resume(channel - 1);
+        if (affectsMusic(channel)) mix_->ResumeMusic();
+        mix_->Resume(channel - 1);
     }
-    bool isPlaying(int channel) const override { return musicHolds(channel) || Mix_Playing(channel - 1) != 0; }
+    bool isPlaying(int channel) const override { return musicHolds(channel) || mix_->Playing(channel - 1) != 0; }
     bool isPaused(int channel) const override {
-        return musicHolds(channel) ? Mix_PausedMusic() != 0 : Mix_Paused(channel - 1) != 0;
+        return musicHolds(channel) ? mix_->PausedMusic() != 0 : mix_->Paused(channel - 1) != 0;
     }
 
 private:
@@ -135,13 +135,13 @@ private:
 
     // The stream counts plays the way a channel counts repeats plus one.
     int playMusic(Mix_Music* music, int loops, int channel) {
-        Mix_HaltChannel(channel - 1);
-        if (Mix_PlayMusic(music, loops < 0 ? -1 : loops + 1) != 0) return 0;
+        mix_->HaltChannel(channel - 1);
+        if (mix_->PlayMusic(music, loops < 0 ? -1 : loops + 1) != 0) return 0;
         musicChannel_ = channel;
         return channel;
     }
 
-    bool musicHolds(int channel) const { return channel == musicChannel_ && Mix_PlayingMusic() != 0; }
+    bool musicHolds(int channel) const { return channel == musicChannel_ && mix_->PlayingMusic() != 0; }
     bool affectsMusic(int channel) const { return channel == kAllChannels || musicHolds(channel); }
 
     // The lowest unreserved channel with nothing on it, as the mixer itself would choose,
@@ -169,7 +169,7 @@ private:
             pending_.pop_front();
             const std::filesystem::path path = sounds_[index - 1].path;
             lock.unlock();
-            Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+            Mix_Chunk* chunk = mix_->LoadWAV(path.c_str());
             if (!chunk) std::fprintf(stderr, "brimble: cannot decode sound %s: %s\n", path.c_str(), Mix_GetError());
             lock.lock();
             sounds_[index - 1].chunk = chunk;
@@ -178,6 +178,7 @@ private:
         }
     }
 
+    const MixerLibrary* mix_;
     int reserved_ = 0;
     int musicChannel_ = 0;  // the channel the last long sound was played on
     std::mutex mutex_;
@@ -194,23 +195,25 @@ std::unique_ptr<AudioChannels> makeMixerChannels(std::string& error) {
     // Finding no card, the sound libraries print a page of their own probing; the error
     // they return says it in one line, which the caller reports.
     QuietStderr quiet;
+    const MixerLibrary* mix = mixerLibrary(error);
+    if (!mix) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
-    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
+    if ((mix->Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
         error = std::string("no mp3 decoder: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         error = Mix_GetError();
-        Mix_Quit();
+        mix->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(kMixChannels);
-    return std::make_unique<MixerChannels>();
+    mix->AllocateChannels(kMixChannels);
+    return std::make_unique<MixerChannels>(*mix);
 }
 
 }  // namespace engine

@@ -95,6 +95,9 @@ struct Physics::Impl : b2ContactListener {
 
     b2World world{b2Vec2(0, kGravity)};
     std::map<BodyId, Body> bodies;  // ordered by creation, for replays
+    // The same bodies in the same order, for the passes of every step: walking a vector
+    // costs far less than walking the map.
+    std::vector<Body*> inOrder;
     std::unordered_map<const DisplayObject*, BodyId> byObject;
     std::vector<QueuedContact> queued;
     BodyId nextId = 1;
@@ -132,6 +135,7 @@ struct Physics::Impl : b2ContactListener {
         if (it == bodies.end()) return;
         world.DestroyBody(it->second.body);
         byObject.erase(it->second.objectKey);
+        inOrder.erase(std::find(inOrder.begin(), inOrder.end(), &it->second));
         bodies.erase(it);
     }
 
@@ -143,7 +147,8 @@ struct Physics::Impl : b2ContactListener {
     }
 
     bool anyGoneOrMoved() const {
-        for (const auto& [id, entry] : bodies) {
+        for (const Body* body : inOrder) {
+            const Body& entry = *body;
             const DisplayObject* object = liveObject(entry);
             if (!object || object->isRemoved()) return true;
             if (object->x != entry.x || object->y != entry.y || object->rotation != entry.rotation) return true;
@@ -197,7 +202,8 @@ struct Physics::Impl : b2ContactListener {
     }
 
     void moveObjects() {
-        for (auto& [id, entry] : bodies) {
+        for (Body* body : inOrder) {
+            Body& entry = *body;
             if (entry.body->GetType() == b2_staticBody) continue;
             const b2Vec2& p = entry.body->GetPosition();
             const decltype(entry.x) x = p.x * kUnitsPerMetre, y = p.y * kUnitsPerMetre;
@@ -312,7 +318,8 @@ BodyId Physics::addBody(const DisplayObjectPtr& object, const BodySpec& desc) {
     entry.x = object->x;
     entry.y = object->y;
     entry.rotation = object->rotation;
-    impl_->bodies.emplace(id, std::move(entry));
+    Impl::Body& added = impl_->bodies.emplace(id, std::move(entry)).first->second;
+    impl_->inOrder.push_back(&added);  // ids only rise, so the order holds
     impl_->byObject[object.get()] = id;
     return id;
 }

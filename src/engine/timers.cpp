@@ -13,6 +13,7 @@ struct Timers::Entry {
     int count = 0;
     bool paused = false;
     double remainingMs = 0;  // while paused
+    std::uint64_t ticket = 0;  // which queuing of this timer is its current one
     TimerCallback callback;
     std::any payload;
 };
@@ -31,9 +32,30 @@ TimerId Timers::start(double delayMs, TimerCallback callback, int iterations, st
     entry->iterations = std::max(0, iterations);
     entry->callback = std::move(callback);
     entry->payload = std::move(payload);
-    earliestDueMs_ = std::min(earliestDueMs_, entry->dueMs);
     entries_[entry->id] = entry;
+    enqueue(*entry);
     return entry->id;
+}
+
+void Timers::enqueue(Entry& entry) {
+    queue_.push({entry.dueMs, entry.id, ++entry.ticket});
+    dropStaleQueued();
+}
+
+bool Timers::isCurrent(const Entry& entry, const Queued& queued) {
+    return !entry.paused && entry.ticket == queued.ticket;
+}
+
+// Cancelled timers leave their places behind until they come up; a game that keeps
+// restarting long timers would pile them up, so past a margin the queue is rebuilt.
+void Timers::dropStaleQueued() {
+    if (queue_.size() <= 2 * entries_.size() + 64) return;
+    std::vector<Queued> current;
+    current.reserve(entries_.size());
+    for (const auto& [id, entry] : entries_) {
+        if (!entry->paused) current.push_back({entry->dueMs, id, entry->ticket});
+    }
+    queue_ = decltype(queue_)(LaterFirst{}, std::move(current));
 }
 
 bool Timers::cancel(TimerId id) { return entries_.erase(id) > 0; }
@@ -51,7 +73,7 @@ bool Timers::resume(TimerId id) {
     if (it == entries_.end() || !it->second->paused) return false;
     it->second->paused = false;
     it->second->dueMs = nowMs_ + it->second->remainingMs;
-    earliestDueMs_ = std::min(earliestDueMs_, it->second->dueMs);
+    enqueue(*it->second);
     return true;
 }
 
@@ -76,32 +98,12 @@ std::any* Timers::payload(TimerId id) {
 std::size_t Timers::pendingCount() const { return entries_.size(); }
 
 void Timers::advanceTo(double nowMs) {
-    // Most steps fire nothing: then not even a look at the timers.
-    if (nowMs < earliestDueMs_) {
-        nowMs_ = std::max(nowMs_, nowMs);
-        return;
-    }
-    for (;;) {
-        // The scan only points at the earliest; the one picked is held below.
-        const std::shared_ptr<Entry>* earliest = nullptr;
-        double earliestLater = kNever;
-        for (const auto& [id, entry] : entries_) {
-            if (entry->paused) continue;
-            if (entry->dueMs > nowMs) {
-                earliestLater = std::min(earliestLater, entry->dueMs);
-                continue;
-            }
-            if (!earliest || entry->dueMs < (*earliest)->dueMs ||
-                (entry->dueMs == (*earliest)->dueMs && entry->id < (*earliest)->id)) {
-                earliest = &entry;
-            }
-        }
-        if (!earliest) {
-            // This last look came after every callback, so it saw every timer they started.
-            earliestDueMs_ = earliestLater;
-            break;
-        }
-        const std::shared_ptr<Entry> next = *earliest;
+    while (!queue_.empty() && queue_.top().dueMs <= nowMs) {
+        const Queued due = queue_.top();
+        queue_.pop();
+        const auto it = entries_.find(due.id);
+        if (it == entries_.end() || !isCurrent(*it->second, due)) continue;
+        const std::shared_ptr<Entry> next = it->second;
         // While a timer fires the clock reads its due time, so anything it starts is
         // scheduled from the exact moment it fired, not from the end of the step.
         nowMs_ = std::max(nowMs_, next->dueMs);
@@ -111,6 +113,7 @@ void Timers::advanceTo(double nowMs) {
             entries_.erase(next->id);
         } else {
             next->dueMs += next->intervalMs;
+            enqueue(*next);
         }
         TimerEvent event{next->id, next->count, &next->payload};
         // The entry is kept alive by `next` even when the callback cancels it.

@@ -5,9 +5,10 @@
 #include <any>
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <map>
 #include <memory>
+#include <queue>
+#include <vector>
 
 namespace engine {
 
@@ -45,13 +46,28 @@ public:
 
 private:
     struct Entry;
+    // A timer's place in the queue: its due time when queued, and which queuing of the
+    // timer this is. A queued place whose timer was since cancelled, paused, fired or
+    // queued again no longer matches the timer, and is dropped when it comes up.
+    struct Queued {
+        double dueMs;
+        TimerId id;
+        std::uint64_t ticket;
+    };
+    struct LaterFirst {
+        bool operator()(const Queued& a, const Queued& b) const {
+            return a.dueMs != b.dueMs ? a.dueMs > b.dueMs : a.id > b.id;
+        }
+    };
+    void enqueue(Entry& entry);
+    static bool isCurrent(const Entry& entry, const Queued& queued);
+    void dropStaleQueued();
+
     std::map<TimerId, std::shared_ptr<Entry>> entries_;
+    // Earliest due first, ties in creation order: the order timers fire in.
+    std::priority_queue<Queued, std::vector<Queued>, LaterFirst> queue_;
     TimerId nextId_ = 1;
     double nowMs_ = 0;
-    static constexpr double kNever = std::numeric_limits<double>::infinity();
-    // No running timer is due before this; cancelling or pausing may leave it early, which
-    // only costs a look.
-    double earliestDueMs_ = kNever;
 };
 
 }  // namespace engine

@@ -185,6 +185,27 @@ TEST(Timers, EveryWayOfMakingATimerDueSoonerFiresOnTime) {
              t.start(100, record(t, at), 3);
          },
          {100, 200, 300}},
+        {"a pause and a resume at once, twice, then a cancel of a timer due before it",
+         [&](Timers& t, std::vector<double>& at) {
+             auto x = t.start(100, record(t, at), 2);
+             auto early = t.start(50, [](TimerEvent&) {});
+             for (int i = 0; i < 2; ++i) {
+                 t.pause(x);
+                 t.resume(x);
+             }
+             t.cancel(early);
+         },
+         {100, 200}},
+        {"a timer restarted thousands of times fires once, from its last start",
+         [&](Timers& t, std::vector<double>& at) {
+             engine::TimerId x = t.start(400, record(t, at));
+             for (int i = 0; i < 5000; ++i) {
+                 t.cancel(x);
+                 x = t.start(400, record(t, at));
+             }
+             t.pause(t.start(1, [](TimerEvent&) {}));
+         },
+         {400}},
     };
     for (const auto& c : cases) {
         Timers timers;

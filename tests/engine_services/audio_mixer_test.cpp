@@ -77,6 +77,9 @@ TEST(MixerAudio, StreamedMusicHoldsItsChannelLikeAnyOtherSound) {
     engine::Assets assets(BRIMBLE_ASSET_DIR);
     engine::Trace trace;
     auto audio = engine::makeAudio(false, assets, trace);
+    // The mixer marks a channel paused with SDL's tick count, which reads 0 for the first
+    // millisecond after the audio starts: a pause then would not hold.
+    SDL_Delay(5);
     audio->reserveChannels(2);
     const engine::SoundId music = audio->loadSound("background.mp3");
     const engine::SoundId click = audio->loadSound("button_click.mp3");

@@ -4,8 +4,6 @@
 
 namespace game::rules {
 
-bool isBlueSquare(const Piece& piece) { return piece.image == kBlueSquareKey; }
-
 bool bluePairMotionPasses(float vP, float vO) {
     return vO > -kBlueMotionLimit || (vP == 0 && vO < kBlueMotionLimit);
 }

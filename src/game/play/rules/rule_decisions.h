@@ -6,14 +6,17 @@
 #include "game/play/level_rules.h"
 #include "game/play/piece.h"
 
+#include <string_view>
+
 namespace game::rules {
 
 // ---- blue squares ----
 
-inline constexpr const char* kBlueSquareKey = "1";
+inline constexpr std::string_view kBlueSquareKey = "1";
 inline constexpr float kBlueMotionLimit = 10;  // content units per second, horizontal
 
-bool isBlueSquare(const Piece& piece);
+// Asked of every piece twice a step: inline, a length and a byte compared.
+inline bool isBlueSquare(const Piece& piece) { return piece.image == kBlueSquareKey; }
 
 // The motion test of a blue pair, over the horizontal velocities of the piece whose handler
 // runs (vP) and of the other square (vO), positive to the right. It fails only when the other
