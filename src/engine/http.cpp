@@ -201,6 +201,8 @@ void Http::deliverFinished() {
         impl_->deliverRecorded();
         return;
     }
+    // Only this thread adds or removes jobs, so it may see that there are none unlocked.
+    if (impl_->jobs.empty()) return;
     for (RequestId id : impl_->takeFinishedIds()) {
         std::shared_ptr<Job> job = impl_->take(id);
         // An earlier completion of this same delivery may have cancelled it.

@@ -1,5 +1,7 @@
 #include "game/play/rules/blue_square_rule.h"
 
+#include <algorithm>
+
 #include "game/play/rules/rule_decisions.h"
 #include "game/play/rules/timer_set.h"
 
@@ -28,7 +30,8 @@ void BlueSquareRule::onCollision(LevelPlay& play, PieceContact& contact) {
 }
 
 float BlueSquareRule::horizontalVelocityAsTheyMet(LevelPlay& play, const Piece& square) const {
-    auto it = velocityAtStepStart_.find(&square);
+    auto it = std::find_if(velocityAtStepStart_.begin(), velocityAtStepStart_.end(),
+                           [&](const auto& sampled) { return sampled.first == &square; });
     return it != velocityAtStepStart_.end() ? it->second : play.ctx().engine.physics().linearVelocity(square.body).x;
 }
 
@@ -37,7 +40,7 @@ void BlueSquareRule::sampleVelocities(LevelPlay& play) {
     auto& physics = play.ctx().engine.physics();
     for (const PiecePtr& piece : play.pieces()) {
         if (rules::isBlueSquare(*piece) && piece->body != engine::kNoBody) {
-            velocityAtStepStart_[piece.get()] = physics.linearVelocity(piece->body).x;
+            velocityAtStepStart_.emplace_back(piece.get(), physics.linearVelocity(piece->body).x);
         }
     }
 }

@@ -2,7 +2,8 @@
 // Blue-square removal: two blue squares that come to rest on each other are marked at the
 // landing contact and taken out of the field by the next run of a 2000 ms check, with a
 // sound, at no cost to the supply or the height count.
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "game/play/special_rule.h"
 
@@ -31,7 +32,8 @@ private:
     // velocity of every blue square is kept from the start of each step, before the world
     // steps.
     engine::TimerId velocitySampler_ = engine::kNoTimer;
-    std::unordered_map<const Piece*, float> velocityAtStepStart_;
+    // A short list, refilled twice a step without allocating once it has grown.
+    std::vector<std::pair<const Piece*, float>> velocityAtStepStart_;
     void sampleVelocities(LevelPlay& play);
     float horizontalVelocityAsTheyMet(LevelPlay& play, const Piece& square) const;
 
