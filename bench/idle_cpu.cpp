@@ -1,6 +1,9 @@
 // CPU of a window in which nothing moves but the clock, against a bare SDL window that
 // presents nothing, one after the other in each iteration: the main menu, and a level
-// whose pieces rest (its clock ticks). Also their peak memory. Run under xvfb-run.
+// whose pieces rest (its clock ticks). Also their peak memory, against that bare window
+// and against one that drew a single picture (with a software GL driver, the first
+// textured draw pages in its shader compiler: memory no drawing program escapes). Run
+// under xvfb-run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -35,16 +38,18 @@ void BM_IdleWindowAgainstBareWindow(benchmark::State& state) {
     bench::Scratch scratch;
     const bool inLevel = state.range(0) != 0;
     const auto bare = bench::bareWindowArgs("idle");
-    Idle game, plain;
+    const auto drawing = bench::bareWindowArgs("drawn");
+    Idle game, plain, drew;
     int run = 0;
     for (auto _ : state) {
         auto args = scratch.gameArgs("run" + std::to_string(run++));
         if (inLevel) args.insert(args.end(), {"--scene", "balance_level1"});
-        Idle g = idleOf(args), p = idleOf(bare);
+        Idle g = idleOf(args), p = idleOf(bare), d = idleOf(drawing);
         game.cpuShare += g.cpuShare;
         plain.cpuShare += p.cpuShare;
         game.peakMb = std::max(game.peakMb, g.peakMb);
         plain.peakMb = std::max(plain.peakMb, p.peakMb);
+        drew.peakMb = std::max(drew.peakMb, d.peakMb);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["game_cpu_pct"] = game.cpuShare / n * 100;
@@ -52,6 +57,8 @@ void BM_IdleWindowAgainstBareWindow(benchmark::State& state) {
     state.counters["game_peak_MB"] = game.peakMb;
     state.counters["bare_peak_MB"] = plain.peakMb;
     state.counters["extra_peak_MB"] = game.peakMb - plain.peakMb;
+    state.counters["bare_drawn_peak_MB"] = drew.peakMb;
+    state.counters["extra_over_drawn_MB"] = game.peakMb - drew.peakMb;
 }
 BENCHMARK(BM_IdleWindowAgainstBareWindow)->ArgName("level")->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kSecond);
 

@@ -3,7 +3,9 @@
 // with default texture settings on a software renderer of the same size, interleaved, at
 // one and at two output pixels per content unit (the second draws the "@2x" images).
 // "redrawn" forces the game to draw every frame; "steady" is the game's own path, which
-// skips a frame whose picture did not change.
+// skips a frame whose picture did not change. "turning" turns every piece a little before
+// each frame on both sides (pieces in flight), so that no turned picture can be kept from
+// one frame to the next.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -20,6 +22,8 @@ namespace {
 
 constexpr int kLevel = 2;
 constexpr int kPieces = 20;
+constexpr const char* kPieceName = "benchPiece";
+constexpr float kTurnPerFrame = 0.5f;
 
 // The images of the state dump, drawn the plain way.
 class BareFrame {
@@ -37,13 +41,18 @@ public:
             if (!texture) texture = IMG_LoadTexture(renderer_, file.c_str());
             const float w = o["width"].get<float>() * ppu, h = o["height"].get<float>() * ppu;
             draws_.push_back({texture, {o["x"].get<float>() * ppu - w / 2, o["y"].get<float>() * ppu - h / 2, w, h},
-                              o["angle"].get<double>()});
+                              o["angle"].get<double>(), o.value("name", "") == kPieceName});
         }
     }
     ~BareFrame() {
         for (auto& [file, texture] : textures_) SDL_DestroyTexture(texture);
         SDL_DestroyRenderer(renderer_);
         SDL_FreeSurface(surface_);
+    }
+    void turnPieces(float degrees) {
+        for (auto& d : draws_) {
+            if (d.piece) d.angle += degrees;
+        }
     }
     void draw() {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -58,6 +67,7 @@ private:
         SDL_Texture* texture;
         SDL_FRect dst;
         double angle;
+        bool piece;
     };
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -66,25 +76,35 @@ private:
 };
 
 // Pieces resting in rows on the level's field, as images the level shows.
-void addPieces(engine::Engine& engine, game::LevelScene& scene) {
+std::vector<engine::DisplayObjectPtr> addPieces(engine::Engine& engine, game::LevelScene& scene) {
+    std::vector<engine::DisplayObjectPtr> pieces;
     for (int i = 0; i < kPieces; ++i) {
-        engine.newImage(scene.view(), std::to_string(1 + i % 8) + ".png", 36, 32, 60 + (i % 5) * 50,
-                        380 - (i / 5) * 34)->rotation = static_cast<float>((i * 13) % 30 - 15);
+        auto piece = engine.newImage(scene.view(), std::to_string(1 + i % 8) + ".png", 36, 32, 60 + (i % 5) * 50,
+                                     380 - (i / 5) * 34);
+        piece->rotation = static_cast<float>((i * 13) % 30 - 15);
+        piece->name = kPieceName;
+        pieces.push_back(piece);
     }
+    return pieces;
 }
 
 void BM_LevelFrameAgainstBareSdl(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     const bool redrawn = state.range(1) != 0;
+    const bool turning = state.range(2) != 0;
     BenchLevel level(kLevel, 1, static_cast<float>(scale));
     engine::Engine& engine = level.engine();
-    addPieces(engine, level.scene());
+    const auto pieces = addPieces(engine, level.scene());
     engine.render();  // textures loaded once, outside the timing
     BareFrame bare(engine, static_cast<int>(engine::kContentWidth) * scale,
                    static_cast<int>(engine::kContentHeight) * scale);
     bare.draw();
     SideBySide clock;
     for (auto _ : state) {
+        if (turning) {
+            for (const auto& piece : pieces) piece->rotation += kTurnPerFrame;
+            bare.turnPieces(kTurnPerFrame);
+        }
         clock.game([&] {
             if (redrawn) engine.renderer().invalidate();
             engine.render();
@@ -96,8 +116,13 @@ void BM_LevelFrameAgainstBareSdl(benchmark::State& state) {
     state.counters["images"] = static_cast<double>(bare.images());
 }
 BENCHMARK(BM_LevelFrameAgainstBareSdl)
-    ->ArgNames({"scale", "redrawn"})
-    ->ArgsProduct({{1, 2}, {1, 0}})
+    ->ArgNames({"scale", "redrawn", "turning"})
+    ->Args({1, 1, 0})
+    ->Args({2, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({2, 0, 0})
+    ->Args({1, 0, 1})
+    ->Args({2, 0, 1})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

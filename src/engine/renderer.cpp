@@ -10,12 +10,14 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <vector>
 
 #include "assets.h"
 #include "letterbox.h"
+#include "turned_images.h"
 
 namespace engine {
 
@@ -164,6 +166,7 @@ struct Renderer::Impl {
         int w = 0, h = 0;
     };
     std::map<std::string, TextTexture> texts;
+    std::unique_ptr<TurnedImages> turned;  // on a software renderer only
 
     explicit Impl(Assets& a) : assets(a) {
         if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start the font library: ") + TTF_GetError());
@@ -178,6 +181,7 @@ struct Renderer::Impl {
     }
 
     void dropTextures() {
+        if (turned) turned->clear();  // made from the textures below
         for (auto& [key, t] : textures) SDL_DestroyTexture(t.texture);
         textures.clear();
         byName.clear();
@@ -200,6 +204,7 @@ struct Renderer::Impl {
         if (!surface) throw std::runtime_error(std::string("cannot make the off-screen frame: ") + SDL_GetError());
         renderer = SDL_CreateSoftwareRenderer(surface);
         if (!renderer) throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
+        turned = std::make_unique<TurnedImages>(renderer);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         scaleX = static_cast<float>(outW) / kContentWidth;
         scaleY = static_cast<float>(outH) / kContentHeight;
@@ -369,6 +374,10 @@ Renderer::Renderer(Assets& assets, SDL_Window* window) : impl_(std::make_unique<
     impl_->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl_->renderer) throw std::runtime_error(std::string("cannot make the window's renderer: ") + SDL_GetError());
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        impl_->turned = std::make_unique<TurnedImages>(impl_->renderer);
+    }
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
     SDL_GetRendererOutputSize(impl_->renderer, &impl_->outW, &impl_->outH);
     impl_->fitWindow();
@@ -418,6 +427,7 @@ bool Renderer::renderFrame(const Group& stage) {
         impl_->setContentViewport();  // the content draws in its own rectangle, clipped to it
     }
     for (const DrawCommand& c : impl_->lastFrame) replay(c);
+    if (impl_->turned) impl_->turned->endFrame();
     SDL_RenderPresent(impl_->renderer);
     impl_->frameValid = true;
     return true;
@@ -481,6 +491,11 @@ void Renderer::drawImage(const std::string& file, float cx, float cy, float w, f
     w = std::abs(w);
     h = std::abs(h);
     SDL_FRect dst{(cx - w / 2) * impl_->ppuX(), (cy - h / 2) * impl_->ppuY(), w * impl_->ppuX(), h * impl_->ppuY()};
+    const bool turnedAtAll = std::fmod(angleDeg, 360.0f) != 0.0f;
+    if (turnedAtAll && impl_->turned &&
+        impl_->turned->draw(t, dst, angleDeg, static_cast<SDL_RendererFlip>(flip), alphaByte)) {
+        return;
+    }
     SDL_SetTextureScaleMode(t, scaleModeFor(image.w, image.h, dst, angleDeg));
     SDL_RenderCopyExF(impl_->renderer, t, nullptr, &dst, angleDeg, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
