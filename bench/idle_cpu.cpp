@@ -1,12 +1,16 @@
 // CPU of a window in which nothing moves but the clock, against a bare SDL window that
 // presents nothing, one after the other in each iteration: the main menu, and a level
-// whose pieces rest (its clock ticks). Also their peak memory, against that bare window
+// with a resting stack (a replay, recorded headless first, drops four pieces in real time
+// and then waits while the clock ticks). Also their peak memory, against that bare window
 // and against one that drew a single picture (with a software GL driver, the first
 // textured draw pages in its shader compiler: memory no drawing program escapes). Run
 // under xvfb-run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <thread>
 
 #include "bench_support.h"
@@ -16,16 +20,35 @@
 namespace {
 
 constexpr auto kSettle = std::chrono::milliseconds(2500);  // start-up, the fade, the connection check
+constexpr auto kStackSettle = std::chrono::seconds(16);     // the replay's drops, and the stack coming to rest
 constexpr auto kMeasured = std::chrono::seconds(4);
+
+// Records, headless, a session of level 2 that builds a stack of four pieces below the
+// target line and then waits for a minute; replayed in a window it plays in real time.
+std::filesystem::path recordRestingStack(const bench::Scratch& scratch) {
+    const std::filesystem::path script = scratch.dir() / "stack.txt", recording = scratch.dir() / "stack.replay";
+    {
+        std::ofstream out(script);
+        out << "wait 500\n";
+        for (int x : {110, 210, 160, 130}) out << "drag 160 60 " << x << " 120 50\nwait 2000\n";
+        out << "wait 60000\nquit\n";
+    }
+    auto args = scratch.gameArgs("record");
+    args.insert(args.end(), {"--headless", "--scene", "balance_level2", "--seed", "3", "--record", recording.string(),
+                             "--script", script.string()});
+    bench::Child child(args, {std::string("BRIMBLE_ASSETS=") + BRIMBLE_ASSET_DIR});
+    if (child.wait() != 0) throw std::runtime_error("cannot record the resting stack");
+    return recording;
+}
 
 struct Idle {
     double cpuShare = 0;  // of one core
     double peakMb = 0;
 };
 
-Idle idleOf(const std::vector<std::string>& argv) {
+Idle idleOf(const std::vector<std::string>& argv, std::chrono::milliseconds settle = kSettle) {
     bench::Child child(argv, bench::windowEnv());
-    std::this_thread::sleep_for(kSettle);
+    std::this_thread::sleep_for(settle);
     const double cpu0 = child.cpuSeconds(), t0 = bench::monotonicSeconds();
     std::this_thread::sleep_for(kMeasured);
     Idle idle{(child.cpuSeconds() - cpu0) / (bench::monotonicSeconds() - t0), child.peakMb()};
@@ -39,12 +62,14 @@ void BM_IdleWindowAgainstBareWindow(benchmark::State& state) {
     const bool inLevel = state.range(0) != 0;
     const auto bare = bench::bareWindowArgs("idle");
     const auto drawing = bench::bareWindowArgs("drawn");
+    const std::filesystem::path stack = inLevel ? recordRestingStack(scratch) : std::filesystem::path();
     Idle game, plain, drew;
     int run = 0;
     for (auto _ : state) {
         auto args = scratch.gameArgs("run" + std::to_string(run++));
-        if (inLevel) args.insert(args.end(), {"--scene", "balance_level1"});
-        Idle g = idleOf(args), p = idleOf(bare), d = idleOf(drawing);
+        if (inLevel) args.insert(args.end(), {"--replay", stack.string()});
+        Idle g = inLevel ? idleOf(args, kStackSettle) : idleOf(args);
+        Idle p = idleOf(bare), d = idleOf(drawing);
         game.cpuShare += g.cpuShare;
         plain.cpuShare += p.cpuShare;
         game.peakMb = std::max(game.peakMb, g.peakMb);
