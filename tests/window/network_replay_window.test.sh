@@ -59,7 +59,7 @@ sleep 2  # its answer, then a little play
 close_game "$game" || { cat "$work/game.err"; exit 1; }
 INNER
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/in-x.sh" "$binary" "$work" "$(dirname "$0")/window_lib.sh"
+run_in_virtual_x 1024x768x24 bash "$work/in-x.sh" "$binary" "$work" "$(dirname "$0")/window_lib.sh"
 kill "$server"
 wait "$server" 2>/dev/null || true
 server=""

@@ -31,7 +31,7 @@ sed 's/^down 160 220$/down 20 20/' "$work/menu.replay" >"$work/edited.replay"
 
 play() {  # recording, expected exit code
   status=0
-  xvfb-run -a -s "-screen 0 1024x768x24" "$binary" --replay "$1" 2>"$work/err" || status=$?
+  run_in_virtual_x 1024x768x24 "$binary" --replay "$1" 2>"$work/err" || status=$?
   if [ "$status" != "$2" ]; then echo "FAIL: --replay $1 exited $status, not $2"; cat "$work/err"; exit 1; fi
 }
 play "$work/menu.replay" 0
@@ -55,7 +55,7 @@ wait "$game" || status=$?
 if [ "$status" != 0 ]; then echo "FAIL: the stopped replay exited $status"; cat "$work/err"; exit 1; fi
 grep -q "stopped" "$work/err" || { echo "FAIL: no word that the replay stopped"; cat "$work/err"; exit 1; }
 INNER
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/escape.sh" "$binary" "$work" "$(dirname "$0")/window_lib.sh"
+run_in_virtual_x 1024x768x24 bash "$work/escape.sh" "$binary" "$work" "$(dirname "$0")/window_lib.sh"
 
 if [ -n "$(ls -A "$XDG_DATA_HOME")" ]; then
   echo "FAIL: a replay wrote into the player's data directory"

@@ -65,7 +65,7 @@ sleep 1
 close_game "$game" || { cat "$work/game.err"; exit 1; }
 INNER
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/in-x.sh" "$binary" "$work" first "$(dirname "$0")/window_lib.sh"
+run_in_virtual_x 1024x768x24 bash "$work/in-x.sh" "$binary" "$work" first "$(dirname "$0")/window_lib.sh"
 
 recording="$work/data/last-session.replay"
 if [ ! -s "$recording" ]; then echo "FAIL: the window left no $recording"; ls -la "$work/data"; exit 1; fi
@@ -93,7 +93,7 @@ fi
 
 # The next session keeps this one as the previous.
 cp "$recording" "$work/first.replay"
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/in-x.sh" "$binary" "$work" second "$(dirname "$0")/window_lib.sh"
+run_in_virtual_x 1024x768x24 bash "$work/in-x.sh" "$binary" "$work" second "$(dirname "$0")/window_lib.sh"
 if ! cmp -s "$work/first.replay" "$work/data/previous-session.replay"; then
   echo "FAIL: the first session's recording is not kept as previous-session.replay"
   exit 1

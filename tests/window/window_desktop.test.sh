@@ -43,7 +43,7 @@ SCRIPT
   for f in rate start circle; do
     if [ ! -s "$work/$f.txt" ]; then echo "FAIL: no place found for $f"; exit 1; fi
   done
-  xvfb-run -a -s "-screen 0 ${screen_w}x${screen_h}x24" bash "$here/window_desktop.test.sh" "$binary" "$assets" \
+  run_in_virtual_x "${screen_w}x${screen_h}x24" bash "$here/window_desktop.test.sh" "$binary" "$assets" \
     --inside-x "$work"
   exit $?
 fi

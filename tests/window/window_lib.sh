@@ -5,6 +5,25 @@
 # leak check, leaving no module to suppress it by: a window run checks everything else.
 if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"; fi
 
+# Runs a command under a virtual X server of its own and returns the command's own exit
+# status. Under load xvfb-run can fail to remove its temporary directory after the command
+# has ended (its exit code 5), which says nothing about the game.
+#   $1: the screen, as WIDTHxHEIGHTxDEPTH   the rest: the command
+run_in_virtual_x() {
+  local screen=$1
+  shift
+  local status_file xvfb_status=0 status
+  status_file=$(mktemp)
+  xvfb-run -a -s "-screen 0 $screen" bash -c 'out=$1; shift; set +e; "$@"; echo $? >"$out"' _ "$status_file" "$@" ||
+    xvfb_status=$?
+  status=$(cat "$status_file")
+  rm -f "$status_file"
+  if [ -z "$status" ]; then  # the command never ran: the server did not start
+    return $((xvfb_status == 0 ? 1 : xvfb_status))
+  fi
+  return "$status"
+}
+
 # Exit code 77 tells CTest the test was skipped (SKIP_RETURN_CODE), so a machine without
 # the tools never counts it as passed.
 require_tools() {

@@ -86,7 +86,7 @@ echo "game exit status $status"
 if [ "$status" != 0 ]; then cat "$work/game.err"; exit 1; fi
 INNER
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/in-x.sh" "$binary" "$work" "$play_x" "$play_y"
+run_in_virtual_x 1024x768x24 bash "$work/in-x.sh" "$binary" "$work" "$play_x" "$play_y"
 
 for shot in before after; do
   colours=$(identify -format '%k' "$work/$shot.png")
