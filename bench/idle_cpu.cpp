@@ -1,7 +1,9 @@
-// CPU of a window in which nothing moves but the clock, against a bare SDL window that
-// presents nothing, one after the other in each iteration: the main menu, and a level
-// with a resting stack (a replay, recorded headless first, drops four pieces in real time
-// and then waits while the clock ticks). Also their peak memory, against that bare window
+// CPU of a window left alone, against a bare SDL window that presents nothing, one after
+// the other in each iteration, in three places: the main menu ("where" 0); level 1 at its
+// start, where nothing moves until the player taps (1); and level 2 in play (2): a replay,
+// recorded headless first, drops four pieces in real time and then leaves the level to
+// itself, so the waiting piece drops on its own every few seconds and falls, and every
+// frame it moves in is drawn. Also their peak memory, against that bare window
 // and against one that drew a single picture (with a software GL driver, the first
 // textured draw pages in its shader compiler: memory no drawing program escapes). Run
 // under xvfb-run.
@@ -20,12 +22,12 @@
 namespace {
 
 constexpr auto kSettle = std::chrono::milliseconds(2500);  // start-up, the fade, the connection check
-constexpr auto kStackSettle = std::chrono::seconds(16);     // the replay's drops, and the stack coming to rest
+constexpr auto kStackSettle = std::chrono::seconds(16);     // the replay's own drops, and their landing
 constexpr auto kMeasured = std::chrono::seconds(4);
 
 // Records, headless, a session of level 2 that builds a stack of four pieces below the
 // target line and then waits for a minute; replayed in a window it plays in real time.
-std::filesystem::path recordRestingStack(const bench::Scratch& scratch) {
+std::filesystem::path recordStackInPlay(const bench::Scratch& scratch) {
     const std::filesystem::path script = scratch.dir() / "stack.txt", recording = scratch.dir() / "stack.replay";
     {
         std::ofstream out(script);
@@ -37,7 +39,7 @@ std::filesystem::path recordRestingStack(const bench::Scratch& scratch) {
     args.insert(args.end(), {"--headless", "--scene", "balance_level2", "--seed", "3", "--record", recording.string(),
                              "--script", script.string()});
     bench::Child child(args, {std::string("BRIMBLE_ASSETS=") + BRIMBLE_ASSET_DIR});
-    if (child.wait() != 0) throw std::runtime_error("cannot record the resting stack");
+    if (child.wait() != 0) throw std::runtime_error("cannot record the level in play");
     return recording;
 }
 
@@ -59,16 +61,17 @@ Idle idleOf(const std::vector<std::string>& argv, std::chrono::milliseconds sett
 void BM_IdleWindowAgainstBareWindow(benchmark::State& state) {
     if (!bench::haveDisplay(state)) return;
     bench::Scratch scratch;
-    const bool inLevel = state.range(0) != 0;
+    const int where = static_cast<int>(state.range(0));
     const auto bare = bench::bareWindowArgs("idle");
     const auto drawing = bench::bareWindowArgs("drawn");
-    const std::filesystem::path stack = inLevel ? recordRestingStack(scratch) : std::filesystem::path();
+    const std::filesystem::path inPlay = where == 2 ? recordStackInPlay(scratch) : std::filesystem::path();
     Idle game, plain, drew;
     int run = 0;
     for (auto _ : state) {
         auto args = scratch.gameArgs("run" + std::to_string(run++));
-        if (inLevel) args.insert(args.end(), {"--replay", stack.string()});
-        Idle g = inLevel ? idleOf(args, kStackSettle) : idleOf(args);
+        if (where == 1) args.insert(args.end(), {"--scene", "balance_level1"});
+        if (where == 2) args.insert(args.end(), {"--replay", inPlay.string()});
+        Idle g = where == 2 ? idleOf(args, kStackSettle) : idleOf(args);
         Idle p = idleOf(bare), d = idleOf(drawing);
         game.cpuShare += g.cpuShare;
         plain.cpuShare += p.cpuShare;
@@ -85,7 +88,7 @@ void BM_IdleWindowAgainstBareWindow(benchmark::State& state) {
     state.counters["bare_drawn_peak_MB"] = drew.peakMb;
     state.counters["extra_over_drawn_MB"] = game.peakMb - drew.peakMb;
 }
-BENCHMARK(BM_IdleWindowAgainstBareWindow)->ArgName("level")->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleWindowAgainstBareWindow)->ArgName("where")->DenseRange(0, 2)->Iterations(2)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -29,8 +29,8 @@ public:
 // the same on every run.
 std::unique_ptr<AudioChannels> makeSilentChannels();
 
-// SDL_mixer on the real audio device; nullptr (with the reason) when the device or the
-// mp3 decoder does not open.
+// SDL_mixer on the real audio device; nullptr (with the reason) when the library, the
+// device or the mp3 decoder does not open.
 std::unique_ptr<AudioChannels> makeMixerChannels(std::string& error);
 
 }  // namespace engine

@@ -1,5 +1,5 @@
-// The real channels: SDL_mixer on the default audio device, mp3 through libmpg123.
-// SDL_mixer numbers channels from 0; ours are from 1.
+// The real channels: SDL_mixer (opened through mixer_library.h) on the default audio
+// device, mp3 through libmpg123. SDL_mixer numbers channels from 0; ours are from 1.
 #include <SDL.h>
 
 #include <condition_variable>

@@ -135,6 +135,31 @@ struct Renderer::DrawCommand {
     bool operator==(const DrawCommand&) const = default;
 };
 
+namespace {
+
+// A resting stack creeps by far less than a pixel a step (the solver's corrections), which
+// would redraw a still picture every frame. An image that moved or turned by less than can
+// be seen since the frame last drawn does not make a frame of its own; everything else
+// must be equal.
+constexpr float kUnseenShiftPixels = 0.05f;
+constexpr float kUnseenTurnDegrees = 0.02f;
+
+bool looksTheSame(const Renderer::DrawCommand& drawn, const Renderer::DrawCommand& now, float unseenShiftUnits) {
+    if (now.kind != Renderer::DrawCommand::Kind::image) return drawn == now;
+    if (drawn.kind != now.kind || drawn.file != now.file) return false;
+    const auto& a = drawn.values;
+    const auto& b = now.values;
+    constexpr std::size_t kX = 0, kY = 1, kAngle = 4;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (i == kX || i == kY || i == kAngle) continue;
+        if (a[i] != b[i]) return false;
+    }
+    return std::abs(a[kX] - b[kX]) <= unseenShiftUnits && std::abs(a[kY] - b[kY]) <= unseenShiftUnits &&
+           std::abs(a[kAngle] - b[kAngle]) <= kUnseenTurnDegrees;
+}
+
+}  // namespace
+
 struct Renderer::Impl {
     Assets& assets;
     SDL_Window* window = nullptr;
@@ -407,6 +432,17 @@ float Renderer::pixelsPerUnitY() const { return impl_->ppuY(); }
 // pixels per unit, so a window stretched along one axis never downsamples big art along the other.
 bool Renderer::dense() const { return std::min(impl_->ppuX(), impl_->ppuY()) >= 2.0f; }
 
+bool Renderer::looksLikeLastFrame() const {
+    const auto& now = impl_->thisFrame;
+    const auto& drawn = impl_->lastFrame;
+    if (now.size() != drawn.size()) return false;
+    const float unseenShiftUnits = kUnseenShiftPixels / std::max(impl_->ppuX(), impl_->ppuY());
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (!looksTheSame(drawn[i], now[i], unseenShiftUnits)) return false;
+    }
+    return true;
+}
+
 bool Renderer::renderFrame(const Group& stage) {
     // The stage is walked into a list of primitives first; only a list that differs from
     // the last drawn one (or an output that lost its picture) is drawn and presented.
@@ -415,7 +451,7 @@ bool Renderer::renderFrame(const Group& stage) {
     stage.draw(*this, DrawContext{});
     impl_->recording = false;
     impl_->thisFrame.resize(impl_->recorded);
-    if (impl_->frameValid && impl_->thisFrame == impl_->lastFrame) return false;
+    if (impl_->frameValid && looksLikeLastFrame()) return false;
     std::swap(impl_->thisFrame, impl_->lastFrame);
     // Marked first: a draw that throws (a missing asset) leaves a picture to redo.
     impl_->frameValid = false;

@@ -37,8 +37,9 @@ public:
     float pixelsPerUnitY() const;
     bool dense() const;  // "@2x" images in use
 
-    // Clears, draws the stage and presents, unless the stage would draw exactly what the
-    // output already shows; returns whether it drew.
+    // Clears, draws the stage and presents, unless the stage would draw what the output
+    // already shows (an image may have crept by less than a twentieth of a pixel, or
+    // turned by less than a fiftieth of a degree); returns whether it drew.
     bool renderFrame(const Group& stage);
     // The output lost its picture (exposed, resized, full screen): the next frame draws.
     void invalidate();
@@ -58,9 +59,11 @@ public:
     // when nothing matches).
     static std::string resolveFont(const std::string& name);
 
+    struct DrawCommand;  // one primitive of a frame, with everything that decides its pixels
+
 private:
     struct Impl;
-    struct DrawCommand;
+    bool looksLikeLastFrame() const;
     void record(int kind, const std::string& file, const std::string& font, std::initializer_list<float> values);
     void replay(const DrawCommand& command);
     std::unique_ptr<Impl> impl_;

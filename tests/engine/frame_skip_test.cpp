@@ -91,6 +91,34 @@ TEST_F(FrameSkipTest, EveryVisibleChangeDrawsTheNextFrame) {
     }
 }
 
+// A resting stack creeps: its pieces move and turn by far less than a pixel a step. That
+// draws nothing until the creep since the last drawn frame could be seen.
+TEST_F(FrameSkipTest, AnImageCreepingByLessThanCanBeSeenDrawsOnlyOnceItShows) {
+    const float pixel = 1.0f / eng().renderer().pixelsPerUnitX();
+    struct Case {
+        std::string what;
+        std::function<void()> creep;
+        int stepsUntilSeen;  // the creep each step adds up to a visible change after this many
+    };
+    const std::vector<Case> cases{
+        {"across", [&] { image->x += pixel * 0.012f; }, 5},
+        {"downward", [&] { image->y += pixel * 0.03f; }, 2},
+        {"turning", [&] { image->rotation += 0.003f; }, 7},
+    };
+    for (const auto& c : cases) {
+        makeEngine();
+        build();
+        ASSERT_TRUE(eng().render());
+        for (int step = 1; step < c.stepsUntilSeen; ++step) {
+            c.creep();
+            EXPECT_FALSE(eng().render()) << c.what << ", step " << step;
+        }
+        c.creep();
+        EXPECT_TRUE(eng().render()) << c.what << ": the creep adds up and shows";
+        EXPECT_FALSE(eng().render()) << c.what;
+    }
+}
+
 TEST_F(FrameSkipTest, ATransitionDrawsEveryStepUntilItEnds) {
     ASSERT_TRUE(eng().render());
     engine::TweenSpec tween;
