@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "engine/assets.h"
@@ -123,22 +124,22 @@ TEST(MixerAudio, StreamedMusicReachesTheDevice) {
         std::string bytes((std::istreambuf_iterator<char>(in)), {});
         return std::pair{bytes.size(), std::count(bytes.begin(), bytes.end(), '\0') < static_cast<long>(bytes.size())};
     };
+    // The device writes in real time: wait for what is looked for, three seconds at most.
+    const auto waitFor = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 300 && !done(); ++i) SDL_Delay(10);
+        return done();
+    };
     {
         auto audio = engine::makeAudio(false, assets, trace);
         audio->reserveChannels(2);
         ASSERT_EQ(audio->play(audio->loadSound("background.mp3"), -1, 1), 1);
-        SDL_Delay(400);
-        const auto [playedBytes, heard] = heardSince(0);
-        EXPECT_GT(playedBytes, 0u);
-        EXPECT_TRUE(heard) << "the music is not silence";
+        EXPECT_TRUE(waitFor([&] { return heardSince(0).second; })) << "the music is not silence";
 
         audio->pause();
-        SDL_Delay(300);  // what was mixed before the pause drains
+        SDL_Delay(500);  // what was mixed before the pause drains
         const std::uintmax_t pausedAt = std::filesystem::file_size(out);
-        SDL_Delay(300);
-        const auto [pausedBytes, heardWhilePaused] = heardSince(pausedAt);
-        EXPECT_GT(pausedBytes, 0u) << "the device still runs";
-        EXPECT_FALSE(heardWhilePaused) << "paused music is silent";
+        EXPECT_TRUE(waitFor([&] { return heardSince(pausedAt).first >= 8192; })) << "the device still runs";
+        EXPECT_FALSE(heardSince(pausedAt).second) << "paused music is silent";
     }
     unsetenv("SDL_DISKAUDIOFILE");
 }
