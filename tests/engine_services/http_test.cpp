@@ -11,6 +11,7 @@
 #include "engine/http.h"
 #include "engine/trace.h"
 #include "harness/headless_game.h"
+#include "harness/loopback_server.h"
 
 namespace {
 
@@ -25,60 +26,46 @@ std::string readFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-class LoopbackServer {
-public:
-    LoopbackServer() {
-        server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("hello there", "text/plain");
+// What the loopback server answers.
+void addRoutes(httplib::Server& server) {
+    server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("hello there", "text/plain");
+    });
+    server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 404;
+        res.set_content("not here", "text/plain");
+    });
+    server.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        res.set_content("late", "text/plain");
+    });
+    server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(5000, 'x'), "application/octet-stream");
+    });
+    server.Get("/bigChunked", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= 5000) {
+                sink.done();
+                return true;
+            }
+            std::string block(500, 'y');
+            return sink.write(block.data(), block.size());
         });
-        server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
-            res.status = 404;
-            res.set_content("not here", "text/plain");
-        });
-        server.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(700));
-            res.set_content("late", "text/plain");
-        });
-        server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(std::string(5000, 'x'), "application/octet-stream");
-        });
-        server.Get("/bigChunked", [](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
-                if (offset >= 5000) {
-                    sink.done();
-                    return true;
-                }
-                std::string block(500, 'y');
-                return sink.write(block.data(), block.size());
-            });
-        });
-        server.Get("/redirectToFile", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("file:///etc/passwd");
-        });
-        server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(req.get_header_value("Content-Type") + "|" + req.get_header_value("Authorization") + "|" +
-                                req.body,
-                            "text/plain");
-        });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~LoopbackServer() {
-        server.stop();
-        thread.join();
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
-
-    httplib::Server server;
-    int port = 0;
-    std::thread thread;
-};
+    });
+    server.Get("/redirectToFile", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("file:///etc/passwd");
+    });
+    server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.get_header_value("Content-Type") + "|" + req.get_header_value("Authorization") + "|" +
+                            req.body,
+                        "text/plain");
+    });
+}
 
 class HttpTest : public ::testing::Test {
 protected:
     harness::TempDir dir;
-    LoopbackServer loopback;
+    harness::LoopbackServer loopback{addRoutes};
     engine::Trace trace;
     Http http{true, trace};
 

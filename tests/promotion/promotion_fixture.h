@@ -1,13 +1,10 @@
 #pragma once
 // A headless engine and game context in a fresh temporary directory, small generated
 // images for the promotion's assets, and real HTTP servers on loopback.
-#include <httplib.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,27 +12,14 @@
 
 #include "engine/engine.h"
 #include "game/shell/game_context.h"
+#include "harness/loopback_server.h"
 
 namespace promotion_test {
 
 // Writes a small opaque PNG of the given pixel size.
 void writePng(const std::filesystem::path& file, int width = 8, int height = 8);
 
-// An HTTP server on 127.0.0.1 with its routes set before it starts listening.
-class LoopbackServer {
-public:
-    explicit LoopbackServer(const std::function<void(httplib::Server&)>& routes);
-    ~LoopbackServer();
-    LoopbackServer(const LoopbackServer&) = delete;
-    LoopbackServer& operator=(const LoopbackServer&) = delete;
-
-    std::string url(const std::string& path) const;
-
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-};
+using harness::LoopbackServer;
 
 // An address on loopback where nothing listens.
 std::string deadAddress(const std::string& path = "/");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "harness/headless_game.h"
+#include "harness/loopback_server.h"
 
 namespace {
 
@@ -25,24 +26,7 @@ using harness::runBrimble;
 // Answers the probe, the feed and the image on 127.0.0.1, counting every request.
 class NetworkServer {
 public:
-    NetworkServer() {
-        server_.Get("/probe", [this](const httplib::Request&, httplib::Response& r) { serve(r, "online", "text/plain"); });
-        server_.Get("/feed/spot.json", [this](const httplib::Request&, httplib::Response& r) {
-            serve(r, R"({"data":{"app":[{"url":")" + url("/promoted") + R"(","icon":")" + url("/spot.png") + R"("}]}})",
-                  "application/json");
-        });
-        server_.Get("/spot.png", [this](const httplib::Request&, httplib::Response& r) {
-            serve(r, readFile(fs::path(BRIMBLE_ASSET_DIR) / "hand.png"), "image/png");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~NetworkServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const { return server_.url(path); }
     int requests() const { return requests_; }
 
 private:
@@ -50,10 +34,17 @@ private:
         ++requests_;
         response.set_content(body, type);
     }
-    httplib::Server server_;
-    int port_ = 0;
     std::atomic<int> requests_{0};
-    std::thread thread_;
+    harness::LoopbackServer server_{[this](httplib::Server& s) {
+        s.Get("/probe", [this](const httplib::Request&, httplib::Response& r) { serve(r, "online", "text/plain"); });
+        s.Get("/feed/spot.json", [this](const httplib::Request&, httplib::Response& r) {
+            serve(r, R"({"data":{"app":[{"url":")" + url("/promoted") + R"(","icon":")" + url("/spot.png") + R"("}]}})",
+                  "application/json");
+        });
+        s.Get("/spot.png", [this](const httplib::Request&, httplib::Response& r) {
+            serve(r, readFile(fs::path(BRIMBLE_ASSET_DIR) / "hand.png"), "image/png");
+        });
+    }};
 };
 
 class NetworkReplay : public ::testing::Test {

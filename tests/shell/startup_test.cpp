@@ -4,10 +4,9 @@
 
 #include <httplib.h>
 
-#include <chrono>
-#include <thread>
 
 #include "game/shell/sound.h"
+#include "harness/loopback_server.h"
 #include "shell/shell_test_support.h"
 
 namespace {
@@ -15,25 +14,9 @@ namespace {
 using namespace shelltest;
 
 // A loopback web server that answers every GET with a small page.
-class LoopbackSite {
-public:
-    LoopbackSite() {
-        server_.Get(".*", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~LoopbackSite() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-};
+void answerEveryGet(httplib::Server& server) {
+    server.Get(".*", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+}
 
 std::vector<std::string> effectOrder(harness::HeadlessGame& game) {
     std::vector<std::string> order;
@@ -61,10 +44,10 @@ TEST(StartUp, WithoutANetworkNoSpotFeedIsAskedFor) {
 }
 
 TEST(StartUp, AReachableNetworkAsksForTheSpotFeedBeforeTheAdvertClientStarts) {
-    LoopbackSite site;
+    harness::LoopbackServer site{answerEveryGet};
     harness::TempDir dir;
     harness::HeadlessGame::Options options;
-    options.settingsFile = harness::writeTestSettings(dir.path() / "links.json", site.baseUrl());
+    options.settingsFile = harness::writeTestSettings(dir.path() / "links.json", site.url(""));
     harness::HeadlessGame game(options);
     game.wait(kFadeDoneMs);
 

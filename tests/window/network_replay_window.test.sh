@@ -65,19 +65,9 @@ wait "$server" 2>/dev/null || true
 server=""
 
 recording="$work/data/last-session.replay"
-for line in "^connectivity beside$" "^answer 1 ok 200 " "^answer 2 ok 200 " "^answer 3 ok 200 " "^digest sha256 "; do
-  if ! grep -q "$line" "$recording"; then echo "FAIL: the recording has no line matching '$line'"; cut -c1-120 "$recording"; exit 1; fi
-done
-
-{ cat "$recording"; echo "state $work/final.json"; } >"$work/check.replay"
-status=0
-"$binary" --headless --script "$work/check.replay" --temp-dir "$work/tmp" 2>"$work/replay.err" || status=$?
-if [ "$status" != 0 ]; then
-  echo "FAIL: the replay exited $status"
-  cat "$work/replay.err"
-  cut -c1-120 "$recording"
-  exit 1
-fi
+expect_recording_lines "$recording" "^connectivity beside$" "^answer 1 ok 200 " "^answer 2 ok 200 " \
+  "^answer 3 ok 200 " "^digest sha256 "
+replay_headless "$binary" "$recording" "$work" "$work/final.json"
 for field in '"internet": 1' '"adgenerated": 1' '"spotImage": true'; do
   if ! grep -q "$field" "$work/final.json"; then echo "FAIL: the replayed session has no $field"; exit 1; fi
 done

@@ -69,21 +69,11 @@ run_in_virtual_x 1024x768x24 bash "$work/in-x.sh" "$binary" "$work" first "$(dir
 
 recording="$work/data/last-session.replay"
 if [ ! -s "$recording" ]; then echo "FAIL: the window left no $recording"; ls -la "$work/data"; exit 1; fi
-for line in "scene balance_level1" "^down " "^move " "^up " "^exit$" "^digest sha256 "; do
-  if ! grep -q "$line" "$recording"; then echo "FAIL: the recording has no line matching '$line'"; cat "$recording"; exit 1; fi
-done
+expect_recording_lines "$recording" "scene balance_level1" "^down " "^move " "^up " "^exit$" "^digest sha256 "
 
 # Headless, as fast as it can, in its own data directory: the recorded digest. The final
 # state is dumped after it, to show the session got where the mouse took it.
-{ cat "$recording"; echo "state $work/final.json"; } >"$work/check.replay"
-status=0
-"$binary" --headless --script "$work/check.replay" --temp-dir "$work/tmp" 2>"$work/replay.err" || status=$?
-if [ "$status" != 0 ]; then
-  echo "FAIL: the replay exited $status"
-  cat "$work/replay.err"
-  cat "$recording"
-  exit 1
-fi
+replay_headless "$binary" "$recording" "$work" "$work/final.json"
 
 if ! grep -q '"state": "paused"' "$work/final.json"; then
   echo "FAIL: the replayed level is not paused at the end"

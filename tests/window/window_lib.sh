@@ -110,3 +110,32 @@ close_game() {
   echo "game exit status $status"
   [ "$status" = 0 ]
 }
+
+# Fails unless each pattern matches a line of the recording.
+#   $1: the recording   the rest: grep patterns
+expect_recording_lines() {
+  local recording=$1 line
+  shift
+  for line in "$@"; do
+    if ! grep -q "$line" "$recording"; then
+      echo "FAIL: the recording has no line matching '$line'"
+      cut -c1-160 "$recording"
+      exit 1
+    fi
+  done
+}
+
+# Replays a recording headless, as fast as it can, in a data directory of its own, and dumps
+# the final state after it; fails, with the game's words, unless it reaches the recorded digest.
+#   $1: the brimble binary   $2: the recording   $3: the work directory   $4: the state file
+replay_headless() {
+  local binary=$1 recording=$2 work=$3 final=$4 status=0
+  { cat "$recording"; echo "state $final"; } >"$work/check.replay"
+  "$binary" --headless --script "$work/check.replay" --temp-dir "$work/tmp" 2>"$work/replay.err" || status=$?
+  if [ "$status" != 0 ]; then
+    echo "FAIL: the replay exited $status"
+    cat "$work/replay.err"
+    cut -c1-160 "$recording"
+    exit 1
+  fi
+}
