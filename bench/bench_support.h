@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 
 class ScratchEngine {
 public:

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/interactive.h"
+#include "engine/automation/interactive.h"
 #include "level_game.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/window_size.h"
+#include "engine/desktop/window_size.h"
 
 namespace bench {
 

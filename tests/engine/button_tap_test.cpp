@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/button.h"
+#include "engine/ui/button.h"
 #include "engine_fixture.h"
 
 using engine::TouchPhase;

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/command_line.h"
-#include "engine/desktop_settings.h"
-#include "engine/window_mode.h"
+#include "engine/automation/command_line.h"
+#include "engine/desktop/desktop_settings.h"
+#include "engine/desktop/window_mode.h"
 #include "harness/headless_game.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/display.h"
+#include "engine/scene/display.h"
 
 namespace {
 

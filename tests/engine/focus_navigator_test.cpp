@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/button.h"
-#include "engine/focus_navigator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine_fixture.h"
 
 namespace {

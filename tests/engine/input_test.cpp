@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input.h"
+#include "engine/scene/input.h"
 #include "engine_fixture.h"
 
 using engine::TouchEvent;

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/letterbox.h"
+#include "engine/render/letterbox.h"
 
 namespace {
 

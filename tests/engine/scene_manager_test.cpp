@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/button.h"
+#include "engine/ui/button.h"
 #include "engine_fixture.h"
 
 using engine::TouchPhase;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/scope.h"
+#include "engine/core/scope.h"
 #include "engine_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/runner.h"
+#include "engine/automation/runner.h"
 #include "engine_fixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets.h"
-#include "engine/renderer.h"
+#include "engine/platform/assets.h"
+#include "engine/render/renderer.h"
 #include "harness/headless_game.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/timers.h"
+#include "engine/base/timers.h"
 
 using engine::TimerEvent;
 using engine::Timers;

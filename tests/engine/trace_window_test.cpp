@@ -1,5 +1,5 @@
 // The trace streams every event to its file as it happens; memory keeps a bounded window.
-#include "engine/trace.h"
+#include "engine/base/trace.h"
 
 #include <filesystem>
 #include <fstream>

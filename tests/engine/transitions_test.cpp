@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/display.h"
-#include "engine/transitions.h"
+#include "engine/scene/display.h"
+#include "engine/scene/transitions.h"
 
 using engine::Transitions;
 using engine::TweenSpec;

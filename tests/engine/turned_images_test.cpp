@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/turned_images.h"
+#include "engine/render/turned_images.h"
 
 namespace {
 

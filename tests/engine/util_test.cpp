@@ -3,7 +3,7 @@
 #include <climits>
 #include <set>
 
-#include "engine/util.h"
+#include "engine/base/util.h"
 
 TEST(FormatNumber, GroupsThousandsWithoutDecimals) {
     const std::pair<long long, const char*> cases[] = {

@@ -1,9 +1,9 @@
 // The window's first size on screens of every kind, and whether it draws the "@2x" art.
 #include <gtest/gtest.h>
 
-#include "engine/assets.h"
-#include "engine/renderer.h"
-#include "engine/window_size.h"
+#include "engine/platform/assets.h"
+#include "engine/render/renderer.h"
+#include "engine/desktop/window_size.h"
 #include "harness/headless_game.h"
 
 namespace {

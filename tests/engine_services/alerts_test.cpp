@@ -1,7 +1,7 @@
 // Engine-drawn alerts: shown above every scene, listed, answered by index, modal.
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "harness/headless_game.h"
 
 namespace {

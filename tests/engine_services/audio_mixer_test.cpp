@@ -12,9 +12,9 @@
 #include <functional>
 #include <iterator>
 
-#include "engine/assets.h"
-#include "engine/audio.h"
-#include "engine/trace.h"
+#include "engine/platform/assets.h"
+#include "engine/audio/audio.h"
+#include "engine/base/trace.h"
 #include "harness/headless_game.h"
 
 namespace {

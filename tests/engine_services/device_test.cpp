@@ -9,8 +9,8 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/device.h"
-#include "engine/trace.h"
+#include "engine/platform/device.h"
+#include "engine/base/trace.h"
 #include "harness/headless_game.h"
 
 namespace {

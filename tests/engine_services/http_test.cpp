@@ -8,8 +8,8 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/http.h"
-#include "engine/trace.h"
+#include "engine/net/http.h"
+#include "engine/base/trace.h"
 #include "harness/headless_game.h"
 #include "harness/loopback_server.h"
 

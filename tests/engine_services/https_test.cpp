@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "engine/http.h"
-#include "engine/trace.h"
+#include "engine/net/http.h"
+#include "engine/base/trace.h"
 #include "harness/headless_game.h"
 
 namespace {

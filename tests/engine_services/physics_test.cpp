@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/physics.h"
+#include "engine/scene/physics.h"
 
 namespace {
 

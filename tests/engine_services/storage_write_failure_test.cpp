@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/storage.h"
+#include "engine/platform/storage.h"
 #include "harness/file_size_limit.h"
 #include "harness/headless_game.h"
 

@@ -19,8 +19,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.h"
-#include "engine/runner.h"
+#include "engine/core/engine.h"
+#include "engine/automation/runner.h"
 #include "harness/headless_game.h"
 
 namespace monkey {

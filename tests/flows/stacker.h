@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/play/level_table.h"
 #include "game/play/shape_catalogue.h"
 #include "flows/key_hand.h"

@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "engine/gamepad.h"
+#include "engine/desktop/gamepad.h"
 #include "harness/headless_game.h"
 
 namespace {

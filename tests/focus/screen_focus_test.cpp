@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/button.h"
+#include "engine/ui/button.h"
 #include "flows/stacker.h"
 #include "harness/headless_game.h"
 

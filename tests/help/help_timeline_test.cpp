@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/demos/timeline.h"
 #include "game/shell/game_context.h"
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <memory>
 
-#include "engine/scene.h"
+#include "engine/core/scene.h"
 #include "game/overlays/overlays.h"
 #include "game/storage/level_records.h"
 #include "shell/shell_test_support.h"

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/shell/game_context.h"
 #include "harness/loopback_server.h"
 

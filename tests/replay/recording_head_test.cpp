@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/base64.h"
+#include "engine/base/base64.h"
 #include "game/shell/recording_head.h"
 #include "game/storage/level_records.h"
 #include "harness/headless_game.h"

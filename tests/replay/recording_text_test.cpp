@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/base64.h"
-#include "engine/engine.h"
-#include "engine/parse_number.h"
-#include "engine/recorder.h"
-#include "engine/script.h"
-#include "engine/sha256.h"
+#include "engine/base/base64.h"
+#include "engine/core/engine.h"
+#include "engine/base/parse_number.h"
+#include "engine/automation/recorder.h"
+#include "engine/automation/script.h"
+#include "engine/base/sha256.h"
 #include "harness/headless_game.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The one reader of whole files: regular files only, never past a limit, never blocking.
-#include "engine/bounded_read.h"
+#include "engine/base/bounded_read.h"
 
 #include <filesystem>
 #include <functional>

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "crash_loop.h"
-#include "engine/storage.h"
+#include "engine/platform/storage.h"
 #include "harness/headless_game.h"
 #include "scratch_dir.h"
 #include "unwritable_dir.h"

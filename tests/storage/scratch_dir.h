@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <stdlib.h>
 
-#include "engine/storage.h"
+#include "engine/platform/storage.h"
 
 namespace brimble_test {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/button.h"
-#include "engine/scope.h"
+#include "engine/ui/button.h"
+#include "engine/core/scope.h"
 #include "game/shell/game_context.h"
 
 namespace game::demos {

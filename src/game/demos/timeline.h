@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scope.h"
+#include "engine/core/scope.h"
 #include "game/shell/game_context.h"
 
 namespace game::demos {

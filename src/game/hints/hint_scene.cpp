@@ -1,6 +1,6 @@
 #include "game/hints/hint_scene.h"
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/shell/sound.h"
 
 namespace game {

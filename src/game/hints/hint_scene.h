@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/button.h"
-#include "engine/scene.h"
+#include "engine/ui/button.h"
+#include "engine/core/scene.h"
 #include "game/demos/page_parts.h"
 #include "game/demos/timeline.h"
 #include "game/shell/game_context.h"

@@ -1,5 +1,5 @@
 // "level12Hint": a bomb drops onto a small stack and blows its top piece away.
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/hints/hint_scene.h"
 #include "game/demos/demonstrations.h"
 

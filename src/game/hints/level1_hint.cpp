@@ -1,6 +1,6 @@
 // "level1Hint": the first two help pages on a sliding strip (dragging and stacking, then
 // the automatic drop), with the Back button in the top-left corner that opens level 1.
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/hints/hint_scene.h"
 #include "game/demos/demonstrations.h"
 

@@ -1,6 +1,6 @@
 // "level2Hint": two blue squares are stacked by the hand and removed, from the second
 // cycle on with the removal sound.
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/hints/hint_scene.h"
 #include "game/demos/demonstrations.h"
 

@@ -1,6 +1,6 @@
 // "level5Hint": a block sweeps to and fro above a small stack until the hand comes up
 // from below the screen and taps it, and it falls onto the stack.
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/hints/hint_scene.h"
 #include "game/demos/demonstrations.h"
 

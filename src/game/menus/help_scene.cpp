@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/demos/demonstrations.h"
 #include "game/demos/page_parts.h"
 #include "game/shell/sound.h"

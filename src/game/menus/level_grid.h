@@ -1,7 +1,7 @@
 #pragma once
 // Where the level selection places the tile, number and stars of each level: three
 // columns, five rows.
-#include "engine/geometry.h"
+#include "engine/base/geometry.h"
 
 namespace game::levelGrid {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/menus/level_grid.h"
 #include "game/promotion/promotion.h"
 #include "game/shell/game_button.h"

@@ -1,6 +1,6 @@
 #pragma once
 // "balance_levelSelection": the fifteen levels as a grid of tiles with locks and stars.
-#include "engine/scene.h"
+#include "engine/core/scene.h"
 #include "game/shell/game_context.h"
 #include "game/shell/key_targets.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/button.h"
-#include "engine/scene.h"
+#include "engine/ui/button.h"
+#include "engine/core/scene.h"
 #include "game/shell/game_context.h"
 
 namespace game {

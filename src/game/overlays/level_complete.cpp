@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/overlays/overlays.h"
 #include "game/overlays/results_layout.h"
 #include "game/overlays/scoring.h"

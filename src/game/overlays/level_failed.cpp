@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/overlays/overlays.h"
 #include "game/overlays/results_layout.h"
 #include "game/overlays/scoring.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/display.h"
-#include "engine/transitions.h"
+#include "engine/scene/display.h"
+#include "engine/scene/transitions.h"
 #include "game/play/piece.h"
 #include "game/shell/game_context.h"
 

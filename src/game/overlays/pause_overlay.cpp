@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/overlays/overlays.h"
 #include "game/shell/game_button.h"
 #include "game/shell/navigation.h"

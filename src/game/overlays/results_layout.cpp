@@ -1,6 +1,6 @@
 #include "game/overlays/results_layout.h"
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 
 namespace game::anim {
 namespace {

@@ -3,7 +3,7 @@
 // line on the panel, the Replay button and the banner strip's place.
 #include <string>
 
-#include "engine/display.h"
+#include "engine/scene/display.h"
 #include "game/shell/game_button.h"
 #include "game/shell/game_context.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/geometry.h"
+#include "engine/base/geometry.h"
 #include "game/play/piece.h"
 
 namespace game::rules {

@@ -7,8 +7,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/button.h"
-#include "engine/engine.h"
+#include "engine/ui/button.h"
+#include "engine/core/engine.h"
 #include "game/play/level_rules.h"
 #include "game/play/level_table.h"
 #include "game/play/shape_catalogue.h"

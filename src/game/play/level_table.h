@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/geometry.h"
+#include "engine/base/geometry.h"
 #include "game/level_count.h"
 
 namespace game {

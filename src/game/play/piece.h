@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/display.h"
-#include "engine/physics.h"
-#include "engine/timers.h"
+#include "engine/scene/display.h"
+#include "engine/scene/physics.h"
+#include "engine/base/timers.h"
 
 namespace game {
 

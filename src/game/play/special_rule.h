@@ -39,7 +39,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/play/level_table.h"
 #include "game/play/piece.h"
 #include "game/shell/game_context.h"

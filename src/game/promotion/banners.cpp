@@ -1,6 +1,6 @@
 // The banner strip along the bottom of most screens: one of six banners, picked afresh
 // for every strip, each opening the store page of one of the maker's games.
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/promotion/promotion.h"
 
 namespace game::anim {

@@ -1,7 +1,7 @@
 // The connectivity check and the game-info table.
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/promotion/promotion.h"
 
 namespace game::commonFunctions {

@@ -1,5 +1,5 @@
 // The connection alert and the network-gated device services built on it.
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/promotion/promotion.h"
 #include "game/promotion/store_rating.h"
 #include "game/shell/saved_game.h"

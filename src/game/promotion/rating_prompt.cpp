@@ -1,6 +1,6 @@
 // The rating prompt: a modal group above the whole screen until the player answers.
-#include "engine/button.h"
-#include "engine/engine.h"
+#include "engine/ui/button.h"
+#include "engine/core/engine.h"
 #include "game/promotion/promotion.h"
 #include "game/promotion/promotion_layer.h"
 #include "game/promotion/store_rating.h"

@@ -1,5 +1,5 @@
 // Posting to the social network and opening the microblog's share page.
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/promotion/promotion.h"
 #include "game/promotion/social_client.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/shell/game_context.h"
 #include "game/shell/user_secrets.h"
 

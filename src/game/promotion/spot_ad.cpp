@@ -1,7 +1,7 @@
 // The spot advert: fetched once per run at start-up, shown on the main menu only.
 #include <system_error>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/promotion/promotion.h"
 #include "game/promotion/promotion_layer.h"
 #include "game/promotion/spot_feed.h"

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <zlib.h>
 
-#include "engine/bounded_read.h"
-#include "engine/http.h"
+#include "engine/base/bounded_read.h"
+#include "engine/net/http.h"
 
 namespace game {
 namespace {

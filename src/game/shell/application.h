@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runner.h"
+#include "engine/automation/runner.h"
 #include "game/shell/game_context.h"
 
 struct SDL_Window;

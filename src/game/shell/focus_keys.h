@@ -7,7 +7,7 @@
 // makes the arrows' steps large (as Shift does).
 #include <functional>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/shell/game_context.h"
 
 namespace game {

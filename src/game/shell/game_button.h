@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/button.h"
+#include "engine/ui/button.h"
 #include "game/shell/game_context.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 // get a reference when they are built. No hidden globals.
 #include <memory>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/shell/link_settings.h"
 #include "game/shell/session_state.h"
 #include "game/storage/save_ledger.h"

@@ -6,8 +6,8 @@
 
 #include <unistd.h>
 
-#include "engine/bounded_read.h"
-#include "engine/interactive.h"
+#include "engine/base/bounded_read.h"
+#include "engine/automation/interactive.h"
 #include "game/shell/replay_setup.h"
 #include "game/shell/session_recording.h"
 

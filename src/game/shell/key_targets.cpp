@@ -1,6 +1,6 @@
 #include "game/shell/key_targets.h"
 
-#include "engine/scene.h"
+#include "engine/core/scene.h"
 
 namespace game {
 

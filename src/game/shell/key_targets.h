@@ -2,8 +2,8 @@
 // What a screen offers the keyboard and the window: for each role, the one button of its
 // own that the key stands for at the moment. The key then taps that button (see
 // engine::Button::tap), so it does exactly what a finger on it would do, no more.
-#include "engine/button.h"
-#include "engine/scene.h"
+#include "engine/ui/button.h"
+#include "engine/core/scene.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/shell/keyboard.h"
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/promotion/promotion.h"
 #include "game/shell/focus_keys.h"
 

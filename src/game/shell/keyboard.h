@@ -21,7 +21,7 @@
 // before a layer to act over it, after it to act only where that layer is not open.
 #include <optional>
 
-#include "engine/keys.h"
+#include "engine/platform/keys.h"
 #include "game/shell/game_context.h"
 #include "game/shell/key_targets.h"
 

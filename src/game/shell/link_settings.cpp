@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets.h"
-#include "engine/bounded_read.h"
+#include "engine/platform/assets.h"
+#include "engine/base/bounded_read.h"
 
 namespace game {
 namespace {

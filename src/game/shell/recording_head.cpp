@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/base64.h"
-#include "engine/bounded_read.h"
-#include "engine/parse_number.h"
-#include "engine/storage.h"
+#include "engine/base/base64.h"
+#include "engine/base/bounded_read.h"
+#include "engine/base/parse_number.h"
+#include "engine/platform/storage.h"
 #include "game/storage/game_data.h"
 
 namespace game {

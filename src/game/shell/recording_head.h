@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/script.h"
+#include "engine/automation/script.h"
 #include "game/storage/level_records.h"
 
 namespace game {

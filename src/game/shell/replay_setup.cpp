@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "engine/storage.h"
+#include "engine/platform/storage.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/recorder.h"
+#include "engine/automation/recorder.h"
 #include "game/shell/application.h"
 
 namespace game {

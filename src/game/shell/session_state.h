@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/audio.h"
-#include "engine/display.h"
+#include "engine/audio/audio.h"
+#include "engine/scene/display.h"
 
 namespace game {
 

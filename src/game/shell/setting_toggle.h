@@ -2,7 +2,7 @@
 // A music or sound toggle as the menu and the pause overlay show it: two image buttons at
 // one place, of which the one matching the setting is visible. A release of either flips
 // the setting (switchMusic / switchSound) and swaps the visible button.
-#include "engine/button.h"
+#include "engine/ui/button.h"
 #include "game/shell/game_context.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/storage.h"
+#include "engine/platform/storage.h"
 #include "game/shell/game_context.h"
 
 namespace game {

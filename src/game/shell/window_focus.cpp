@@ -1,6 +1,6 @@
 #include "game/shell/window_focus.h"
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/shell/key_targets.h"
 
 namespace game {

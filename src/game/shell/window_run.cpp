@@ -7,13 +7,13 @@
 #include <cstring>
 #include <iostream>
 
-#include "engine/assets.h"
-#include "engine/desktop_settings.h"
-#include "engine/letterbox.h"
-#include "engine/quiet_stderr.h"
-#include "engine/storage.h"
-#include "engine/window_mode.h"
-#include "engine/window_size.h"
+#include "engine/platform/assets.h"
+#include "engine/desktop/desktop_settings.h"
+#include "engine/render/letterbox.h"
+#include "engine/base/quiet_stderr.h"
+#include "engine/platform/storage.h"
+#include "engine/desktop/window_mode.h"
+#include "engine/desktop/window_size.h"
 #include "game/shell/replay_setup.h"
 #include "game/shell/session_recording.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "engine/storage.h"
+#include "engine/platform/storage.h"
 #include "game/storage/game_data.h"
 #include "game/storage/game_data_record.h"
 #include "game/storage/lenient_json.h"

@@ -3,8 +3,8 @@
 // resumed or cancelled together (the bomb's spawn, fuses and flash all stop with a pause).
 #include <vector>
 
-#include "engine/scope.h"
-#include "engine/timers.h"
+#include "engine/core/scope.h"
+#include "engine/base/timers.h"
 
 namespace game::rules {
 

@@ -1,0 +1,393 @@
+#include "engine/automation/script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/desktop/gamepad.h"
+#include "engine/net/http_answers.h"
+#include "engine/base/parse_number.h"
+#include "engine/base/sha256.h"
+
+namespace engine {
+
+namespace {
+
+enum class ArgKind { none, numbers, path, key, pad, text };
+
+constexpr long long kMaxScriptMs = 24LL * 60 * 60 * 1000;  // one day of game time per command
+
+struct CommandShape {
+    ArgKind kind;
+    std::size_t count;  // numbers expected
+    const char* what;   // for the error message
+};
+
+const std::map<std::string, CommandShape>& commandShapes() {
+    static const std::map<std::string, CommandShape> shapes = {
+        {"wait", {ArgKind::numbers, 1, "MS"}},
+        {"tap", {ArgKind::numbers, 2, "X Y"}},
+        {"down", {ArgKind::numbers, 2, "X Y"}},
+        {"move", {ArgKind::numbers, 2, "X Y"}},
+        {"up", {ArgKind::numbers, 2, "X Y"}},
+        {"cancel", {ArgKind::numbers, 2, "X Y"}},
+        {"drag", {ArgKind::numbers, 5, "X1 Y1 X2 Y2 MS"}},
+        {"key", {ArgKind::key, 0, "NAME"}},
+        {"pad", {ArgKind::pad, 0, "BUTTON"}},
+        {"stick", {ArgKind::numbers, 2, "X Y"}},
+        {"alert", {ArgKind::numbers, 1, "N"}},
+        {"suspend", {ArgKind::none, 0, ""}},
+        {"resume", {ArgKind::none, 0, ""}},
+        {"minimize", {ArgKind::none, 0, ""}},
+        {"restore", {ArgKind::none, 0, ""}},
+        {"unfocus", {ArgKind::none, 0, ""}},
+        {"focus", {ArgKind::none, 0, ""}},
+        {"exit", {ArgKind::none, 0, ""}},
+        {"quit", {ArgKind::none, 0, ""}},
+        {"shot", {ArgKind::path, 0, "FILE.png"}},
+        {"state", {ArgKind::path, 0, "FILE.json"}},
+        {"digest", {ArgKind::text, 0, "sha256 HEX"}},
+        {"answer", {ArgKind::text, 0, "N ok|failed STATUS [BASE64]"}},
+        {"version", {ArgKind::text, 0, "TEXT"}},
+        {"seed", {ArgKind::text, 0, "N"}},
+        {"scene", {ArgKind::text, 0, "NAME"}},
+        {"settings", {ArgKind::text, 0, "JSON"}},
+        {"file", {ArgKind::text, 0, "NAME TEXT"}},
+        {"record", {ArgKind::text, 0, "VALUES"}},
+        {"connectivity", {ArgKind::text, 0, "wait|beside"}},
+    };
+    return shapes;
+}
+
+// The inputs that make one step each, and that `queue` may post without one.
+const std::set<std::string>& singleInputs() {
+    static const std::set<std::string> inputs = {"down",     "move",    "up",      "cancel", "key",
+                                                 "pad",      "stick",   "suspend", "resume", "minimize",
+                                                 "restore",  "unfocus", "focus",   "exit"};
+    return inputs;
+}
+
+const std::map<std::string, WindowEvent>& windowEvents() {
+    static const std::map<std::string, WindowEvent> events = {{"minimize", WindowEvent::minimized},
+                                                              {"restore", WindowEvent::restored},
+                                                              {"unfocus", WindowEvent::focusLost},
+                                                              {"focus", WindowEvent::focusGained}};
+    return events;
+}
+
+const std::map<std::string, TouchPhase>& touchPhases() {
+    static const std::map<std::string, TouchPhase> phases = {{"down", TouchPhase::began},
+                                                             {"move", TouchPhase::moved},
+                                                             {"up", TouchPhase::ended},
+                                                             {"cancel", TouchPhase::cancelled}};
+    return phases;
+}
+
+std::string trim(const std::string& s) {
+    auto begin = s.find_first_not_of(" \t\r\n");
+    if (begin == std::string::npos) return "";
+    auto end = s.find_last_not_of(" \t\r\n");
+    return s.substr(begin, end - begin + 1);
+}
+
+bool isDigestText(const std::string& text) {
+    const std::string prefix = "sha256 ";
+    if (text.rfind(prefix, 0) != 0 || text.size() != prefix.size() + 64) return false;
+    return std::all_of(text.begin() + static_cast<long>(prefix.size()), text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+std::optional<std::string> checkText(const ScriptCommand& command, const std::string& usageText) {
+    if (command.word.empty()) return "'" + command.name + "' needs " + usageText;
+    if (command.name == "digest" && !isDigestText(command.word)) {
+        return "'digest' needs 'sha256' and 64 lower-case hexadecimal digits";
+    }
+    std::string why;
+    if (command.name == "answer" && !readAnswerWords(command.word, why)) return why;
+    std::uint64_t seed = 0;
+    if (command.name == "seed" && !parseUnsigned(command.word, seed)) {
+        return "'seed' needs a whole number, not '" + command.word + "'";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> checkCommand(ScriptCommand& command, const std::string& rest) {
+    const auto& shapes = commandShapes();
+    auto it = shapes.find(command.name);
+    if (it == shapes.end()) return "unknown command '" + command.name + "'";
+    const CommandShape& shape = it->second;
+    std::string usageText = command.name + (shape.what[0] ? std::string(" ") + shape.what : "");
+    switch (shape.kind) {
+        case ArgKind::none:
+            if (!rest.empty()) return "'" + command.name + "' takes no arguments";
+            return std::nullopt;
+        case ArgKind::path:
+            if (rest.empty()) return "'" + command.name + "' needs a file: " + usageText;
+            command.path = rest;
+            return std::nullopt;
+        case ArgKind::text:
+            command.word = rest;
+            return checkText(command, usageText);
+        case ArgKind::key: {
+            if (rest.empty()) return "'key' needs a key name: " + usageText;
+            if (!parseKeyPress(rest)) return "'" + rest + "' is not a key name (SDL's names: Escape, Return, P, F11)";
+            command.word = rest;
+            return std::nullopt;
+        }
+        case ArgKind::pad: {
+            if (!isPadButtonName(rest)) {
+                std::string names;
+                for (const auto& name : padButtonNames()) names += (names.empty() ? "" : ", ") + name;
+                return "'" + rest + "' is not a pad button (" + names + ")";
+            }
+            command.word = rest;
+            return std::nullopt;
+        }
+        case ArgKind::numbers: {
+            std::istringstream words(rest);
+            std::string word;
+            while (words >> word) {
+                double n = 0;
+                if (!parseNumber(word, n)) return "'" + word + "' is not a number in: " + usageText;
+                command.numbers.push_back(n);
+            }
+            if (command.numbers.size() != shape.count) {
+                return "'" + command.name + "' needs " + std::to_string(shape.count) +
+                       (shape.count == 1 ? " number: " : " numbers: ") + usageText;
+            }
+            break;
+        }
+    }
+    if (command.name == "wait" || command.name == "drag") {
+        // A time beyond any real session (a typo, or 1e300) would run for ever, or overflow
+        // the step count.
+        double ms = command.numbers.back();
+        if (ms < 0 || ms > kMaxScriptMs) {
+            return "'" + command.name + "' needs a time from 0 to " + std::to_string(kMaxScriptMs) + " ms";
+        }
+    }
+    if (command.name == "stick") {
+        for (double v : command.numbers) {
+            if (v < -1 || v > 1) return std::string("'stick' needs X and Y from -1 to 1");
+        }
+    }
+    if (command.name == "alert") {
+        double n = command.numbers[0];
+        if (n < 1 || n != std::floor(n) || n > 1000) return "'alert' needs a button number from 1";
+    }
+    return std::nullopt;
+}
+
+// Splits "name rest" and checks it; `queue INPUT` becomes the input, marked queued.
+std::optional<std::string> readCommand(ScriptCommand& command, const std::string& line) {
+    auto space = line.find_first_of(" \t");
+    command.name = line.substr(0, space);
+    std::string rest = space == std::string::npos ? "" : trim(line.substr(space));
+    if (command.name != "queue") return checkCommand(command, rest);
+    if (rest.empty()) return "'queue' needs an input: queue down X Y";
+    if (auto reason = readCommand(command, rest)) return reason;
+    if (command.queued || !singleInputs().count(command.name)) {
+        return "'queue' takes one input (a touch phase, key, pad, stick, suspend, resume, minimize, restore, "
+               "unfocus, focus or exit), not '" +
+               command.name + "'";
+    }
+    command.queued = true;
+    return std::nullopt;
+}
+
+std::uint64_t stepsFor(double ms) { return static_cast<std::uint64_t>(std::llround(ms / kStepMs)); }
+
+std::uint64_t dragMoves(const ScriptCommand& c) { return std::max<std::uint64_t>(1, stepsFor(c.numbers[4])); }
+
+// How many steps a command makes; 0 for those that act at once.
+std::uint64_t stepsOf(const ScriptCommand& c) {
+    if (c.queued) return 0;
+    if (c.name == "wait") return stepsFor(c.numbers[0]);
+    if (c.name == "tap") return 2;
+    if (c.name == "drag") return dragMoves(c) + 2;
+    return singleInputs().count(c.name) ? 1 : 0;
+}
+
+// Posts a single input (touch phase, key, application event).
+void post(Engine& engine, const ScriptCommand& c) {
+    if (auto phase = touchPhases().find(c.name); phase != touchPhases().end()) {
+        engine.postTouch(phase->second, static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1]));
+    } else if (c.name == "key") {
+        engine.postKey(*parseKeyPress(c.word));
+    } else if (c.name == "pad") {
+        engine.postPad(c.word);
+    } else if (c.name == "stick") {
+        engine.postStick(static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1]));
+    } else if (c.name == "suspend") {
+        engine.postAppEvent(AppEvent::suspend);
+    } else if (c.name == "resume") {
+        engine.postAppEvent(AppEvent::resume);
+    } else if (c.name == "exit") {
+        engine.postAppEvent(AppEvent::exit);
+    } else if (auto window = windowEvents().find(c.name); window != windowEvents().end()) {
+        engine.postWindowEvent(window->second);
+    }
+}
+
+}  // namespace
+
+bool isHeadCommand(const std::string& name) {
+    static const std::set<std::string> head = {"version", "seed",   "scene",       "settings",
+                                               "file",    "record", "connectivity"};
+    return head.count(name) > 0;
+}
+
+std::optional<ScriptCommand> parseScriptLine(const std::string& text, int lineNumber,
+                                             std::optional<ScriptError>& error) {
+    error.reset();
+    std::string line = trim(text.substr(0, text.find('#')));
+    if (line.empty()) return std::nullopt;
+    ScriptCommand command;
+    command.line = lineNumber;
+    if (auto reason = readCommand(command, line)) {
+        error = ScriptError{lineNumber, *reason};
+        return std::nullopt;
+    }
+    return command;
+}
+
+std::vector<ScriptCommand> parseScript(std::istream& in, std::optional<ScriptError>& error) {
+    std::vector<ScriptCommand> commands;
+    error.reset();
+    std::string raw;
+    int lineNumber = 0;
+    while (std::getline(in, raw)) {
+        ++lineNumber;
+        auto command = parseScriptLine(raw, lineNumber, error);
+        if (error) return {};
+        if (!command) continue;
+        if (isHeadCommand(command->name) && !commands.empty() && !isHeadCommand(commands.back().name)) {
+            error = ScriptError{lineNumber, "'" + command->name +
+                                                "' belongs to the head of a recording, before every other command"};
+            return {};
+        }
+        commands.push_back(std::move(*command));
+    }
+    return commands;
+}
+
+void ScriptPlayer::supplyAnswersBeforeStart() {
+    for (; next_ < commands_.size(); ++next_) {
+        const ScriptCommand& c = commands_[next_];
+        if (c.name == "answer") {
+            error_ = actAtOnce(c);
+        } else if (!isHeadCommand(c.name)) {
+            break;
+        }
+        if (error_) break;
+    }
+}
+
+bool ScriptPlayer::advance() {
+    const bool more = !ended_ && carryOut();
+    noteNetworkDivergence();
+    if (more && !error_) return true;
+    ended_ = true;
+    return false;
+}
+
+void ScriptPlayer::noteNetworkDivergence() {
+    const auto& divergence = engine_.http().divergence();
+    if (error_ || !divergence || commands_.empty()) return;
+    const int line = commands_[std::min(next_, commands_.size() - 1)].line;
+    error_ = ScriptError{line, "the game diverged from the recording: " + *divergence, true};
+}
+
+bool ScriptPlayer::carryOut() {
+    while (next_ < commands_.size() && (noteNetworkDivergence(), !error_)) {
+        const ScriptCommand& c = commands_[next_];
+        if (c.name == "quit") return false;
+        const std::uint64_t steps = stepsOf(c);
+        if (steps == 0 && c.name != "wait") {
+            error_ = actAtOnce(c);
+            ++next_;
+            continue;
+        }
+        if (phase_ < steps) {
+            stepOf(c, phase_++);
+            if (phase_ == steps) ++next_, phase_ = 0;
+            return true;
+        }
+        ++next_, phase_ = 0;  // `wait 0`
+    }
+    return false;
+}
+
+void ScriptPlayer::stepOf(const ScriptCommand& c, std::uint64_t phase) {
+    auto f = [&](std::size_t i) { return static_cast<float>(c.numbers[i]); };
+    if (c.name == "tap") {
+        engine_.postTouch(phase == 0 ? TouchPhase::began : TouchPhase::ended, f(0), f(1));
+    } else if (c.name == "drag") {
+        const std::uint64_t moves = dragMoves(c);
+        if (phase == 0) {
+            engine_.postTouch(TouchPhase::began, f(0), f(1));
+        } else if (phase <= moves) {
+            float t = static_cast<float>(phase) / static_cast<float>(moves);
+            engine_.postTouch(TouchPhase::moved, f(0) + (f(2) - f(0)) * t, f(1) + (f(3) - f(1)) * t);
+        } else {
+            engine_.postTouch(TouchPhase::ended, f(2), f(3));
+        }
+    } else if (c.name != "wait") {
+        post(engine_, c);
+    }
+    engine_.step();
+}
+
+std::optional<ScriptError> ScriptPlayer::actAtOnce(const ScriptCommand& c) {
+    if (c.queued) {
+        post(engine_, c);
+    } else if (c.name == "alert") {
+        int index = static_cast<int>(c.numbers[0]);
+        if (!engine_.alerts().any()) return ScriptError{c.line, "no alert is open"};
+        if (!engine_.alerts().press(index)) {
+            return ScriptError{c.line, "the front alert has no button " + std::to_string(index)};
+        }
+        engine_.noteInput("alert " + std::to_string(index));
+    } else if (c.name == "answer") {
+        if (!engine_.http().replaying()) {
+            return ScriptError{c.line, kAnswerOutsideReplay};
+        }
+        std::string why;
+        engine_.http().supplyAnswer(*readAnswerWords(c.word, why));
+    } else if (c.name == "shot") {
+        engine_.render();
+        if (!engine_.renderer().savePng(c.path)) return ScriptError{c.line, "cannot write " + c.path};
+    } else if (c.name == "state") {
+        std::ofstream out(c.path, std::ios::out | std::ios::trunc);
+        if (out) out << stateDumpText(engine_);
+        if (!out) return ScriptError{c.line, "cannot write " + c.path};
+    } else if (c.name == "digest") {
+        std::string now = stateDigest(engine_);
+        if (now != c.word) {
+            return ScriptError{c.line,
+                               "the game diverged from the recording: the final state's digest is " + now +
+                                   ", the recording's " + c.word,
+                               true};
+        }
+    }
+    return std::nullopt;  // head commands: the game's start-up has read them
+}
+
+std::optional<ScriptError> runScript(Engine& engine, const std::vector<ScriptCommand>& commands) {
+    ScriptPlayer player(engine, commands);
+    while (player.advance()) {
+    }
+    return player.error();
+}
+
+std::string stateDumpText(Engine& engine) {
+    return engine.dumpState().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+}
+
+std::string stateDigest(Engine& engine) { return "sha256 " + sha256Hex(stateDumpText(engine)); }
+
+}  // namespace engine

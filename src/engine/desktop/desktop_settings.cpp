@@ -1,0 +1,35 @@
+#include "engine/desktop/desktop_settings.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/storage.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kFullscreenMember = "fullscreen";
+
+nlohmann::json readObject(const std::filesystem::path& file) {
+    const std::optional<std::string> text = Storage::readFile(file);
+    if (!text) return nlohmann::json::object();
+    nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    return json.is_object() ? json : nlohmann::json::object();
+}
+
+}  // namespace
+
+DesktopSettings loadDesktopSettings(const std::filesystem::path& file) {
+    const nlohmann::json json = readObject(file);
+    DesktopSettings settings;
+    if (auto it = json.find(kFullscreenMember); it != json.end() && it->is_boolean()) settings.fullscreen = it->get<bool>();
+    return settings;
+}
+
+bool saveDesktopSettings(const std::filesystem::path& file, const DesktopSettings& settings) {
+    nlohmann::json json = readObject(file);
+    json[kFullscreenMember] = settings.fullscreen;
+    return Storage::writeFileAtomic(file, json.dump(2) + "\n");
+}
+
+}  // namespace engine

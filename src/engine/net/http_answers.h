@@ -1,0 +1,31 @@
+#pragma once
+// A request's answer as a recording keeps it: whether the transfer succeeded, the status,
+// and the bytes that came (the body, or a download's file). A replay gives these back in
+// place of the network.
+#include <optional>
+#include <string>
+
+#include "engine/net/http.h"
+#include "engine/net/http_transfer.h"
+
+namespace engine {
+
+struct NetworkAnswer {
+    RequestId order = 0;  // the request's order number in the session, from 1
+    bool ok = false;
+    long status = 0;
+    std::string bytes;
+};
+
+// What a finished transfer gave the game; a download's bytes are read back from its file.
+NetworkAnswer recordedAnswerOf(RequestId order, const HttpRequest& request, const HttpResponse& response);
+// The reply the game gets from a recorded answer, as the transfer would have made it: more
+// bytes than the request's limit fail, and a download writes its file (atomically).
+HttpResponse replyFromRecording(const HttpRequest& request, const NetworkAnswer& answer);
+
+// "answer N ok 200 BASE64": the script line that gives the answer back.
+std::string answerScriptLine(const NetworkAnswer& answer);
+// The answer of such a line's words after "answer"; nothing, with the reason, when bad.
+std::optional<NetworkAnswer> readAnswerWords(const std::string& words, std::string& why);
+
+}  // namespace engine

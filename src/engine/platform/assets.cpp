@@ -1,0 +1,57 @@
+#include "engine/platform/assets.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace engine {
+
+Assets::Assets(std::filesystem::path directory) : directory_(std::move(directory)) {}
+
+namespace {
+
+std::filesystem::path denseTwin(const std::filesystem::path& file) {
+    std::filesystem::path twin = file;
+    twin.replace_filename(file.stem().string() + "@2x" + file.extension().string());
+    return twin;
+}
+
+std::filesystem::path inDirectory(const std::filesystem::path& directory, const std::string& name) {
+    std::filesystem::path file(name);
+    return file.is_absolute() ? file : directory / file;
+}
+
+bool isFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+std::filesystem::path Assets::resolve(const std::string& name, bool dense) const {
+    const std::filesystem::path file = inDirectory(directory_, name);
+    if (dense) {
+        std::filesystem::path twin = denseTwin(file);
+        if (isFile(twin)) return twin;
+    }
+    if (isFile(file)) return file;
+    throw AssetError("missing asset \"" + name + "\" (asset directory " + directory_.string() + ")");
+}
+
+bool Assets::exists(const std::string& name) const {
+    return isFile(inDirectory(directory_, name));
+}
+
+std::filesystem::path Assets::defaultDirectory() {
+    if (const char* env = std::getenv("BRIMBLE_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "assets";
+    // The build tree keeps the assets beside the executable; an installed game keeps them
+    // in PREFIX/share/brimble/assets, next to PREFIX/bin (or PREFIX/games).
+    const std::filesystem::path beside = exe.parent_path() / "assets";
+    const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "brimble" / "assets";
+    if (!std::filesystem::is_directory(beside, ec) && std::filesystem::is_directory(installed, ec)) return installed;
+    return beside;
+}
+
+}  // namespace engine

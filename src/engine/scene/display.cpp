@@ -1,0 +1,262 @@
+#include "engine/scene/display.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+namespace {
+
+DrawContext contextOf(const Group* group) {
+    if (!group) return {};
+    return group->childContext(contextOf(group->parent()));
+}
+
+struct Placement {
+    float cx, cy, w, h, alpha;
+};
+
+Placement place(const DisplayObject& o, const DrawContext& parent) {
+    return {parent.offsetX + parent.scaleX * o.x, parent.offsetY + parent.scaleY * o.y,
+            o.width * o.xScale * parent.scaleX, o.height * o.yScale * parent.scaleY, parent.alpha * o.alpha};
+}
+
+nlohmann::json describeCommon(const DisplayObject& o, const DrawContext& parent) {
+    Placement p = place(o, parent);
+    nlohmann::json j = {{"x", p.cx}, {"y", p.cy}, {"width", p.w}, {"height", p.h},
+                        {"angle", o.rotation}, {"alpha", p.alpha}};
+    if (!o.name.empty()) j["name"] = o.name;
+    return j;
+}
+
+nlohmann::json colorJson(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+std::vector<DisplayObjectPtr>::iterator findChild(std::vector<DisplayObjectPtr>& children, const DisplayObject* child) {
+    return std::find_if(children.begin(), children.end(), [child](const DisplayObjectPtr& c) { return c.get() == child; });
+}
+
+}  // namespace
+
+// ---- DisplayObject ----
+
+void DisplayObject::removeSelf() {
+    if (parent_) {
+        parent_->remove(this);
+    } else {
+        markTreeRemoved(true);
+    }
+}
+
+void DisplayObject::toFront() {
+    if (parent_) parent_->moveToFront(this);
+}
+
+void DisplayObject::toBack() {
+    if (parent_) parent_->moveToBack(this);
+}
+
+Vec2 DisplayObject::contentPosition() const {
+    DrawContext c = contextOf(parent_);
+    return {c.offsetX + c.scaleX * x, c.offsetY + c.scaleY * y};
+}
+
+DisplayObject::ContentBox DisplayObject::contentBox() const {
+    Placement pl = place(*this, contextOf(parent_));
+    return {pl.cx, pl.cy, std::abs(pl.w), std::abs(pl.h), pl.alpha};
+}
+
+bool DisplayObject::containsPoint(Vec2 p) const {
+    Placement pl = place(*this, contextOf(parent_));
+    float hw = std::abs(pl.w) / 2, hh = std::abs(pl.h) / 2;
+    return p.x >= pl.cx - hw && p.x <= pl.cx + hw && p.y >= pl.cy - hh && p.y <= pl.cy + hh;
+}
+
+bool DisplayObject::isShown() const {
+    const DisplayObject* o = this;
+    for (;;) {
+        if (!o->isVisible || o->removed_) return false;
+        if (!o->parent_) break;
+        o = o->parent_;
+    }
+    auto* root = dynamic_cast<const Group*>(o);
+    return root && root->isStage();
+}
+
+void DisplayObject::describe(nlohmann::json& objects, const DrawContext& parent) const {
+    if (!isVisible) return;
+    objects.push_back(describeCommon(*this, parent));
+}
+
+void Group::markTreeRemoved(bool removed) {
+    removed_ = removed;
+    for (const auto& child : children_) child->markTreeRemoved(removed);
+}
+
+// ---- Group ----
+
+std::shared_ptr<Group> Group::create(Group* parent) {
+    auto group = std::make_shared<Group>();
+    if (parent) parent->insert(group);
+    return group;
+}
+
+std::shared_ptr<Group> Group::createStage() {
+    auto stage = std::make_shared<Group>();
+    stage->stage_ = true;
+    return stage;
+}
+
+void Group::insert(DisplayObjectPtr child) { insertAt(children_.size(), std::move(child)); }
+
+void Group::insertAt(std::size_t index, DisplayObjectPtr child) {
+    if (!child || child.get() == this) return;
+    if (child->parent_) {  // re-parenting moves the object; it is not removed
+        Group* old = child->parent_;
+        auto it = findChild(old->children_, child.get());
+        if (it != old->children_.end()) {
+            if (old == this && static_cast<std::size_t>(it - children_.begin()) < index) --index;
+            old->children_.erase(it);
+        }
+    }
+    child->parent_ = this;
+    child->markTreeRemoved(false);
+    index = std::min(index, children_.size());
+    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
+}
+
+void Group::remove(DisplayObject* child) {
+    auto it = findChild(children_, child);
+    if (it == children_.end()) return;
+    DisplayObjectPtr keep = *it;  // alive until its flags are set
+    children_.erase(it);
+    keep->parent_ = nullptr;
+    keep->markTreeRemoved(true);
+}
+
+void Group::moveToFront(DisplayObject* child) {
+    auto it = findChild(children_, child);
+    if (it == children_.end()) return;
+    std::rotate(it, it + 1, children_.end());
+}
+
+void Group::moveToBack(DisplayObject* child) {
+    auto it = findChild(children_, child);
+    if (it == children_.end()) return;
+    std::rotate(children_.begin(), it, it + 1);
+}
+
+void Group::removeAll() {
+    auto old = std::move(children_);
+    children_.clear();
+    for (auto& child : old) {
+        child->parent_ = nullptr;
+        child->markTreeRemoved(true);
+    }
+}
+
+bool Group::containsPoint(Vec2 p) const {
+    for (const auto& child : children_) {
+        if (child->isVisible && child->containsPoint(p)) return true;
+    }
+    return false;
+}
+
+DrawContext Group::childContext(const DrawContext& parent) const {
+    DrawContext c;
+    c.offsetX = parent.offsetX + parent.scaleX * x;
+    c.offsetY = parent.offsetY + parent.scaleY * y;
+    c.scaleX = parent.scaleX * xScale;
+    c.scaleY = parent.scaleY * yScale;
+    c.alpha = parent.alpha * alpha;
+    return c;
+}
+
+void Group::draw(Renderer& renderer, const DrawContext& parent) const {
+    if (!isVisible) return;
+    DrawContext c = childContext(parent);
+    if (c.alpha <= 0) return;
+    for (const auto& child : children_) child->draw(renderer, c);
+}
+
+void Group::describe(nlohmann::json& objects, const DrawContext& parent) const {
+    if (!isVisible) return;
+    DrawContext c = childContext(parent);
+    for (const auto& child : children_) child->describe(objects, c);
+}
+
+// ---- Image ----
+
+void Image::draw(Renderer& renderer, const DrawContext& parent) const {
+    if (!isVisible) return;
+    Placement p = place(*this, parent);
+    if (p.alpha <= 0) return;
+    renderer.drawImage(file, p.cx, p.cy, p.w, p.h, rotation, p.alpha);
+}
+
+void Image::describe(nlohmann::json& objects, const DrawContext& parent) const {
+    if (!isVisible) return;
+    nlohmann::json j = describeCommon(*this, parent);
+    j["image"] = file;
+    objects.push_back(std::move(j));
+}
+
+// ---- Text ----
+
+void Text::measure(Renderer& renderer) {
+    Vec2 measured = renderer.measureText(text, font, size);
+    width = measured.x;
+    height = measured.y;
+    measuredText_ = text;
+    measuredFont_ = font;
+    measuredSize_ = size;
+}
+
+void measureChangedTexts(Group& root, Renderer& renderer) {
+    for (const auto& child : root.children()) {
+        if (auto* text = dynamic_cast<Text*>(child.get())) {
+            if (text->needsMeasure()) text->measure(renderer);
+        } else if (auto* group = dynamic_cast<Group*>(child.get())) {
+            measureChangedTexts(*group, renderer);
+        }
+    }
+}
+
+void Text::draw(Renderer& renderer, const DrawContext& parent) const {
+    if (!isVisible || text.empty()) return;
+    Placement p = place(*this, parent);
+    if (p.alpha <= 0) return;
+    renderer.drawText(text, font, size, color, p.cx, p.cy, xScale * parent.scaleX, yScale * parent.scaleY, rotation,
+                      p.alpha);
+}
+
+void Text::describe(nlohmann::json& objects, const DrawContext& parent) const {
+    if (!isVisible) return;
+    nlohmann::json j = describeCommon(*this, parent);
+    j["text"] = text;
+    j["font"] = font;
+    j["size"] = size;
+    j["color"] = colorJson(color);
+    objects.push_back(std::move(j));
+}
+
+// ---- Rect ----
+
+void Rect::draw(Renderer& renderer, const DrawContext& parent) const {
+    if (!isVisible) return;
+    Placement p = place(*this, parent);
+    if (p.alpha <= 0) return;
+    renderer.fillRect(p.cx, p.cy, p.w, p.h, fill, stroke, strokeWidth, cornerRadius, p.alpha);
+}
+
+void Rect::describe(nlohmann::json& objects, const DrawContext& parent) const {
+    if (!isVisible) return;
+    nlohmann::json j = describeCommon(*this, parent);
+    j["rect"] = colorJson(fill);
+    objects.push_back(std::move(j));
+}
+
+}  // namespace engine
