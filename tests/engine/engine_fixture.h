@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "harness/headless_game.h"
+#include "harness/temp_dir.h"
 
 namespace enginetest {
 

@@ -8,7 +8,7 @@
 
 #include "engine/platform/assets.h"
 #include "engine/render/renderer.h"
-#include "harness/headless_game.h"
+#include "harness/temp_dir.h"
 
 namespace {
 

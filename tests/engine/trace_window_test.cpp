@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "harness/headless_game.h"
+#include "harness/temp_dir.h"
 
 namespace {
 

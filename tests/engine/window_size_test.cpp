@@ -4,7 +4,7 @@
 #include "engine/platform/assets.h"
 #include "engine/render/renderer.h"
 #include "engine/desktop/window_size.h"
-#include "harness/headless_game.h"
+#include "harness/temp_dir.h"
 
 namespace {
 

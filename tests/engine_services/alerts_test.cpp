@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "harness/headless_game.h"
+#include "harness/temp_dir.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/platform/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/base/trace.h"
-#include "harness/headless_game.h"
+#include "harness/temp_dir.h"
 
 namespace {
 

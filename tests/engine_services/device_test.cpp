@@ -11,7 +11,7 @@
 
 #include "engine/platform/device.h"
 #include "engine/base/trace.h"
-#include "harness/headless_game.h"
+#include "harness/temp_dir.h"
 
 namespace {
 

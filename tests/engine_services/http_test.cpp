@@ -10,8 +10,8 @@
 
 #include "engine/net/http.h"
 #include "engine/base/trace.h"
-#include "harness/headless_game.h"
 #include "harness/loopback_server.h"
+#include "harness/temp_dir.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "engine/platform/storage.h"
 #include "harness/file_size_limit.h"
-#include "harness/headless_game.h"
+#include "harness/temp_dir.h"
 
 namespace {
 

@@ -1,11 +1,8 @@
 #include "harness/headless_game.h"
 #include "harness/loopback_settings.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,41 +19,7 @@ extern char** environ;
 
 namespace harness {
 
-// ---- TempDir ----
-
-TempDir::TempDir() {
-    std::filesystem::path base = std::filesystem::temp_directory_path();
-    std::string pattern = (base / "brimble-test-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!mkdtemp(buffer.data())) throw std::runtime_error("cannot make a temporary directory in " + base.string());
-    path_ = buffer.data();
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
 // ---- settings ----
-
-int closedLoopbackPort() {
-    // Bind to a free port, then close it: nothing listens there afterwards.
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return 9;  // the discard port: closed on any test machine
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof addr;
-    int port = 9;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
-        port = ntohs(addr.sin_port);
-    }
-    close(fd);
-    return port;
-}
 
 std::filesystem::path writeTestSettings(const std::filesystem::path& file, const std::string& baseUrl) {
     std::string base = baseUrl.empty() ? "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) : baseUrl;
@@ -147,20 +110,6 @@ nlohmann::json HeadlessGame::findText(const std::string& text) const {
 }
 
 // ---- the real binary ----
-
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-std::vector<std::string> namesIn(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 ProcessResult runBrimble(const std::vector<std::string>& args, const std::string& stdinText,
                          const std::vector<std::pair<std::string, std::string>>& env) {

@@ -10,26 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "harness/loopback_server.h"
+#include "harness/temp_dir.h"
 #include "game/shell/application.h"
 #include "game/shell/game_context.h"
 
 namespace harness {
-
-// A fresh directory, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-// A loopback port that nothing listens on: connections to it are refused at once.
-int closedLoopbackPort();
 
 // Writes a link settings file whose every address points to `baseUrl` (default: a closed
 // loopback port), so that no test reaches the outside network. Returns the file.
@@ -90,9 +76,5 @@ struct ProcessResult {
 // directory of the build is passed in the environment; `env` adds or overrides variables.
 ProcessResult runBrimble(const std::vector<std::string>& args, const std::string& stdinText = "",
                          const std::vector<std::pair<std::string, std::string>>& env = {});
-
-std::string readFile(const std::filesystem::path& file);
-// The names of the entries in `dir`, sorted.
-std::vector<std::string> namesIn(const std::filesystem::path& dir);
 
 }  // namespace harness

@@ -1,8 +1,31 @@
 #include "harness/loopback_server.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 
 namespace harness {
+
+int closedLoopbackPort() {
+    // Bind to a free port, then close it: nothing listens there afterwards.
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return 9;  // the discard port: closed on any test machine
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    int port = 9;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
+        port = ntohs(addr.sin_port);
+    }
+    close(fd);
+    return port;
+}
 
 LoopbackServer::LoopbackServer(const std::function<void(httplib::Server&)>& routes) {
     routes(server_);

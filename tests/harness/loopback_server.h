@@ -9,6 +9,9 @@
 
 namespace harness {
 
+// A loopback port that nothing listens on: connections to it are refused at once.
+int closedLoopbackPort();
+
 class LoopbackServer {
 public:
     explicit LoopbackServer(const std::function<void(httplib::Server&)>& routes);
