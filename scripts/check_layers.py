@@ -42,9 +42,9 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc")
 
 
-def layer_table():
+def layer_table(layers):
     level_of = {}
-    for level, folders in enumerate(LAYERS):
+    for level, folders in enumerate(layers):
         for folder in folders:
             level_of[folder] = level
     return level_of
@@ -135,8 +135,11 @@ def unit_of(path):
     return os.path.splitext(path)[0]
 
 
-def check(src):
-    level_of = layer_table()
+def check(src, layers=None, leans_on=None):
+    """Every fault of the tree at src against the table (the project's own by default)."""
+    layers = LAYERS if layers is None else layers
+    leans_on = LEANS_ON if leans_on is None else leans_on
+    level_of = layer_table(layers)
     includes = read_includes(src)
     faults = []
     folder_graph, unit_graph = {}, {}
@@ -156,7 +159,7 @@ def check(src):
             folder_graph.setdefault(mine, set()).add(theirs)
             if level_of[theirs] > level_of[mine]:
                 faults.append(f"{source}: includes {target}, a layer above ({theirs} is over {mine})")
-            elif level_of[theirs] == level_of[mine] and (mine, theirs) not in LEANS_ON:
+            elif level_of[theirs] == level_of[mine] and (mine, theirs) not in leans_on:
                 faults.append(f"{source}: includes {target}, beside it ({theirs} and {mine} share a layer)")
     for ring in rings(folder_graph):
         faults.append("folders in a ring: " + " -> ".join(ring))
