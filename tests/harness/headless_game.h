@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
-#include "game/shell/application.h"
-#include "game/shell/game_context.h"
+#include "game/app/application.h"
+#include "game/kit/game_context.h"
 
 namespace harness {
 
