@@ -14,7 +14,7 @@
 
 #include "game/play/level_scene.h"
 #include "harness/loopback_settings.h"
-#include "game/shell/application.h"
+#include "game/app/application.h"
 
 class BenchLevel {
 public:

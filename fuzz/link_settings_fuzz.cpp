@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/shell/link_settings.h"
+#include "game/kit/link_settings.h"
 #include "scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -29,9 +29,14 @@ LAYERS = [
     ["engine/desktop"],
     ["game"],
     ["game/storage"],
-    ["game/shell"],
-    ["game/demos", "game/promotion"],
-    ["game/menus", "game/overlays", "game/hints", "game/play"],
+    ["game/kit"],
+    ["game/promotion"],
+    ["game/demos", "game/overlays"],
+    ["game/menus", "game/hints", "game/play"],
+    ["game/keys"],
+    ["game/app"],
+    ["game/replay"],
+    ["game/process"],
     ["main.cpp"],
 ]
 

@@ -1,3 +1,3 @@
-#include "game/shell/application.h"
+#include "game/process/process.h"
 
 int main(int argc, char** argv) { return game::runApplication(argc, argv); }

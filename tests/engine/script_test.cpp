@@ -15,13 +15,6 @@ std::vector<engine::ScriptCommand> parse(const std::string& text, std::optional<
     return engine::parseScript(in, error);
 }
 
-engine::CommandLine parseArgs(std::vector<std::string> args) {
-    args.insert(args.begin(), "brimble");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    return engine::parseCommandLine(static_cast<int>(argv.size()), argv.data());
-}
-
 }  // namespace
 
 TEST(ScriptParser, ReadsEveryCommandWithCommentsAndBlankLines) {
@@ -214,43 +207,6 @@ TEST_F(ScriptRunTest, FailingCommandsReportTheirLine) {
     error = run("state " + (temp_.path() / "missing-dir" / "s.json").string() + "\n");
     ASSERT_TRUE(error);
     EXPECT_NE(error->reason.find("cannot write"), std::string::npos) << error->reason;
-}
-
-TEST(CommandLine, ParsesEveryOption) {
-    auto cl = parseArgs({"--headless", "--script", "-", "--scene", "balance_level7", "--data-dir", "/d", "--temp-dir",
-                         "/t", "--settings", "/s.json", "--seed", "42", "--trace", "/tr.jsonl", "--scale", "2"});
-    EXPECT_TRUE(cl.headless);
-    EXPECT_EQ(cl.script, "-");
-    EXPECT_EQ(cl.scene, "balance_level7");
-    EXPECT_EQ(cl.dataDir, std::filesystem::path("/d"));
-    EXPECT_EQ(cl.tempDir, std::filesystem::path("/t"));
-    EXPECT_EQ(cl.settings, std::filesystem::path("/s.json"));
-    EXPECT_EQ(cl.seed, 42u);
-    EXPECT_EQ(cl.trace, std::filesystem::path("/tr.jsonl"));
-    EXPECT_FLOAT_EQ(cl.scale, 2);
-    EXPECT_FALSE(cl.help);
-
-    auto plain = parseArgs({});
-    EXPECT_FALSE(plain.headless);
-    EXPECT_FALSE(plain.script);
-    EXPECT_FLOAT_EQ(plain.scale, 1);
-    EXPECT_TRUE(parseArgs({"--help"}).help);
-}
-
-TEST(CommandLine, RejectsBadOptionsWithAMessage) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"--headles"}, {"--seed"}, {"--seed", "-3"}, {"--seed", "12abc"}, {"--scale", "0"},
-        {"--scale", "x"}, {"--script"}, {"--scene", ""}, {"extra"},
-    };
-    for (const auto& args : cases) {
-        EXPECT_THROW(parseArgs(args), std::invalid_argument) << args[0];
-    }
-    try {
-        parseArgs({"--bogus"});
-    } catch (const std::invalid_argument& e) {
-        EXPECT_NE(std::string(e.what()).find("--bogus"), std::string::npos);
-    }
-    EXPECT_NE(engine::usage().find("--headless"), std::string::npos);
 }
 
 TEST(KeyNames, ReadAsSdlNamesTheyAreWithModifiers) {

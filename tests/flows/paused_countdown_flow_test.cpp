@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "flows/flow_support.h"
-#include "game/shell/sound.h"
+#include "game/kit/sound.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "game/app/application.h"
+#include "game/kit/game_context.h"
 #include "harness/loopback_server.h"
 #include "harness/temp_dir.h"
-#include "game/shell/application.h"
-#include "game/shell/game_context.h"
 
 namespace harness {
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "game/demos/timeline.h"
-#include "game/shell/game_context.h"
+#include "game/kit/game_context.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "game/play/level_scene.h"
 #include "game/play/shape_catalogue.h"
-#include "game/shell/keyboard.h"
+#include "game/keys/keyboard.h"
 #include "key_runs.h"
 
 namespace keytest {

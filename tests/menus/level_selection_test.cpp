@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/menus/level_grid.h"
-#include "game/shell/saved_game.h"
+#include "game/kit/saved_game.h"
 #include "game/storage/level_records.h"
 #include "shell/shell_test_support.h"
 

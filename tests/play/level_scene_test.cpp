@@ -5,7 +5,7 @@
 
 #include "game/play/level_table.h"
 #include "game/play/shape_catalogue.h"
-#include "game/shell/saved_game.h"
+#include "game/kit/saved_game.h"
 #include "game/storage/level_records.h"
 #include "level_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <optional>
 
-#include "game/promotion/promotion.h"
+#include "game/kit/connectivity.h"
 #include "promotion_fixture.h"
 
 namespace promotion_test {

@@ -1,7 +1,7 @@
 // The default settings file: every address and identifier present, of the right form,
 // on example domains only.
-#include "game/shell/link_settings.h"
-#include "game/shell/user_secrets.h"
+#include "game/kit/link_settings.h"
+#include "game/kit/user_secrets.h"
 
 #include <fstream>
 #include <regex>

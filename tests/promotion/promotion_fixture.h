@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
-#include "game/shell/game_context.h"
+#include "game/kit/game_context.h"
 #include "harness/loopback_server.h"
 
 namespace promotion_test {

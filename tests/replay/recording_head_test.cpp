@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/base/base64.h"
-#include "game/shell/recording_head.h"
+#include "game/replay/recording_head.h"
 #include "game/storage/level_records.h"
 #include "harness/headless_game.h"
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "game/shell/scene_catalogue.h"
+#include "game/app/scene_catalogue.h"
 #include "harness/headless_game.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/shell/navigation.h"
+#include "game/kit/navigation.h"
 
 #include <gtest/gtest.h>
 

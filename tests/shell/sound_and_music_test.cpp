@@ -1,7 +1,7 @@
 // The two toggles, the music that runs through every scene, and the application events.
 #include <gtest/gtest.h>
 
-#include "game/shell/sound.h"
+#include "game/kit/sound.h"
 #include "shell/shell_test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <httplib.h>
 
 
-#include "game/shell/sound.h"
+#include "game/kit/sound.h"
 #include "harness/loopback_server.h"
 #include "shell/shell_test_support.h"
 

@@ -2,7 +2,7 @@
 // writes the files, and the files carry the game across restarts.
 #include <gtest/gtest.h>
 
-#include "game/shell/saved_game.h"
+#include "game/kit/saved_game.h"
 #include "game/storage/level_records.h"
 #include "harness/headless_game.h"
 #include "scratch_dir.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "game/promotion/promotion.h"
-#include "game/shell/sound.h"
+#include "game/kit/sound.h"
 
 namespace game::demos {
 

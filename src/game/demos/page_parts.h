@@ -7,7 +7,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/core/scope.h"
-#include "game/shell/game_context.h"
+#include "game/kit/game_context.h"
 
 namespace game::demos {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/shell/sound.h"
+#include "game/kit/sound.h"
 
 namespace game::demos {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/scope.h"
-#include "game/shell/game_context.h"
+#include "game/kit/game_context.h"
 
 namespace game::demos {
 

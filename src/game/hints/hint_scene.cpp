@@ -1,7 +1,7 @@
 #include "game/hints/hint_scene.h"
 
 #include "engine/core/engine.h"
-#include "game/shell/sound.h"
+#include "game/kit/sound.h"
 
 namespace game {
 

@@ -10,8 +10,8 @@
 #include "engine/core/scene.h"
 #include "game/demos/page_parts.h"
 #include "game/demos/timeline.h"
-#include "game/shell/game_context.h"
-#include "game/shell/key_targets.h"
+#include "game/kit/game_context.h"
+#include "game/kit/key_targets.h"
 
 namespace game {
 

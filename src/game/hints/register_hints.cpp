@@ -1,5 +1,6 @@
+#include "game/hints/register_hints.h"
+
 #include "game/hints/hint_scene.h"
-#include "game/shell/scene_catalogue.h"
 
 namespace game {
 

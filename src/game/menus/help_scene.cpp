@@ -7,7 +7,7 @@
 #include "engine/core/engine.h"
 #include "game/demos/demonstrations.h"
 #include "game/demos/page_parts.h"
-#include "game/shell/sound.h"
+#include "game/kit/sound.h"
 
 namespace game {
 

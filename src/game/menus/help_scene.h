@@ -9,8 +9,8 @@
 #include "engine/ui/button.h"
 #include "engine/core/scene.h"
 #include "game/demos/timeline.h"
-#include "game/shell/game_context.h"
-#include "game/shell/key_targets.h"
+#include "game/kit/game_context.h"
+#include "game/kit/key_targets.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 // "balance_levelSelection": the fifteen levels as a grid of tiles with locks and stars.
 #include "engine/core/scene.h"
-#include "game/shell/game_context.h"
-#include "game/shell/key_targets.h"
+#include "game/kit/game_context.h"
+#include "game/kit/key_targets.h"
 
 namespace game {
 

@@ -1,11 +1,12 @@
 #include "game/menus/main_menu.h"
 
 #include "game/promotion/promotion.h"
-#include "game/shell/game_button.h"
-#include "game/shell/navigation.h"
-#include "game/shell/setting_toggle.h"
-#include "game/shell/sound.h"
-#include "game/shell/saved_game.h"
+#include "game/kit/app_lifecycle.h"
+#include "game/kit/game_button.h"
+#include "game/kit/navigation.h"
+#include "game/kit/setting_toggle.h"
+#include "game/kit/sound.h"
+#include "game/kit/saved_game.h"
 
 namespace game {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/core/scene.h"
-#include "game/shell/game_context.h"
+#include "game/kit/game_context.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
+#include "game/menus/register_menus.h"
+
 #include "game/menus/help_scene.h"
-#include "game/shell/scene_catalogue.h"
 
 namespace game {
 

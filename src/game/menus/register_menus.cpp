@@ -1,7 +1,8 @@
+#include "game/menus/register_menus.h"
+
 #include "game/menus/level_selection.h"
 #include "game/menus/main_menu.h"
-#include "game/shell/navigation.h"
-#include "game/shell/scene_catalogue.h"
+#include "game/kit/navigation.h"
 
 namespace game {
 

@@ -11,10 +11,10 @@
 #include "game/overlays/results_layout.h"
 #include "game/overlays/scoring.h"
 #include "game/promotion/promotion.h"
-#include "game/shell/game_button.h"
-#include "game/shell/navigation.h"
-#include "game/shell/records_access.h"
-#include "game/shell/sound.h"
+#include "game/kit/game_button.h"
+#include "game/kit/navigation.h"
+#include "game/kit/records_access.h"
+#include "game/kit/sound.h"
 #include "game/storage/level_records.h"
 
 namespace game::anim {

@@ -7,17 +7,14 @@
 
 #include "engine/scene/display.h"
 #include "engine/scene/transitions.h"
-#include "game/play/piece.h"
-#include "game/shell/game_context.h"
+#include "game/kit/game_context.h"
 
 namespace game {
-
-class LevelScene;
 
 // What the level hands to the pause overlay, in the level's order; each may be absent
 // and the overlay only touches what it is given.
 struct PauseArguments {
-    PieceList* pieces = nullptr;               // every piece in play, the waiting one included
+    std::function<void()> removePieces;        // takes every piece in play off, the waiting one included
     engine::ImagePtr nextObjectPreview;
     engine::DisplayObjectPtr base;
     engine::TransitionId tran = engine::kNoTransition;  // the Resume button's slide-in

@@ -5,10 +5,10 @@
 
 #include "engine/core/engine.h"
 #include "game/overlays/overlays.h"
-#include "game/shell/game_button.h"
-#include "game/shell/navigation.h"
-#include "game/shell/setting_toggle.h"
-#include "game/shell/sound.h"
+#include "game/kit/game_button.h"
+#include "game/kit/navigation.h"
+#include "game/kit/setting_toggle.h"
+#include "game/kit/sound.h"
 
 namespace game::anim {
 namespace {
@@ -99,12 +99,7 @@ private:
     void leaveLevel() {
         auto& engine = ctx_.engine;
         engine.physics().start();
-        if (args_.pieces) {
-            for (auto& piece : *args_.pieces) {
-                if (piece && piece->view) piece->view->removeSelf();
-            }
-            args_.pieces->clear();
-        }
+        if (args_.removePieces) args_.removePieces();
         if (args_.nextObjectPreview) args_.nextObjectPreview->removeSelf();
         engine.transitions().cancel(slide_);
         if (args_.countdownImage) args_.countdownImage->removeSelf();

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/scene/display.h"
-#include "game/shell/game_button.h"
-#include "game/shell/game_context.h"
+#include "game/kit/game_button.h"
+#include "game/kit/game_context.h"
 
 namespace game::anim {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "game/overlays/overlays.h"
-#include "game/shell/sound.h"
-#include "game/shell/saved_game.h"
+#include "game/kit/sound.h"
+#include "game/kit/saved_game.h"
 
 namespace game {
 namespace {

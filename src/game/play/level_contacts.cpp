@@ -1,7 +1,7 @@
 // The collision handler of dropped pieces: the landing contact and the sensor rule.
 #include "game/play/level_scene.h"
 
-#include "game/shell/sound.h"
+#include "game/kit/sound.h"
 
 namespace game {
 

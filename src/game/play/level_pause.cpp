@@ -3,7 +3,7 @@
 #include "game/play/level_scene.h"
 
 #include "game/overlays/overlays.h"
-#include "game/shell/sound.h"
+#include "game/kit/sound.h"
 
 namespace game {
 namespace {
@@ -91,7 +91,12 @@ void LevelScene::pause() {
     tran_ = scope().transition(resumeButton_, slide);
 
     PauseArguments args;
-    args.pieces = &pieces_;
+    args.removePieces = [this] {
+        for (auto& piece : pieces_) {
+            if (piece && piece->view) piece->view->removeSelf();
+        }
+        pieces_.clear();
+    };
     args.nextObjectPreview = preview_;
     args.base = base_->view;
     args.tran = tran_;

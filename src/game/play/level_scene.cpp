@@ -6,7 +6,7 @@
 
 #include "game/play/rules/timer_set.h"
 #include "game/play/shape_catalogue.h"
-#include "game/shell/sound.h"
+#include "game/kit/sound.h"
 
 namespace game {
 namespace {

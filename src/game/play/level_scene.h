@@ -13,8 +13,8 @@
 #include "game/play/level_table.h"
 #include "game/play/shape_catalogue.h"
 #include "game/play/special_rule.h"
-#include "game/shell/game_context.h"
-#include "game/shell/key_targets.h"
+#include "game/kit/game_context.h"
+#include "game/kit/key_targets.h"
 
 namespace game {
 

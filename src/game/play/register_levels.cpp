@@ -1,7 +1,8 @@
+#include "game/play/register_levels.h"
+
 #include <memory>
 
 #include "game/play/level_scene.h"
-#include "game/shell/scene_catalogue.h"
 
 namespace game {
 

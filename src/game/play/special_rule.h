@@ -42,7 +42,7 @@
 #include "engine/core/engine.h"
 #include "game/play/level_table.h"
 #include "game/play/piece.h"
-#include "game/shell/game_context.h"
+#include "game/kit/game_context.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/promotion/advert_client.h"
 
-#include "game/shell/game_context.h"
+#include "game/kit/game_context.h"
 
 namespace game {
 

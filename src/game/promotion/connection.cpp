@@ -2,7 +2,7 @@
 #include "engine/core/engine.h"
 #include "game/promotion/promotion.h"
 #include "game/promotion/store_rating.h"
-#include "game/shell/saved_game.h"
+#include "game/kit/saved_game.h"
 
 namespace game {
 

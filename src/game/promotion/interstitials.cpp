@@ -4,8 +4,8 @@
 
 #include "game/promotion/advert_client.h"
 #include "game/promotion/promotion.h"
-#include "game/shell/user_secrets.h"
-#include "game/shell/saved_game.h"
+#include "game/kit/user_secrets.h"
+#include "game/kit/saved_game.h"
 
 namespace game {
 namespace {

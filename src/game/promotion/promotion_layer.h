@@ -2,7 +2,7 @@
 // The stage's layer for what the promotion shows outside every scene (the spot image,
 // the rating prompt): just above the scenes, below the engine's alerts.
 #include "engine/scene/display.h"
-#include "game/shell/game_context.h"
+#include "game/kit/game_context.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include "game/promotion/promotion.h"
 #include "game/promotion/promotion_layer.h"
 #include "game/promotion/store_rating.h"
-#include "game/shell/sound.h"
-#include "game/shell/saved_game.h"
+#include "game/kit/sound.h"
+#include "game/kit/saved_game.h"
 
 namespace game::anim {
 namespace {

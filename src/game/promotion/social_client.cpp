@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
-#include "game/shell/game_context.h"
-#include "game/shell/user_secrets.h"
+#include "game/kit/game_context.h"
+#include "game/kit/user_secrets.h"
 
 namespace game {
 namespace {

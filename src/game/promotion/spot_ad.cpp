@@ -5,7 +5,7 @@
 #include "game/promotion/promotion.h"
 #include "game/promotion/promotion_layer.h"
 #include "game/promotion/spot_feed.h"
-#include "game/shell/navigation.h"
+#include "game/kit/navigation.h"
 
 namespace game {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // The player's choice to rate, shared by the menu's Rate us and the rating prompt's Yes.
-#include "game/shell/game_context.h"
+#include "game/kit/game_context.h"
 
 namespace game {
 

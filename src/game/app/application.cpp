@@ -1,0 +1,118 @@
+#include "game/app/application.h"
+#include "game/keys/focus_keys.h"
+
+#include "game/keys/keyboard.h"
+#include "game/app/scene_catalogue.h"
+#include "game/app/startup.h"
+#include "game/keys/window_focus.h"
+
+namespace game {
+
+namespace {
+
+template <typename T>
+nlohmann::json orNull(const std::optional<T>& value) {
+    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+}
+
+engine::EngineOptions engineOptions(const ApplicationOptions& o) {
+    engine::EngineOptions e;
+    e.headless = o.headless;
+    if (!o.assetDir.empty()) e.assetDir = o.assetDir;
+    e.documentsDir = o.dataDir;
+    e.tempDir = o.tempDir;
+    e.seed = o.seed;
+    e.tracePath = o.traceFile;
+    e.scale = o.scale;
+    e.window = o.window;
+    return e;
+}
+
+}  // namespace
+
+Application::Application(ApplicationOptions options) : options_(std::move(options)) {
+    std::filesystem::path settingsFile =
+        options_.settingsFile.empty() ? defaultLinkSettingsFile() : options_.settingsFile;
+    std::string why;
+    std::optional<LinkSettings> links = loadLinkSettings(settingsFile, &why);
+    if (!links) throw StartupError(why);
+    try {
+        engine_ = std::make_unique<engine::Engine>(engineOptions(options_));
+    } catch (const engine::AssetError&) {
+        throw;
+    } catch (const std::runtime_error& e) {  // e.g. a trace file that cannot be written
+        throw StartupError(e.what());
+    }
+    ctx_ = std::make_unique<GameContext>(*engine_);
+    ctx_->links = std::move(*links);
+    if (options_.networkFromRecording) engine_->http().replayFromRecording();
+    if (options_.connectivityCheckWaits) ctx_->connectivityCheckWaits = *options_.connectivityCheckWaits;
+    engine_->setStateProvider([this](nlohmann::json& state) { state["session"] = sessionState(); });
+}
+
+Application::~Application() {
+    // The scenes use the context, and the context holds display objects and service
+    // clients that use the engine: scenes first, then the context, then the engine.
+    if (engine_) engine_->scenes().clear();
+    ctx_.reset();
+    engine_.reset();
+}
+
+void Application::start(const std::string& firstScene) {
+    std::string scene = !firstScene.empty() ? firstScene : !options_.scene.empty() ? options_.scene : kFirstScene;
+    registerAllScenes(*ctx_);
+    if (!engine_->scenes().isRegistered(scene)) throw StartupError("unknown scene \"" + scene + "\"");
+    installKeyboard(*ctx_);
+    installWindowFocusHandler(*ctx_);
+    startUp(*ctx_, scene);
+    GameContext& ctx = *ctx_;
+    installPadKeys(*engine_, [&ctx](const engine::KeyPress& key) { routeKey(ctx, key); });
+}
+
+std::optional<engine::ScriptError> Application::runScript(const std::vector<engine::ScriptCommand>& commands) {
+    return engine::runScript(*engine_, commands);
+}
+
+int Application::run(engine::ScriptPlayer* replay) { return engine::runWindowLoop(*engine_, options_.window, replay); }
+
+nlohmann::json Application::sessionState() const {
+    const SessionState& s = ctx_->session;
+    nlohmann::json j;
+    j["font"] = s.font;
+    j["internet"] = orNull(s.internet);
+    j["loadGame"] = s.loadGame;
+    j["buttonActive"] = s.buttonActive;
+    j["currentLevel"] = s.currentLevel;
+    j["gameMode"] = orNull(s.gameMode);
+    j["mainLevel"] = orNull(s.mainLevel);
+    j["seconds"] = s.seconds;
+    j["minutes"] = s.minutes;
+    j["savedObjects"] = s.savedObjects;
+    j["soundMute"] = s.soundMute;
+    j["musicMute"] = s.musicMute;
+    j["backgroundMusicChannel"] = orNull(s.backgroundMusicChannel);
+    j["rateUsSession"] = orNull(s.rateUsSession);
+    j["continuous3LevelCompletes"] = orNull(s.continuous3LevelCompletes);
+    j["popUpFlag"] = orNull(s.popUpFlag);
+    j["displayBanner"] = s.displayBanner;
+    j["spotadFlag"] = s.spotadFlag;
+    j["adgenerated"] = s.adgenerated;
+    j["spotImage"] = s.spotImage ? nlohmann::json(!s.spotImage->isRemoved()) : nlohmann::json(nullptr);
+    j["spotadUrl"] = orNull(s.spotadUrl);
+    j["soundsLoaded"] = s.soundsLoaded;
+    // The sound handles, by the file each one holds.
+    const SoundHandles& h = s.sounds;
+    const std::pair<const char*, engine::SoundId> sounds[] = {
+        {"bgBackgroundSound", h.bgBackgroundSound}, {"bgTapSound", h.bgTapSound},
+        {"collisionSound", h.collisionSound},       {"levelCompleteSound", h.levelCompleteSound},
+        {"levelFailedSound", h.levelFailedSound},   {"highScoreSound", h.highScoreSound},
+        {"starSound", h.starSound},                 {"timerSound", h.timerSound},
+        {"explosionSound", h.explosionSound},       {"shapeRemoveSound", h.shapeRemoveSound},
+    };
+    for (const auto& [name, id] : sounds) {
+        j[name] = id == engine::kNoSound ? nlohmann::json(nullptr) : nlohmann::json(engine_->audio().fileOf(id));
+    }
+    return j;
+}
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#pragma once
+// The application: the command line, the engine, the game context and start-up, then the
+// headless script or the window loop. The test harness boots the whole game in-process
+// through the same class, so a test runs exactly what the binary runs.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/automation/runner.h"
+#include "game/kit/game_context.h"
+
+struct SDL_Window;
+
+namespace game {
+
+inline constexpr const char* kFirstScene = "balance_menu";
+
+struct ApplicationOptions {
+    bool headless = true;
+    std::string scene;                    // empty: kFirstScene
+    std::filesystem::path assetDir;       // empty: engine::Assets::defaultDirectory()
+    std::filesystem::path dataDir;        // empty: the user's data directory for the game
+    std::filesystem::path tempDir;        // empty: a per-user temporary directory
+    std::filesystem::path settingsFile;   // empty: defaultLinkSettingsFile()
+    std::optional<std::filesystem::path> traceFile;
+    std::optional<std::uint64_t> seed;    // unset: from the wall clock
+    float scale = 1;                      // headless output pixels per content unit
+    SDL_Window* window = nullptr;         // window mode: where to draw
+    // A replay: the network's answers come from the recording, and its connectivity check
+    // waits (or not) as the recorded one did; unset: as this mode does.
+    bool networkFromRecording = false;
+    std::optional<bool> connectivityCheckWaits;
+};
+
+// A start-up failure the player caused (a bad settings file, an unknown scene): a message,
+// exit code 2.
+class StartupError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Application {
+public:
+    // Reads the link settings and builds the engine and the context; throws StartupError.
+    explicit Application(ApplicationOptions options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    GameContext& ctx() { return *ctx_; }
+    engine::Engine& engine() { return *engine_; }
+    const ApplicationOptions& options() const { return options_; }
+
+    // Registers every scene, runs start-up and opens `firstScene` (empty: the scene of the
+    // options, else the menu). Throws StartupError when that scene is not registered.
+    void start(const std::string& firstScene = "");
+    // Headless: runs script commands on the virtual clock.
+    std::optional<engine::ScriptError> runScript(const std::vector<engine::ScriptCommand>& commands);
+    // Window mode: the event loop until the window closes (or, with `replay`, until the
+    // recording has played or Escape stops it); the exit code.
+    int run(engine::ScriptPlayer* replay = nullptr);
+
+    // The `session` section of the state dump.
+    nlohmann::json sessionState() const;
+
+private:
+    ApplicationOptions options_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<GameContext> ctx_;
+};
+
+}  // namespace game

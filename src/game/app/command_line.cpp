@@ -1,0 +1,111 @@
+#include "game/app/command_line.h"
+
+#include <stdexcept>
+
+#include "engine/base/parse_number.h"
+
+namespace game {
+
+std::string usage() {
+    return "usage: brimble [--headless] [--script FILE|-] [--scene NAME] [--data-dir DIR] [--temp-dir DIR]\n"
+           "               [--settings FILE] [--seed N] [--trace FILE] [--scale F] [--fullscreen|--windowed]\n"
+           "               [--version] [--help] [--record FILE] [--replay FILE] [--interactive]\n"
+           "\n"
+           "  --headless       no window and no audio device; runs the script on a virtual clock\n"
+           "  --script FILE|-  the script to run (- reads standard input); needs --headless\n"
+           "  --scene NAME     open this scene after start-up instead of \"balance_menu\"\n"
+           "  --data-dir DIR   the documents directory (saved games)\n"
+           "  --temp-dir DIR   the temporary directory\n"
+           "  --settings FILE  the link settings file\n"
+           "  --seed N         the seed of every random pick\n"
+           "  --trace FILE     write one JSON object a line for each outward effect\n"
+           "  --scale F        headless: output pixels per content unit for 'shot' (default 1)\n"
+           "  --fullscreen     start in full screen (F11 or Alt+Enter switches; the choice is kept)\n"
+           "  --windowed       start in a window\n"
+           "  --version        print the name and version\n"
+           "  --record FILE    record the session (every input, the start and the final digest) as a script\n"
+           "  --replay FILE    play a recording in the window in real time; Escape stops it\n"
+           "                   (the window always records into DATA-DIR/last-session.replay)\n"
+           "  --interactive    headless: one command a line from standard input, one JSON answer a line\n"
+           "\n"
+           "Script commands, one a line ('#' starts a comment; coordinates in content units):\n"
+           "  wait MS | tap X Y | down X Y | move X Y | up X Y | cancel X Y | drag X1 Y1 X2 Y2 MS\n"
+           "  key NAME | pad BUTTON | stick X Y | alert N | suspend | resume | minimize | restore\n"
+           "  unfocus | focus | exit\n"
+           "  shot FILE.png | state FILE.json | quit\n"
+           "  queue INPUT (posted without a step: the next step delivers it) | digest sha256 HEX\n"
+           "A recording's head, before every other command: version TEXT | seed N | scene NAME |\n"
+           "  settings JSON | file NAME \"TEXT\" | file NAME base64 DATA | record V1 .. V10 |\n"
+           "  connectivity wait|beside\n"
+           "A recording's network answers (a replay sends nothing out): answer N ok|failed STATUS [BASE64]\n"
+           "  (the session's Nth request; the next step delivers it)\n"
+           "Live mode (--interactive): every line gets one JSON line, {\"ok\":true} or\n"
+           "  {\"ok\":false,\"error\":\"...\"}; 'state -' answers with the state dump itself.\n"
+           "\n"
+           "Exit codes: 0 done, 1 no window or another failure, 2 bad command line, settings, scene or\n"
+           "script (\"LINE: reason\" on stderr), 3 missing asset, 4 a replay that diverged from its\n"
+           "recording (its final state's digest differs, or the game made other network requests).\n";
+}
+
+
+CommandLine parseCommandLine(int argc, char** argv) {
+    CommandLine cl;
+    auto value = [&](int& i, const std::string& option) -> std::string {
+        if (i + 1 >= argc) throw std::invalid_argument(option + " needs a value");
+        return argv[++i];
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--headless") {
+            cl.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            cl.help = true;
+        } else if (arg == "--version") {
+            cl.version = true;
+        } else if (arg == "--fullscreen" || arg == "--windowed") {
+            const bool fullscreen = arg == "--fullscreen";
+            if (cl.fullscreen && *cl.fullscreen != fullscreen) {
+                throw std::invalid_argument("--fullscreen and --windowed cannot both be given");
+            }
+            cl.fullscreen = fullscreen;
+        } else if (arg == "--script") {
+            cl.script = value(i, arg);
+        } else if (arg == "--scene") {
+            cl.scene = value(i, arg);
+            if (cl.scene->empty()) throw std::invalid_argument("--scene needs a name");
+        } else if (arg == "--data-dir") {
+            cl.dataDir = value(i, arg);
+        } else if (arg == "--temp-dir") {
+            cl.tempDir = value(i, arg);
+        } else if (arg == "--settings") {
+            cl.settings = value(i, arg);
+        } else if (arg == "--record") {
+            cl.record = value(i, arg);
+        } else if (arg == "--replay") {
+            cl.replay = value(i, arg);
+        } else if (arg == "--interactive") {
+            cl.interactive = true;
+        } else if (arg == "--trace") {
+            cl.trace = value(i, arg);
+        } else if (arg == "--seed") {
+            std::string text = value(i, arg);
+            std::uint64_t seed = 0;
+            if (!engine::parseUnsigned(text, seed)) {
+                throw std::invalid_argument("--seed needs a whole number, not '" + text + "'");
+            }
+            cl.seed = seed;
+        } else if (arg == "--scale") {
+            std::string text = value(i, arg);
+            double scale = 0;
+            if (!engine::parseNumber(text, scale) || scale <= 0 || scale > 8) {
+                throw std::invalid_argument("--scale needs a number above 0 and at most 8, not '" + text + "'");
+            }
+            cl.scale = static_cast<float>(scale);
+        } else {
+            throw std::invalid_argument("unknown option '" + arg + "'");
+        }
+    }
+    return cl;
+}
+
+}  // namespace game

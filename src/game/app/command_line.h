@@ -1,0 +1,34 @@
+#pragma once
+// The game's command line:
+//
+//   brimble [--headless] [--script FILE|-] [--scene NAME] [--data-dir DIR] [--temp-dir DIR]
+//           [--settings FILE] [--seed N] [--trace FILE] [--scale F] [--fullscreen|--windowed]
+//           [--version] [--help] [--record FILE] [--replay FILE] [--interactive]
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace game {
+
+struct CommandLine {
+    bool headless = false;
+    std::optional<std::string> script;  // a file, or "-" for standard input
+    std::optional<std::string> scene;
+    std::optional<std::filesystem::path> dataDir, tempDir, settings, trace;
+    std::optional<std::uint64_t> seed;
+    float scale = 1;
+    bool help = false;
+    bool version = false;
+    // Window mode: full screen or a window for this run, over the remembered choice.
+    std::optional<bool> fullscreen;
+    std::optional<std::filesystem::path> record;  // record the session into this file
+    std::optional<std::string> replay;            // window: play this recording in real time
+    bool interactive = false;                     // headless: commands from standard input
+};
+
+// Throws std::invalid_argument with a message for a bad command line.
+CommandLine parseCommandLine(int argc, char** argv);
+std::string usage();
+
+}  // namespace game

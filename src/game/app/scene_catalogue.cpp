@@ -1,0 +1,34 @@
+#include "game/app/scene_catalogue.h"
+
+#include <algorithm>
+
+#include "game/hints/register_hints.h"
+#include "game/kit/navigation.h"
+#include "game/menus/register_menus.h"
+#include "game/play/register_levels.h"
+
+namespace game {
+
+void registerAllScenes(GameContext& ctx) {
+    registerMenuScenes(ctx);
+    registerHelpScene(ctx);
+    registerLevelScenes(ctx);
+    registerHintScenes(ctx);
+}
+
+std::vector<std::string> sceneNames() {
+    std::vector<std::string> names{kMenuScene, kLevelSelectionScene, kHelpScene};
+    for (int level = 1; level <= kLevelCount; ++level) {
+        names.push_back(levelSceneName(level));
+        if (auto hint = hintSceneName(level)) names.push_back(*hint);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool isSceneName(const std::string& name) {
+    const std::vector<std::string> names = sceneNames();
+    return std::binary_search(names.begin(), names.end(), name);
+}
+
+}  // namespace game

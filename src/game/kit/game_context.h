@@ -1,0 +1,37 @@
+#pragma once
+// The one context through which game code reaches the engine, the session values, the
+// link settings and the game's own service clients. Owned by the application; scenes
+// get a reference when they are built. No hidden globals.
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "game/kit/link_settings.h"
+#include "game/kit/session_state.h"
+#include "game/storage/save_ledger.h"
+
+namespace game {
+
+class LevelRecords;      // storage/level_records.h
+class AdvertClient;      // promotion/advert_client.h
+class SocialClient;      // promotion/social_client.h
+
+struct GameContext {
+    engine::Engine& engine;
+    SessionState session;
+    LinkSettings links;
+    std::shared_ptr<LevelRecords> records;    // the connection `anim` keeps to "data.db"
+    // What this run has done to its saves: copies of damaged files kept, failures told.
+    std::shared_ptr<SaveLedger> saveLedger = std::make_shared<SaveLedger>();
+    std::shared_ptr<AdvertClient> adverts;
+    std::shared_ptr<SocialClient> social;
+    // Where user secrets live (the social network's access token): the user's own settings
+    // file, outside the repository. Empty: none.
+    std::filesystem::path userSecretsFile;
+    // Whether the connectivity check waits for its answer (headless) or runs beside play
+    // (the window); a replay checks the way its recording did.
+    bool connectivityCheckWaits;
+
+    explicit GameContext(engine::Engine& e) : engine(e), connectivityCheckWaits(e.headless()) {}
+};
+
+}  // namespace game

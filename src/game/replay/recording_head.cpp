@@ -1,0 +1,173 @@
+#include "game/replay/recording_head.h"
+
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/base64.h"
+#include "engine/base/bounded_read.h"
+#include "engine/base/parse_number.h"
+#include "engine/platform/storage.h"
+#include "game/storage/game_data.h"
+
+namespace game {
+
+namespace {
+
+const char* const kCopiedFiles[] = {kGameDataFile, kLevelInfoFile};
+
+std::string fileLine(const std::string& name, const std::string& bytes) {
+    try {
+        // A JSON string keeps the text exact and readable; it refuses bytes that are not UTF-8.
+        return "file " + name + " " + nlohmann::json(bytes).dump();
+    } catch (const nlohmann::json::exception&) {
+        return "file " + name + " base64 " + engine::base64Encode(bytes);
+    }
+}
+
+std::string recordLine(const LevelRecordRow& row) {
+    std::string line = "record";
+    for (const auto& value : row) line += value ? " " + std::to_string(*value) : " null";
+    return line;
+}
+
+std::optional<std::string> settingsLine(const std::filesystem::path& file) {
+    auto text = engine::Storage::readFile(file, engine::kSettingsFileLimit);
+    if (!text) return std::nullopt;
+    try {
+        return "settings " + nlohmann::json::parse(*text).dump();
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> readFileCopy(const std::string& rest, RecordingHead& head) {
+    auto space = rest.find(' ');
+    std::string name = rest.substr(0, space);
+    bool known = name == kGameDataFile || name == kLevelInfoFile;
+    if (!known) return "'file' copies \"gameData.txt\" or \"levelInfo.txt\", not '" + name + "'";
+    std::string data = space == std::string::npos ? "" : rest.substr(space + 1);
+    if (data.rfind("base64 ", 0) == 0) {
+        auto bytes = engine::base64Decode(data.substr(7));
+        if (!bytes) return "'file " + name + "' has broken base64";
+        head.files[name] = *bytes;
+        return std::nullopt;
+    }
+    try {
+        nlohmann::json text = nlohmann::json::parse(data);
+        if (!text.is_string()) throw std::invalid_argument("not a string");
+        head.files[name] = text.get<std::string>();
+    } catch (const std::exception&) {
+        return "'file " + name + "' needs the file's text as a JSON string, or base64 DATA";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> readRecordRow(const std::string& rest, RecordingHead& head) {
+    std::istringstream words(rest);
+    LevelRecordRow row;
+    std::size_t count = 0;
+    std::string word;
+    while (words >> word) {
+        if (count == row.size()) return "'record' needs " + std::to_string(row.size()) + " values";
+        std::uint64_t magnitude = 0;
+        const bool negative = word.size() > 1 && word[0] == '-';
+        const std::uint64_t limit = negative ? 1ULL << 63 : (1ULL << 63) - 1;  // SQLite's whole numbers
+        if (word == "null") {
+            row[count] = std::nullopt;
+        } else if (engine::parseUnsigned(negative ? word.substr(1) : word, magnitude) && magnitude <= limit) {
+            row[count] = negative ? static_cast<long long>(~(magnitude - 1)) : static_cast<long long>(magnitude);
+        } else {
+            return "'record' takes whole numbers or null, not '" + word + "'";
+        }
+        ++count;
+    }
+    if (count != row.size()) return "'record' needs " + std::to_string(row.size()) + " values";
+    head.records.push_back(row);
+    return std::nullopt;
+}
+
+std::optional<std::string> readHeadCommand(const engine::ScriptCommand& c, RecordingHead& head) {
+    if (c.name == "version") {
+        head.version = c.word;
+    } else if (c.name == "seed") {
+        std::uint64_t seed = 0;
+        engine::parseUnsigned(c.word, seed);  // the parser has checked it
+        head.seed = seed;
+    } else if (c.name == "scene") {
+        head.scene = c.word;
+    } else if (c.name == "settings") {
+        try {
+            if (!nlohmann::json::parse(c.word).is_object()) return "'settings' needs a JSON object";
+        } catch (const nlohmann::json::exception&) {
+            return "'settings' needs a JSON object";
+        }
+        head.settingsJson = c.word;
+    } else if (c.name == "file") {
+        return readFileCopy(c.word, head);
+    } else if (c.name == "record") {
+        return readRecordRow(c.word, head);
+    } else if (c.name == "connectivity") {
+        if (c.word != "wait" && c.word != "beside") return "'connectivity' needs 'wait' or 'beside'";
+        head.connectivityCheckWaits = c.word == "wait";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> recordingHeadLines(const SessionStart& start) {
+    std::vector<std::string> lines = {
+        "# A recorded session of Brimble. Replay it: brimble --headless --script FILE, or brimble --replay FILE",
+        std::string("version ") + BRIMBLE_VERSION,
+        "seed " + std::to_string(start.seed),
+        "scene " + start.scene,
+    };
+    if (auto settings = settingsLine(start.settingsFile)) lines.push_back(*settings);
+    lines.push_back(start.connectivityCheckWaits ? "connectivity wait" : "connectivity beside");
+    for (const char* name : kCopiedFiles) {
+        if (auto bytes = engine::Storage::readFile(start.dataDir / name)) lines.push_back(fileLine(name, *bytes));
+    }
+    std::filesystem::path records = start.dataDir / kLevelRecordsFile;
+    std::error_code ec;
+    if (std::filesystem::exists(records, ec)) {
+        LevelRecords connection(records);
+        for (const auto& row : connection.rows()) lines.push_back(recordLine(row));
+    }
+    return lines;
+}
+
+std::optional<engine::ScriptError> readRecordingHead(const std::vector<engine::ScriptCommand>& commands,
+                                                     RecordingHead& head) {
+    for (const auto& c : commands) {
+        if (!engine::isHeadCommand(c.name)) break;
+        head.present = true;
+        if (auto reason = readHeadCommand(c, head)) return engine::ScriptError{c.line, *reason};
+    }
+    return std::nullopt;
+}
+
+bool laySaves(const RecordingHead& head, const std::filesystem::path& dir, std::string& why) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    for (const char* name : kCopiedFiles) {
+        // Removed first: a symlink in the file's place would carry the copy to the file it names.
+        std::filesystem::remove(dir / name, ec);
+        auto copy = head.files.find(name);
+        if (copy != head.files.end() && !engine::Storage::writeFileAtomic(dir / name, copy->second)) {
+            why = "cannot write " + (dir / name).string();
+            return false;
+        }
+    }
+    const std::filesystem::path records = dir / kLevelRecordsFile;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(records.string() + suffix, ec);
+    if (head.records.empty()) return true;
+    LevelRecords connection(records);
+    if (!connection.replaceRows(head.records)) {
+        why = "cannot write " + records.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#include "game/replay/replay_setup.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "engine/platform/storage.h"
+
+namespace game {
+
+namespace {
+
+std::filesystem::path makeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brimble-replay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw StartupError("cannot make a directory for the replay in " + pattern);
+    return pattern;
+}
+
+}  // namespace
+
+ReplaySetup::ReplaySetup(const RecordingHead& head, const CommandLine& cl, ApplicationOptions& options) {
+    if (!head.version.empty() && head.version != BRIMBLE_VERSION) {
+        std::cerr << "brimble: the recording was made by version " << head.version << " and this is "
+                  << BRIMBLE_VERSION << ": it may go another way\n";
+    }
+    if (!cl.seed && head.seed) options.seed = head.seed;
+    options.networkFromRecording = true;
+    options.connectivityCheckWaits = head.connectivityCheckWaits;
+    if (!cl.scene && !head.scene.empty()) options.scene = head.scene;
+    if (!cl.dataDir || (!cl.settings && head.settingsJson)) temp_ = makeTempDir();
+    if (!cl.settings && head.settingsJson) {
+        options.settingsFile = temp_ / "settings.json";
+        engine::Storage::writeFileAtomic(options.settingsFile, *head.settingsJson);  // a fresh directory
+    }
+    options.dataDir = cl.dataDir ? *cl.dataDir : temp_ / "data";
+    std::string why;
+    if (!laySaves(head, options.dataDir, why)) {
+        std::error_code ec;
+        if (!temp_.empty()) std::filesystem::remove_all(temp_, ec);
+        throw StartupError(why);
+    }
+}
+
+ReplaySetup::~ReplaySetup() {
+    std::error_code ec;
+    if (!temp_.empty()) std::filesystem::remove_all(temp_, ec);
+}
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#include "game/replay/session_recording.h"
+
+#include "game/replay/recording_head.h"
+#include "game/kit/link_settings.h"
+
+namespace game {
+
+SessionRecording::~SessionRecording() {
+    if (!files_.empty()) app_.engine().setInputRecorder(nullptr);
+}
+
+bool SessionRecording::addFile(const std::filesystem::path& file, std::size_t maxBytes) {
+    const ApplicationOptions& o = app_.options();
+    SessionStart start;
+    start.seed = *app_.engine().options().seed;
+    start.scene = o.scene.empty() ? kFirstScene : o.scene;
+    start.settingsFile = o.settingsFile.empty() ? defaultLinkSettingsFile() : o.settingsFile;
+    start.dataDir = app_.engine().storage().documentsDir();
+    start.connectivityCheckWaits = app_.ctx().connectivityCheckWaits;
+    auto recorder = std::make_unique<engine::SessionRecorder>();
+    if (!recorder->open(file, recordingHeadLines(start), maxBytes)) return false;
+    files_.push_back(std::move(recorder));
+    if (files_.size() == 1) app_.engine().setInputRecorder(this);
+    return true;
+}
+
+void SessionRecording::finish() {
+    if (files_.empty()) return;
+    const std::string digest = engine::stateDigest(app_.engine());
+    for (auto& file : files_) file->finish(app_.engine().stepCount(), digest);
+}
+
+void SessionRecording::delivered(std::uint64_t step, const std::string& line) {
+    for (auto& file : files_) file->delivered(step, line);
+}
+
+void SessionRecording::actedBetweenSteps(std::uint64_t stepsDone, const std::string& line) {
+    for (auto& file : files_) file->actedBetweenSteps(stepsDone, line);
+}
+
+void SessionRecording::answered(std::uint64_t step, const std::string& line) {
+    for (auto& file : files_) file->answered(step, line);
+}
+
+std::filesystem::path rotateLastSession(const std::filesystem::path& dataDir) {
+    const std::filesystem::path last = dataDir / kLastSessionFile;
+    std::error_code ec;
+    if (std::filesystem::exists(last, ec)) std::filesystem::rename(last, dataDir / kPreviousSessionFile, ec);
+    return last;
+}
+
+}  // namespace game

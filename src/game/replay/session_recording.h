@@ -1,0 +1,42 @@
+#pragma once
+// Records the session of an application into one or more files at once (the window's
+// "last-session.replay" and the file of --record): the head before start-up, every input
+// as the engine delivers it, and the final state's digest at the end.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/automation/recorder.h"
+#include "game/app/application.h"
+
+namespace game {
+
+inline constexpr const char* kLastSessionFile = "last-session.replay";
+inline constexpr const char* kPreviousSessionFile = "previous-session.replay";
+
+class SessionRecording : public engine::InputRecorder {
+public:
+    explicit SessionRecording(Application& app) : app_(app) {}
+    ~SessionRecording() override;
+
+    // Opens `file` with the head of the application's session, before it starts; false
+    // when it cannot be written. The first file opened attaches the recording to the engine.
+    bool addFile(const std::filesystem::path& file, std::size_t maxBytes = engine::SessionRecorder::kDefaultMaxBytes);
+    // Writes the digest of the final state and closes every file.
+    void finish();
+
+    void delivered(std::uint64_t step, const std::string& line) override;
+    void actedBetweenSteps(std::uint64_t stepsDone, const std::string& line) override;
+    void answered(std::uint64_t step, const std::string& line) override;
+
+private:
+    Application& app_;
+    std::vector<std::unique_ptr<engine::SessionRecorder>> files_;
+};
+
+// The window's own recording: "last-session.replay" in the data directory, the one before
+// it moved to "previous-session.replay". Gives back the file.
+std::filesystem::path rotateLastSession(const std::filesystem::path& dataDir);
+
+}  // namespace game

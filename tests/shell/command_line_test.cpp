@@ -1,0 +1,71 @@
+// The game's command line: every option read, and each bad one refused with a message.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "game/app/command_line.h"
+
+namespace {
+
+game::CommandLine parseArgs(std::vector<std::string> args) {
+    args.insert(args.begin(), "brimble");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return game::parseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLine, ParsesEveryOption) {
+    auto cl = parseArgs({"--headless", "--script", "-", "--scene", "balance_level7", "--data-dir", "/d", "--temp-dir",
+                         "/t", "--settings", "/s.json", "--seed", "42", "--trace", "/tr.jsonl", "--scale", "2"});
+    EXPECT_TRUE(cl.headless);
+    EXPECT_EQ(cl.script, "-");
+    EXPECT_EQ(cl.scene, "balance_level7");
+    EXPECT_EQ(cl.dataDir, std::filesystem::path("/d"));
+    EXPECT_EQ(cl.tempDir, std::filesystem::path("/t"));
+    EXPECT_EQ(cl.settings, std::filesystem::path("/s.json"));
+    EXPECT_EQ(cl.seed, 42u);
+    EXPECT_EQ(cl.trace, std::filesystem::path("/tr.jsonl"));
+    EXPECT_FLOAT_EQ(cl.scale, 2);
+    EXPECT_FALSE(cl.help);
+
+    auto plain = parseArgs({});
+    EXPECT_FALSE(plain.headless);
+    EXPECT_FALSE(plain.script);
+    EXPECT_FLOAT_EQ(plain.scale, 1);
+    EXPECT_TRUE(parseArgs({"--help"}).help);
+}
+
+TEST(CommandLine, RejectsBadOptionsWithAMessage) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--headles"}, {"--seed"}, {"--seed", "-3"}, {"--seed", "12abc"}, {"--scale", "0"},
+        {"--scale", "x"}, {"--script"}, {"--scene", ""}, {"extra"},
+    };
+    for (const auto& args : cases) {
+        EXPECT_THROW(parseArgs(args), std::invalid_argument) << args[0];
+    }
+    try {
+        parseArgs({"--bogus"});
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("--bogus"), std::string::npos);
+    }
+    EXPECT_NE(game::usage().find("--headless"), std::string::npos);
+}
+
+TEST(DesktopCommandLine, FullScreenWindowedAndVersion) {
+    EXPECT_FALSE(parseArgs({}).fullscreen) << "unset: the remembered choice decides";
+    EXPECT_EQ(parseArgs({"--fullscreen"}).fullscreen, true);
+    EXPECT_EQ(parseArgs({"--windowed"}).fullscreen, false);
+    EXPECT_EQ(parseArgs({"--windowed", "--windowed"}).fullscreen, false);
+    EXPECT_TRUE(parseArgs({"--version"}).version);
+    EXPECT_FALSE(parseArgs({}).version);
+    EXPECT_THROW(parseArgs({"--fullscreen", "--windowed"}), std::invalid_argument);
+    EXPECT_THROW(parseArgs({"--windowed", "--fullscreen"}), std::invalid_argument);
+    for (const char* option : {"--fullscreen", "--windowed", "--version"}) {
+        EXPECT_NE(game::usage().find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
