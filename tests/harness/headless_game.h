@@ -13,6 +13,10 @@
 #include "game/shell/application.h"
 #include "game/shell/game_context.h"
 
+namespace game {
+class SessionRecording;
+}
+
 namespace harness {
 
 // A fresh directory, removed with everything in it at the end.
@@ -43,6 +47,7 @@ struct HeadlessGameOptions {
     std::filesystem::path dataDir{};       // empty: a fresh temporary directory
     std::filesystem::path tempDir{};       // empty: a fresh temporary directory
     std::filesystem::path settingsFile{};  // empty: every address on a closed loopback port
+    std::filesystem::path recordFile{};    // set: the session is recorded there, as --record does
 };
 
 class HeadlessGame {
@@ -65,6 +70,10 @@ public:
     void tap(float x, float y);
     void drag(float x1, float y1, float x2, float y2, double ms);
 
+    // With Options::recordFile: ends the recording with the digest of the state now (the
+    // destructor does it otherwise); the game goes on unrecorded.
+    void finishRecording();
+
     nlohmann::json state();  // the state dump
     std::vector<nlohmann::json> trace(const std::string& event = "");  // all, or of one event
     const std::filesystem::path& dataDir() const { return dataDir_; }
@@ -79,6 +88,7 @@ private:
     std::unique_ptr<TempDir> temp_;
     std::filesystem::path dataDir_, tempDir_;
     std::unique_ptr<game::Application> app_;
+    std::unique_ptr<game::SessionRecording> recording_;
 };
 
 struct ProcessResult {
