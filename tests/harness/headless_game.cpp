@@ -1,5 +1,6 @@
 #include "harness/headless_game.h"
 #include "harness/loopback_settings.h"
+#include "game/replay/session_recording.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -45,10 +46,26 @@ HeadlessGame::HeadlessGame(Options options) : temp_(std::make_unique<TempDir>())
     app_ = std::make_unique<game::Application>(o);
     // Tests read a whole run's trace back, however long.
     app_->engine().trace().setMemoryWindow(engine::Trace::kTestMemoryWindow);
+    if (!options.recordFile.empty()) {
+        // As the binary records: the head is written before start-up.
+        recording_ = std::make_unique<game::SessionRecording>(*app_);
+        if (!recording_->addFile(options.recordFile)) {
+            throw std::runtime_error("cannot write the recording " + options.recordFile.string());
+        }
+    }
     app_->start();
 }
 
-HeadlessGame::~HeadlessGame() { app_.reset(); }
+HeadlessGame::~HeadlessGame() {
+    finishRecording();
+    app_.reset();
+}
+
+void HeadlessGame::finishRecording() {
+    if (!recording_) return;
+    recording_->finish();
+    recording_.reset();
+}
 
 game::GameContext& HeadlessGame::ctx() { return app_->ctx(); }
 engine::Engine& HeadlessGame::engine() { return app_->engine(); }

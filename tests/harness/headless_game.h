@@ -15,6 +15,10 @@
 #include "harness/loopback_server.h"
 #include "harness/temp_dir.h"
 
+namespace game {
+class SessionRecording;
+}
+
 namespace harness {
 
 // Writes a link settings file whose every address points to `baseUrl` (default: a closed
@@ -29,6 +33,7 @@ struct HeadlessGameOptions {
     std::filesystem::path dataDir{};       // empty: a fresh temporary directory
     std::filesystem::path tempDir{};       // empty: a fresh temporary directory
     std::filesystem::path settingsFile{};  // empty: every address on a closed loopback port
+    std::filesystem::path recordFile{};    // set: the session is recorded there, as --record does
 };
 
 class HeadlessGame {
@@ -51,6 +56,10 @@ public:
     void tap(float x, float y);
     void drag(float x1, float y1, float x2, float y2, double ms);
 
+    // With Options::recordFile: ends the recording with the digest of the state now (the
+    // destructor does it otherwise); the game goes on unrecorded.
+    void finishRecording();
+
     nlohmann::json state();  // the state dump
     std::vector<nlohmann::json> trace(const std::string& event = "");  // all, or of one event
     const std::filesystem::path& dataDir() const { return dataDir_; }
@@ -65,6 +74,7 @@ private:
     std::unique_ptr<TempDir> temp_;
     std::filesystem::path dataDir_, tempDir_;
     std::unique_ptr<game::Application> app_;
+    std::unique_ptr<game::SessionRecording> recording_;
 };
 
 struct ProcessResult {
