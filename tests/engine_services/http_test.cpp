@@ -12,6 +12,7 @@
 #include "engine/base/trace.h"
 #include "harness/headless_game.h"
 #include "harness/loopback_server.h"
+#include "engine/base/url.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include "engine/net/http.h"
 
 #include <atomic>
-#include <cctype>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -233,44 +232,6 @@ std::size_t Http::inFlight() const {
     std::size_t count = 0;
     for (const auto& [id, job] : impl_->jobs) count += job->cancelled ? 0 : 1;
     return count;
-}
-
-bool isWebUrl(const std::string& url) {
-    std::string lower;
-    for (char c : url) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    std::size_t hostStart = 0;
-    if (lower.rfind("http://", 0) == 0) {
-        hostStart = 7;
-    } else if (lower.rfind("https://", 0) == 0) {
-        hostStart = 8;
-    } else {
-        return false;
-    }
-    if (hostStart >= url.size() || url[hostStart] == '/' || url[hostStart] == '?' || url[hostStart] == '#') {
-        return false;
-    }
-    for (char c : url) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7f) return false;  // spaces and control characters
-    }
-    return true;
-}
-
-std::string urlEncode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out.push_back(c);
-        } else {
-            out.push_back('%');
-            out.push_back(hex[byte >> 4]);
-            out.push_back(hex[byte & 0x0f]);
-        }
-    }
-    return out;
 }
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include "engine/base/url.h"
+
 namespace engine {
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/engine.h"
 #include "game/promotion/promotion.h"
+#include "engine/base/url.h"
 
 namespace game::commonFunctions {
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "game/shell/game_context.h"
 #include "game/shell/user_secrets.h"
+#include "engine/base/url.h"
 
 namespace game {
 namespace {
