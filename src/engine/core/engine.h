@@ -36,7 +36,7 @@
 #include "engine/base/timers.h"
 #include "engine/base/trace.h"
 #include "engine/scene/transitions.h"
-#include "engine/base/util.h"
+#include "engine/base/random.h"
 
 struct SDL_Window;
 
