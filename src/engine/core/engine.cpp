@@ -30,10 +30,11 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     assets_ = std::make_unique<Assets>(options_.assetDir);
     if (options_.headless || !options_.window) {
         float scale = options_.scale > 0 ? options_.scale : 1.0f;
-        renderer_ = std::make_unique<Renderer>(*assets_, static_cast<int>(std::lround(kContentWidth * scale)),
+        renderer_ = std::make_unique<Renderer>(*assets_, Size{kContentWidth, kContentHeight},
+                                               static_cast<int>(std::lround(kContentWidth * scale)),
                                                static_cast<int>(std::lround(kContentHeight * scale)));
     } else {
-        renderer_ = std::make_unique<Renderer>(*assets_, options_.window);
+        renderer_ = std::make_unique<Renderer>(*assets_, Size{kContentWidth, kContentHeight}, options_.window);
     }
     stage_ = Group::createStage();
     input_ = std::make_unique<Input>(*stage_);
@@ -261,7 +262,9 @@ nlohmann::json Engine::dumpState() {
 
 bool Engine::render() {
     measureChangedTexts(*stage_, *renderer_);
-    return renderer_->renderFrame(*stage_);
+    frame_.clear();
+    stage_->draw(frame_, DrawContext{});
+    return renderer_->renderFrame(frame_);
 }
 
 }  // namespace engine

@@ -30,6 +30,7 @@
 #include "engine/platform/keys.h"
 #include "engine/scene/physics.h"
 #include "engine/automation/recorder.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
 #include "engine/core/scene.h"
 #include "engine/platform/storage.h"
@@ -151,6 +152,7 @@ private:
     Random random_;
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<Renderer> renderer_;
+    DrawList frame_;  // the stage's primitives, refilled for each frame
     GroupPtr stage_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<Physics> physics_;
