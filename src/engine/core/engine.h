@@ -45,9 +45,11 @@ namespace engine {
 
 struct EngineOptions {
     bool headless = true;
-    std::filesystem::path assetDir = Assets::defaultDirectory();
-    std::filesystem::path documentsDir;  // empty: Storage::defaultDocumentsDir()
-    std::filesystem::path tempDir;       // empty: Storage::defaultTempDir()
+    std::string appName;                 // names the default directories (see Assets, Storage)
+    std::string userAgent;               // what web requests go by; empty: none said
+    std::filesystem::path assetDir;      // empty: Assets::defaultDirectory(appName)
+    std::filesystem::path documentsDir;  // empty: Storage::defaultDocumentsDir(appName)
+    std::filesystem::path tempDir;       // empty: Storage::defaultTempDir(appName)
     std::optional<std::uint64_t> seed;   // unset: from the wall clock (any number, 0 too, replays);
                                          // options().seed gives the one in use
     std::optional<std::filesystem::path> tracePath;

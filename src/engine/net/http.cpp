@@ -30,6 +30,7 @@ struct Job {
 struct Http::Impl {
     bool headless;
     Trace& trace;
+    std::string userAgent;
     std::mutex mutex;
     std::condition_variable finishedOne;
     std::map<RequestId, std::shared_ptr<Job>> jobs;  // by id: delivery order in headless runs
@@ -39,7 +40,8 @@ struct Http::Impl {
     std::map<RequestId, NetworkAnswer> supplied;  // a replay's answers, by order number
     std::optional<std::string> divergence;
 
-    Impl(bool headless, Trace& trace) : headless(headless), trace(trace) {}
+    Impl(bool headless, Trace& trace, std::string userAgent)
+        : headless(headless), trace(trace), userAgent(std::move(userAgent)) {}
 
     ~Impl() {
         for (auto& [id, job] : jobs) job->cancelled = true;
@@ -50,6 +52,7 @@ struct Http::Impl {
 
     RequestId start(HttpRequest request, HttpCallback done) {
         trace.emit("http", {{"method", request.method}, {"url", request.url}});
+        request.userAgent = userAgent;
         auto job = std::make_shared<Job>();
         job->request = std::move(request);
         job->done = std::move(done);
@@ -128,13 +131,15 @@ struct Http::Impl {
     }
 };
 
-Http::Http(bool headless, Trace& trace) : impl_(std::make_unique<Impl>(headless, trace)) {}
+Http::Http(bool headless, Trace& trace, std::string userAgent)
+    : impl_(std::make_unique<Impl>(headless, trace, std::move(userAgent))) {}
 Http::~Http() = default;
 
 std::optional<std::string> Http::getBlocking(const std::string& url, int timeoutMs) {
     HttpRequest request;
     request.url = url;
     request.limits.timeoutMs = timeoutMs;
+    request.userAgent = impl_->userAgent;
     impl_->trace.emit("http", {{"method", "GET"}, {"url", url}});
     const RequestId id = impl_->nextId++;
     HttpResponse response;

@@ -21,7 +21,8 @@ class Trace;
 
 class Http {
 public:
-    Http(bool headless, Trace& trace);
+    // `userAgent`: the name every request goes by (empty: none said).
+    Http(bool headless, Trace& trace, std::string userAgent = {});
     ~Http();
 
     // The body of a 2xx reply, or nothing (any failure, or the time limit).

@@ -33,6 +33,7 @@ struct HttpRequest {
     std::vector<std::string> headers;  // extra "Name: value" lines; may hold credentials
     std::optional<std::filesystem::path> dest;  // a download
     HttpLimits limits;
+    std::string userAgent;  // the name the request goes by; empty: none said
 };
 
 // A request's answer as a recording keeps it: whether the transfer succeeded, the status,

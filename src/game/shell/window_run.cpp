@@ -7,6 +7,7 @@
 #include "engine/desktop/desktop_settings.h"
 #include "engine/desktop/game_window.h"
 #include "engine/platform/storage.h"
+#include "game/app_name.h"
 #include "game/shell/replay_setup.h"
 #include "game/shell/session_recording.h"
 
@@ -19,7 +20,7 @@ constexpr const char* kWindowIcon = "desktop/window-icon.png";
 // Full screen when asked on the command line, else as chosen last time.
 bool startsFullscreen(const engine::CommandLine& cl) {
     if (cl.fullscreen) return *cl.fullscreen;
-    const std::filesystem::path documents = cl.dataDir ? *cl.dataDir : engine::Storage::defaultDocumentsDir();
+    const std::filesystem::path documents = cl.dataDir ? *cl.dataDir : engine::Storage::defaultDocumentsDir(kAppName);
     return engine::loadDesktopSettings(documents / engine::kDesktopSettingsFile).fullscreen;
 }
 
@@ -27,7 +28,7 @@ bool startsFullscreen(const engine::CommandLine& cl) {
 // asset is missing.
 std::filesystem::path windowIcon() {
     try {
-        return engine::Assets(engine::Assets::defaultDirectory()).resolve(kWindowIcon);
+        return engine::Assets(engine::Assets::defaultDirectory(kAppName)).resolve(kWindowIcon);
     } catch (const engine::AssetError&) {
         return {};
     }
@@ -35,7 +36,7 @@ std::filesystem::path windowIcon() {
 
 engine::GameWindowSpec windowSpec(const engine::CommandLine& cl) {
     engine::GameWindowSpec spec;
-    spec.title = "Brimble";
+    spec.title = kAppTitle;
     spec.content = {engine::kContentWidth, engine::kContentHeight};
     spec.icon = windowIcon();
     spec.fullscreen = startsFullscreen(cl);
