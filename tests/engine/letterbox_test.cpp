@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr engine::Size kContent{320, 480};
+
 TEST(Letterbox, ScalesUniformlyCentresAndLeavesMarginsOnTheSpareAxis) {
     const struct {
         int outW, outH;
@@ -23,7 +25,7 @@ TEST(Letterbox, ScalesUniformlyCentresAndLeavesMarginsOnTheSpareAxis) {
         {321, 481, 1.0020833f, 0, 0, 321, 481}, // a pixel more each way: rounded to fill
     };
     for (const auto& c : cases) {
-        const engine::Letterbox box = engine::letterboxFor(c.outW, c.outH);
+        const engine::Letterbox box = engine::letterboxFor(kContent, c.outW, c.outH);
         SCOPED_TRACE(std::to_string(c.outW) + "x" + std::to_string(c.outH));
         EXPECT_NEAR(box.scale, c.scale, 1e-5);
         EXPECT_EQ(box.x, c.x);
@@ -39,7 +41,7 @@ TEST(Letterbox, ScalesUniformlyCentresAndLeavesMarginsOnTheSpareAxis) {
 
 TEST(Letterbox, ACollapsedWindowStillGivesAUsableBox) {
     for (auto [w, h] : {std::pair{0, 0}, std::pair{-5, 100}, std::pair{1, 1}, std::pair{5000, 1}}) {
-        const engine::Letterbox box = engine::letterboxFor(w, h);
+        const engine::Letterbox box = engine::letterboxFor(kContent, w, h);
         EXPECT_GT(box.scale, 0) << w << "x" << h;
         EXPECT_TRUE(std::isfinite(box.scale));
         EXPECT_GE(box.width, 1);
@@ -48,7 +50,7 @@ TEST(Letterbox, ACollapsedWindowStillGivesAUsableBox) {
 }
 
 TEST(Letterbox, PointerPositionsMapThroughTheSameTransformAndMarginsAreOffTheContent) {
-    const engine::Letterbox box = engine::letterboxFor(1000, 600);  // content at x 300..700
+    const engine::Letterbox box = engine::letterboxFor(kContent, 1000, 600);  // content at x 300..700
     const struct {
         float px, py;
         bool onContent;
@@ -70,10 +72,21 @@ TEST(Letterbox, PointerPositionsMapThroughTheSameTransformAndMarginsAreOffTheCon
         EXPECT_NEAR(p.y, c.y, 1e-3);
     }
     // Tall windows put the margins above and below.
-    const engine::Letterbox tall = engine::letterboxFor(400, 1000);
+    const engine::Letterbox tall = engine::letterboxFor(kContent, 400, 1000);
     EXPECT_FALSE(tall.contains(200, 150));
     EXPECT_TRUE(tall.contains(200, 500));
     EXPECT_FALSE(tall.contains(200, 850));
+}
+
+TEST(Letterbox, FitsTheContentSizeItIsGiven) {
+    // Landscape content in the same wide window fills its height with less margin.
+    const engine::Letterbox box = engine::letterboxFor({480, 320}, 1000, 600);
+    EXPECT_NEAR(box.scale, 1.875f, 1e-5);
+    EXPECT_EQ(box.x, 50);
+    EXPECT_EQ(box.width, 900);
+    EXPECT_EQ(box.height, 600);
+    const engine::Vec2 corner = box.toContent(949, 599);
+    EXPECT_NEAR(corner.x, 479.47f, 1e-2);
 }
 
 }  // namespace

@@ -33,12 +33,12 @@ TEST(TextMeasure, ARememberedSizeIsTheSizeOfAFreshMeasurement) {
     engine::Assets assets(assetDir.path());
     std::vector<engine::Vec2> first;
     {
-        engine::Renderer renderer(assets, 320, 480);
+        engine::Renderer renderer(assets, {320, 480}, 320, 480);
         for (const Sample& s : samples()) first.push_back(renderer.measureText(s.text, s.font, s.size));
     }
     // Another renderer (the next level's, the next test's), then after so many other texts
     // that the remembered sizes were let go at least once.
-    engine::Renderer again(assets, 640, 960);
+    engine::Renderer again(assets, {320, 480}, 640, 960);
     for (int i = 0; i < 3000; ++i) again.measureText(std::to_string(i), "DroidSans-Bold", 16);
     for (int round = 0; round < 2; ++round) {
         for (std::size_t i = 0; i < samples().size(); ++i) {
@@ -53,7 +53,7 @@ TEST(TextMeasure, ARememberedSizeIsTheSizeOfAFreshMeasurement) {
 TEST(TextMeasure, TextFontAndSizeEachMakeADifferentSize) {
     harness::TempDir assetDir;
     engine::Assets assets(assetDir.path());
-    engine::Renderer renderer(assets, 320, 480);
+    engine::Renderer renderer(assets, {320, 480}, 320, 480);
     const engine::Vec2 clock = renderer.measureText("0:59", "DroidSans-Bold", 16);
     EXPECT_GT(clock.x, 0);
     EXPECT_GT(clock.y, 0);

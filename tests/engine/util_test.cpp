@@ -3,7 +3,8 @@
 #include <climits>
 #include <set>
 
-#include "engine/base/util.h"
+#include "engine/base/number_format.h"
+#include "engine/base/random.h"
 
 TEST(FormatNumber, GroupsThousandsWithoutDecimals) {
     const std::pair<long long, const char*> cases[] = {

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr engine::Size kContent{320, 480};
+
 TEST(WindowSize, FillsMostOfTheScreenHeightAndTakesDoubleArtFromTwoPixelsAUnit) {
     harness::TempDir assetDir;
     engine::Assets assets(assetDir.path());
@@ -29,11 +31,11 @@ TEST(WindowSize, FillsMostOfTheScreenHeightAndTakesDoubleArtFromTwoPixelsAUnit) 
         {400, 5000, 320, 480, false},    // a narrow screen limits by its width
     };
     for (const auto& c : cases) {
-        const engine::WindowSize size = engine::fittedWindowSize(c.usableWidth, c.usableHeight);
+        const engine::WindowSize size = engine::fittedWindowSize(kContent, c.usableWidth, c.usableHeight);
         EXPECT_EQ(size.width, c.width) << c.usableWidth << "x" << c.usableHeight;
         EXPECT_EQ(size.height, c.height) << c.usableWidth << "x" << c.usableHeight;
         EXPECT_EQ(size.width * 3, size.height * 2) << "portrait, 2:3 like the content";
-        engine::Renderer renderer(assets, size.width, size.height);
+        engine::Renderer renderer(assets, kContent, size.width, size.height);
         EXPECT_EQ(renderer.dense(), c.dense) << c.usableWidth << "x" << c.usableHeight;
     }
 }
@@ -48,9 +50,15 @@ TEST(WindowSize, DoubleArtNeedsTwoPixelsAUnitOnBothAxesOfAStretchedWindow) {
         {640, 960, true}, {639, 960, false}, {640, 959, false}, {1200, 960, true}, {640, 2000, true}, {320, 960, false},
     };
     for (const auto& c : cases) {
-        engine::Renderer renderer(assets, c.width, c.height);
+        engine::Renderer renderer(assets, kContent, c.width, c.height);
         EXPECT_EQ(renderer.dense(), c.dense) << c.width << "x" << c.height;
     }
+}
+
+TEST(WindowSize, FitsTheContentSizeItIsGiven) {
+    const engine::WindowSize landscape = engine::fittedWindowSize({480, 320}, 1920, 1080);  // 3.0375 units fit
+    EXPECT_EQ(landscape.width, 1440);
+    EXPECT_EQ(landscape.height, 960);
 }
 
 }  // namespace

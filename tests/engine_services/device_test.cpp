@@ -1,5 +1,4 @@
-// Device services: which addresses open, the store page, the mail composer; headless runs
-// record them and open nothing, window runs hand the address to xdg-open as one argument.
+// Device services: which addresses open; headless runs record them and open nothing, window runs hand the address to xdg-open as one argument.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,51 +57,11 @@ TEST(DeviceHeadless, OpensOnlyWebAndMailAddressesAndRecordsThem) {
     EXPECT_EQ(trace.events().size(), opened.size()) << "nothing else is traced";
 }
 
-TEST(DeviceHeadless, StoreTakesOnlyPlainReverseDomainPackageNames) {
-    const struct {
-        const char* package;
-        bool valid;
-    } cases[] = {
-        {"org.example.brimble", true},
-        {"com.Example_2.Game", true},
-        {"brimble", false},
-        {"", false},
-        {".org.example", false},
-        {"org.example.", false},
-        {"org..example", false},
-        {"org.example/../../x", false},
-        {"org.example&id=1", false},
-        {"org.example brimble", false},
-        {"org.exämple", false},
-    };
+TEST(DeviceHeadless, UntracedOpeningTakesTheSameAddressesAndTracesNothing) {
     engine::Trace trace;
     Device device(true, trace);
-    device.setStorePageTemplate("https://store.example.org/details?id={package}");
-    const std::vector<std::string> stores = {"google", "amazon"};
-    std::vector<std::string> accepted;
-    for (const auto& c : cases) {
-        device.openStore(c.package, stores);
-        if (c.valid) accepted.push_back(c.package);
-    }
-    const auto events = trace.eventsNamed("store");
-    ASSERT_EQ(events.size(), accepted.size());
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        EXPECT_EQ(events[i]["package"], accepted[i]);
-        EXPECT_EQ(events[i]["stores"], json(stores));
-    }
-}
-
-TEST(DeviceHeadless, MailIsRecordedWithSubjectBodyAndKind) {
-    engine::Trace trace;
-    Device device(true, trace);
-    device.composeMail("Brimble", "<b>I scored 1,200</b>", true);
-    device.composeMail("Plain", "line one\nline two", false);
-    const auto events = trace.eventsNamed("mail");
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0]["subject"], "Brimble");
-    EXPECT_EQ(events[0]["body"], "<b>I scored 1,200</b>");
-    EXPECT_EQ(events[0]["isHtml"], true);
-    EXPECT_EQ(events[1]["isHtml"], false);
+    for (const UrlCase& c : kUrlCases) EXPECT_EQ(device.openUntraced(c.url), c.opens) << c.url;
+    EXPECT_TRUE(trace.events().empty());
 }
 
 // Window mode with a stand-in xdg-open on PATH that writes down the arguments it got.
@@ -139,10 +98,9 @@ protected:
 TEST_F(DeviceWindowTest, AddressesReachTheOpenerAsOneArgumentAndAreTraced) {
     engine::Trace trace;
     Device device(false, trace);
-    device.setStorePageTemplate("https://store.example.org/details?id={package}");
     ASSERT_TRUE(device.openUrl("https://example.org/a?b=1&c=$(id)"));
-    device.openStore("org.example.brimble", {"google"});
-    device.composeMail("Hi there", "Tower & stars", true);
+    ASSERT_TRUE(device.openUntraced("https://store.example.org/details?id=org.example.brimble"));
+    ASSERT_TRUE(device.openUntraced("mailto:?subject=Hi%20there&body=Tower%20%26%20stars"));
     EXPECT_FALSE(device.openUrl("file:///etc/passwd"));
 
     // The openers run side by side, so their lines may come in any order.
@@ -152,8 +110,7 @@ TEST_F(DeviceWindowTest, AddressesReachTheOpenerAsOneArgumentAndAreTraced) {
                                                "1|https://store.example.org/details?id=org.example.brimble",
                                                "1|mailto:?subject=Hi%20there&body=Tower%20%26%20stars"}));
     EXPECT_EQ(trace.eventsNamed("url").size(), 1u);
-    EXPECT_EQ(trace.eventsNamed("store").size(), 1u);
-    EXPECT_EQ(trace.eventsNamed("mail").size(), 1u);
+    EXPECT_EQ(trace.events().size(), 1u);
 }
 
 TEST_F(DeviceWindowTest, MissingOpenerIsNotAnError) {

@@ -12,6 +12,7 @@
 #include "engine/base/trace.h"
 #include "harness/loopback_server.h"
 #include "harness/temp_dir.h"
+#include "engine/base/url.h"
 
 namespace {
 
@@ -54,6 +55,9 @@ void addRoutes(httplib::Server& server) {
     });
     server.Get("/redirectToFile", [](const httplib::Request&, httplib::Response& res) {
         res.set_redirect("file:///etc/passwd");
+    });
+    server.Get("/agent", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.has_header("User-Agent") ? req.get_header_value("User-Agent") : "<none>", "text/plain");
     });
     server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content(req.get_header_value("Content-Type") + "|" + req.get_header_value("Authorization") + "|" +
@@ -106,6 +110,16 @@ TEST_F(HttpTest, BlockingGetGivesTheBodyOfA2xxReplyOnly) {
     ASSERT_EQ(events.size(), std::size(cases));
     EXPECT_EQ(events[0]["method"], "GET");
     EXPECT_EQ(events[0]["url"], loopback.url("/hello"));
+}
+
+TEST_F(HttpTest, RequestsGoByTheNameTheGameGivesOrByNone) {
+    Http named(true, trace, "Tower/2.1");
+    EXPECT_EQ(named.getBlocking(loopback.url("/agent"), 10000), "Tower/2.1");
+    std::optional<std::string> asyncAgent;
+    named.get(loopback.url("/agent"), [&](const engine::HttpResponse& r) { asyncAgent = r.body; });
+    named.deliverFinished();
+    EXPECT_EQ(asyncAgent, "Tower/2.1");
+    EXPECT_EQ(http.getBlocking(loopback.url("/agent"), 10000), "<none>");
 }
 
 TEST_F(HttpTest, AsyncCompletionsRunOnlyInsideDeliverFinished) {

@@ -2,7 +2,7 @@
 // exit buttons, the interstitials, the rating rules and the share row's total.
 #include <gtest/gtest.h>
 
-#include "engine/base/util.h"
+#include "engine/base/number_format.h"
 #include "overlays/results_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // ended, and the two ways on.
 #include <gtest/gtest.h>
 
-#include "engine/base/util.h"
+#include "engine/base/number_format.h"
 #include "overlays/results_fixture.h"
 
 namespace {

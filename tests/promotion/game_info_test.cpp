@@ -1,4 +1,5 @@
 // The game-info table and every text the two screens share, word for word.
+#include "engine/base/number_format.h"
 #include "game/promotion/promotion.h"
 #include "promotion_fixture.h"
 

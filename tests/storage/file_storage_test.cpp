@@ -1,5 +1,6 @@
 // The engine's file storage: directories, whole-file reads and atomic replacement.
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -61,11 +62,11 @@ TEST(FileStorage, ReadsWholeFilesAndNothingForWhatIsNotAFile) {
     EXPECT_EQ(Storage::readFile(scratch / "big.bin", binary.size()), binary);
 
     scratch.writeText("empty.txt", "");
-    EXPECT_EQ(Storage::readFile(scratch / "empty.txt"), std::string());
+    EXPECT_EQ(Storage::readFile(scratch / "empty.txt", 16), std::string());
 
     fs::create_directory(scratch / "folder");
-    EXPECT_EQ(Storage::readFile(scratch / "missing.txt"), std::nullopt);
-    EXPECT_EQ(Storage::readFile(scratch / "folder"), std::nullopt);
+    EXPECT_EQ(Storage::readFile(scratch / "missing.txt", 16), std::nullopt);
+    EXPECT_EQ(Storage::readFile(scratch / "folder", 16), std::nullopt);
 }
 
 TEST(FileStorage, WriteReplacesTheWholeFileAndLeavesNoTemporaries) {
@@ -134,15 +135,19 @@ TEST(FileStorage, DefaultDirectoriesFollowTheEnvironment) {
     ScopedEnv temp("TMPDIR", (scratch / "tmp").string());
     fs::create_directory(scratch / "tmp");
 
-    EXPECT_EQ(Storage::defaultDocumentsDir(), scratch / "data/brimble");
-    const fs::path tempDir = Storage::defaultTempDir();
-    EXPECT_EQ(tempDir, scratch / ("tmp/brimble-" + std::to_string(getuid())));
+    // Named after the program that asks.
+    EXPECT_EQ(Storage::defaultDocumentsDir("stacker"), scratch / "data/stacker");
+    const fs::path tempDir = Storage::defaultTempDir("stacker");
+    EXPECT_EQ(tempDir, scratch / ("tmp/stacker-" + std::to_string(getuid())));
     EXPECT_TRUE(fs::is_directory(tempDir));
     EXPECT_EQ(permissionsOf(tempDir), 0700u);
 
-    Storage storage({}, {});
-    EXPECT_EQ(storage.documentsDir(), scratch / "data/brimble");
+    Storage storage({}, {}, "stacker");
+    EXPECT_EQ(storage.documentsDir(), scratch / "data/stacker");
+    EXPECT_EQ(storage.tempDir(), tempDir);
     EXPECT_TRUE(fs::is_directory(storage.documentsDir()));
+    // A default with no name to give it is a mistake of the caller's.
+    EXPECT_THROW(Storage(scratch / "given", {}), std::invalid_argument);
 }
 
 TEST(FileStorage, TemporaryDirectoryThatIsNotOursIsNotUsed) {
@@ -150,11 +155,11 @@ TEST(FileStorage, TemporaryDirectoryThatIsNotOursIsNotUsed) {
     ScopedEnv temp("TMPDIR", (scratch / "tmp").string());
     fs::create_directories(scratch / "tmp");
     fs::create_directories(scratch / "elsewhere");
-    const fs::path expected = scratch / ("tmp/brimble-" + std::to_string(getuid()));
+    const fs::path expected = scratch / ("tmp/stacker-" + std::to_string(getuid()));
     // Someone made the name first, as a link to a place of their choosing.
     fs::create_directory_symlink(scratch / "elsewhere", expected);
 
-    const fs::path tempDir = Storage::defaultTempDir();
+    const fs::path tempDir = Storage::defaultTempDir("stacker");
     EXPECT_NE(tempDir, expected);
     EXPECT_EQ(tempDir.parent_path(), scratch / "tmp");
     EXPECT_TRUE(fs::is_directory(fs::symlink_status(tempDir)));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "crash_loop.h"
+#include "game/storage/file_limits.h"
 #include "game/storage/game_data.h"
 #include "game/storage/saved_state.h"
 #include "scratch_dir.h"
@@ -423,7 +424,7 @@ protected:
         prepareRun(state, session);
         state.ensureLevelRecordsTable();
         ASSERT_TRUE(state.updateGameData([](json& record) { record["musicMute"] = 1; }));
-        before = *engine::Storage::readFile(dir / "gameData.txt");
+        before = *engine::Storage::readFile(dir / "gameData.txt", game::kSaveFileLimit);
     }
 
     void expectSettingsReadAndFilesKept() {
@@ -432,7 +433,7 @@ protected:
         prepareRun(state, session);
         EXPECT_EQ(session.musicMute, 1);
         EXPECT_FALSE(state.updateGameData([](json& record) { record["soundMute"] = 1; }));
-        EXPECT_EQ(*engine::Storage::readFile(dir / "gameData.txt"), before);
+        EXPECT_EQ(*engine::Storage::readFile(dir / "gameData.txt", game::kSaveFileLimit), before);
         EXPECT_EQ(scratch.readJson("documents/levelInfo.txt"), kFirstRunProgress);
         EXPECT_TRUE(state.records().isSeeded());
     }
@@ -450,7 +451,7 @@ TEST_F(UnwritableDocumentsWithSaves, SettingsAreStillReadAndFilesStayAsTheyWere)
 
 TEST_F(UnwritableDocumentsWithSaves, OnAFullDiskSettingsAreStillReadAndFilesStayAsTheyWere) {
     brimble_test::runOnAFullDisk([&] { expectSettingsReadAndFilesKept(); });
-    EXPECT_EQ(*engine::Storage::readFile(dir / "gameData.txt"), before);
+    EXPECT_EQ(*engine::Storage::readFile(dir / "gameData.txt", game::kSaveFileLimit), before);
     EXPECT_TRUE(SavedState(dir).records().isSeeded()) << "the level records survive the failed writes";
 }
 

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 
 #include "engine/platform/storage.h"
+#include "game/storage/file_limits.h"
 
 namespace brimble_test {
 
@@ -42,7 +43,7 @@ public:
         ASSERT_TRUE(engine::Storage::writeFileAtomic(path_ / name, text));
     }
     std::string readText(const std::string& name) const {
-        return engine::Storage::readFile(path_ / name).value_or("<missing>");
+        return engine::Storage::readFile(path_ / name, game::kSaveFileLimit).value_or("<missing>");
     }
     nlohmann::json readJson(const std::string& name) const {
         return nlohmann::json::parse(readText(name), nullptr, false);

@@ -1,7 +1,7 @@
 #pragma once
 // The one way the game reads a whole file: only a regular file (a FIFO, a device or a
 // directory in its place never blocks the game or feeds it without end), and never more
-// than a limit suited to what the file holds.
+// than a limit the caller suits to what the file holds.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -9,10 +9,8 @@
 
 namespace engine {
 
-// Limits for the kinds of file the game reads.
+// The largest script (or recording) the automation reads.
 inline constexpr std::size_t kScriptFileLimit = 4 * 1024 * 1024;
-inline constexpr std::size_t kSettingsFileLimit = 256 * 1024;
-inline constexpr std::size_t kSaveFileLimit = 256 * 1024;
 
 enum class ReadFailure { none, missing, notRegular, tooLarge, unreadable };
 

@@ -8,6 +8,12 @@ struct Vec2 {
     float y = 0;
 };
 
+// A width and a height, in content units unless said otherwise.
+struct Size {
+    float width = 0;
+    float height = 0;
+};
+
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;  // 0..1
 };

@@ -27,13 +27,15 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     if (!options_.seed) options_.seed = seedFromClock();  // kept, so a recording can name it
     random_.seed(*options_.seed);
 
+    if (options_.assetDir.empty()) options_.assetDir = Assets::defaultDirectory(options_.appName);
     assets_ = std::make_unique<Assets>(options_.assetDir);
     if (options_.headless || !options_.window) {
         float scale = options_.scale > 0 ? options_.scale : 1.0f;
-        renderer_ = std::make_unique<Renderer>(*assets_, static_cast<int>(std::lround(kContentWidth * scale)),
+        renderer_ = std::make_unique<Renderer>(*assets_, Size{kContentWidth, kContentHeight},
+                                               static_cast<int>(std::lround(kContentWidth * scale)),
                                                static_cast<int>(std::lround(kContentHeight * scale)));
     } else {
-        renderer_ = std::make_unique<Renderer>(*assets_, options_.window);
+        renderer_ = std::make_unique<Renderer>(*assets_, Size{kContentWidth, kContentHeight}, options_.window);
     }
     stage_ = Group::createStage();
     input_ = std::make_unique<Input>(*stage_);
@@ -41,11 +43,11 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     audio_ = makeAudio(options_.headless, *assets_, trace_);
 
     // Storage picks the default directories for empty ones and creates them.
-    storage_ = std::make_unique<Storage>(options_.documentsDir, options_.tempDir);
+    storage_ = std::make_unique<Storage>(options_.documentsDir, options_.tempDir, options_.appName);
     options_.documentsDir = storage_->documentsDir();
     options_.tempDir = storage_->tempDir();
 
-    http_ = std::make_unique<Http>(options_.headless, trace_);
+    http_ = std::make_unique<Http>(options_.headless, trace_, options_.userAgent);
     device_ = std::make_unique<Device>(options_.headless, trace_);
     scenes_ = std::make_unique<SceneManager>(*this);
     stage_->insert(scenes_->view().shared_from_this());
@@ -261,7 +263,9 @@ nlohmann::json Engine::dumpState() {
 
 bool Engine::render() {
     measureChangedTexts(*stage_, *renderer_);
-    return renderer_->renderFrame(*stage_);
+    frame_.clear();
+    stage_->draw(frame_, DrawContext{});
+    return renderer_->renderFrame(frame_);
 }
 
 }  // namespace engine

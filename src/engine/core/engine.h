@@ -30,13 +30,14 @@
 #include "engine/platform/keys.h"
 #include "engine/scene/physics.h"
 #include "engine/automation/recorder.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
 #include "engine/core/scene.h"
 #include "engine/platform/storage.h"
 #include "engine/base/timers.h"
 #include "engine/base/trace.h"
 #include "engine/scene/transitions.h"
-#include "engine/base/util.h"
+#include "engine/base/random.h"
 
 struct SDL_Window;
 
@@ -44,9 +45,11 @@ namespace engine {
 
 struct EngineOptions {
     bool headless = true;
-    std::filesystem::path assetDir = Assets::defaultDirectory();
-    std::filesystem::path documentsDir;  // empty: Storage::defaultDocumentsDir()
-    std::filesystem::path tempDir;       // empty: Storage::defaultTempDir()
+    std::string appName;                 // names the default directories (see Assets, Storage)
+    std::string userAgent;               // what web requests go by; empty: none said
+    std::filesystem::path assetDir;      // empty: Assets::defaultDirectory(appName)
+    std::filesystem::path documentsDir;  // empty: Storage::defaultDocumentsDir(appName)
+    std::filesystem::path tempDir;       // empty: Storage::defaultTempDir(appName)
     std::optional<std::uint64_t> seed;   // unset: from the wall clock (any number, 0 too, replays);
                                          // options().seed gives the one in use
     std::optional<std::filesystem::path> tracePath;
@@ -151,6 +154,7 @@ private:
     Random random_;
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<Renderer> renderer_;
+    DrawList frame_;  // the stage's primitives, refilled for each frame
     GroupPtr stage_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<Physics> physics_;

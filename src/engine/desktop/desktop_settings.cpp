@@ -9,9 +9,10 @@ namespace engine {
 namespace {
 
 constexpr const char* kFullscreenMember = "fullscreen";
+constexpr std::size_t kDesktopSettingsLimit = 256 * 1024;  // a few words of JSON; more is no settings file
 
 nlohmann::json readObject(const std::filesystem::path& file) {
-    const std::optional<std::string> text = Storage::readFile(file);
+    const std::optional<std::string> text = Storage::readFile(file, kDesktopSettingsLimit);
     if (!text) return nlohmann::json::object();
     nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
     return json.is_object() ? json : nlohmann::json::object();

@@ -7,53 +7,16 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "engine/desktop/desktop_settings.h"
+#include "engine/automation/script.h"
 #include "engine/core/engine.h"
 #include "engine/desktop/gamepad.h"
-#include "engine/render/letterbox.h"
-#include "engine/desktop/window_mode.h"
-#include "engine/automation/script.h"
+#include "engine/desktop/window_events.h"
 
 namespace engine {
 
 namespace {
 
 constexpr int kMaxStepsPerFrame = 5;  // after a stall the game slows rather than leaps
-
-// The letterbox in window coordinates, where the mouse is reported (on a high-density
-// screen the renderer's pixels are finer, in the same proportions).
-Letterbox windowLetterbox(SDL_Window* window) {
-    int w = 1, h = 1;
-    SDL_GetWindowSize(window, &w, &h);
-    return letterboxFor(w, h);
-}
-
-Vec2 toContent(SDL_Window* window, int px, int py) {
-    return windowLetterbox(window).toContent(static_cast<float>(px), static_cast<float>(py));
-}
-
-// A press on a margin reaches nothing: the content is not there.
-bool onContent(SDL_Window* window, int px, int py) {
-    return windowLetterbox(window).contains(static_cast<float>(px), static_cast<float>(py));
-}
-
-KeyPress keyPressOf(const SDL_KeyboardEvent& e) {
-    KeyPress key;
-    key.name = SDL_GetKeyName(e.keysym.sym);
-    key.shift = (e.keysym.mod & KMOD_SHIFT) != 0;
-    key.ctrl = (e.keysym.mod & KMOD_CTRL) != 0;
-    key.alt = (e.keysym.mod & KMOD_ALT) != 0;
-    key.repeat = e.repeat != 0;
-    return key;
-}
-
-// Waits without spinning: an event wakes it at once and stays queued for the next poll.
-void sleepUntilNextStep(Uint64 lastCount, double owedMs, Uint64 frequency) {
-    Uint64 now = SDL_GetPerformanceCounter();
-    double sinceMs = static_cast<double>(now - lastCount) * 1000.0 / static_cast<double>(frequency);
-    double untilNextMs = kStepMs - (owedMs + sinceMs);
-    if (untilNextMs >= 1) SDL_WaitEventTimeout(nullptr, static_cast<int>(untilNextMs));
-}
 
 // A replay is watched, not played: the player's input does not reach the game...
 bool isPlayerInput(const SDL_Event& e) {
@@ -94,128 +57,97 @@ private:
     bool wanted_ = std::getenv("BRIMBLE_EXIT_AFTER_FIRST_FRAME") != nullptr;
 };
 
+// Wall time into steps: each frame runs the steps owed since the last, at most
+// kMaxStepsPerFrame (after a stall the game slows rather than leaps).
+class StepClock {
+public:
+    // Adds the wall time since the last call to what is owed.
+    void catchUp() {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        owedMs_ += static_cast<double>(now - last_) * 1000.0 / static_cast<double>(frequency_);
+        last_ = now;
+        taken_ = 0;
+    }
+    // Whether another step is due in this frame; if so it counts as taken.
+    bool takeStep() {
+        if (owedMs_ < kStepMs || taken_ == kMaxStepsPerFrame) return false;
+        owedMs_ -= kStepMs;
+        ++taken_;
+        return true;
+    }
+    // After the frame's steps: a full batch forgets what is still owed.
+    void endFrame() {
+        if (taken_ == kMaxStepsPerFrame) owedMs_ = 0;
+    }
+    // Waits without spinning: an event wakes it at once and stays queued for the next poll.
+    void sleepUntilNextStep() const {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double sinceMs = static_cast<double>(now - last_) * 1000.0 / static_cast<double>(frequency_);
+        const double untilNextMs = kStepMs - (owedMs_ + sinceMs);
+        if (untilNextMs >= 1) SDL_WaitEventTimeout(nullptr, static_cast<int>(untilNextMs));
+    }
+
+private:
+    Uint64 frequency_ = SDL_GetPerformanceFrequency();
+    Uint64 last_ = SDL_GetPerformanceCounter();
+    double owedMs_ = 0;
+    int taken_ = 0;  // steps taken in this frame
+};
+
+enum class Flow { goOn, quit, stop };
+
+// The events waiting: the game's input, or, in a replay, only what stops it.
+Flow pollEvents(Engine& engine, WindowEvents& events, ScriptPlayer* replay) {
+    SDL_Event e;
+    bool quit = false;
+    while (SDL_PollEvent(&e)) {
+        if (replay) {
+            if (stopsReplay(e)) return Flow::stop;
+            if (isPlayerInput(e)) {
+                engine.renderer().invalidate();  // a restored window wants its picture again
+                continue;
+            }
+        }
+        if (!events.handle(e)) quit = true;
+    }
+    return quit ? Flow::quit : Flow::goOn;
+}
+
+// Runs the steps that are due: the game's own, or the replay's (false when it has ended).
+bool runDueSteps(Engine& engine, StepClock& clock, ScriptPlayer* replay) {
+    clock.catchUp();
+    while (clock.takeStep()) {
+        if (!replay) {
+            engine.step();
+        } else if (!replay->advance()) {
+            return false;
+        }
+    }
+    clock.endFrame();
+    return true;
+}
+
+void closeGame(Engine& engine) {
+    engine.postAppEvent(AppEvent::exit);
+    engine.step();
+}
+
 }  // namespace
 
 int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
-    Uint64 frequency = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    double owedMs = 0;
-    bool mouseDown = false;
-    bool minimised = false;
     FirstFrameReport firstFrameReport;
     Gamepads pads(engine);
+    WindowEvents events(engine, window, pads);
+    StepClock clock;
     for (;;) {
-        SDL_Event e;
-        bool quit = false;
-        while (SDL_PollEvent(&e)) {
-            if (replay) {
-                if (stopsReplay(e)) return 0;
-                if (isPlayerInput(e)) {
-                    engine.renderer().invalidate();  // a restored window wants its picture again
-                    continue;
-                }
-            }
-            switch (e.type) {
-                case SDL_QUIT:
-                    quit = true;
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT && !mouseDown && onContent(window, e.button.x, e.button.y)) {
-                        mouseDown = true;
-                        Vec2 p = toContent(window, e.button.x, e.button.y);
-                        engine.postTouch(TouchPhase::began, p.x, p.y);
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (mouseDown) {
-                        Vec2 p = toContent(window, e.motion.x, e.motion.y);
-                        engine.postTouch(TouchPhase::moved, p.x, p.y);
-                    }
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                        mouseDown = false;
-                        Vec2 p = toContent(window, e.button.x, e.button.y);
-                        engine.postTouch(TouchPhase::ended, p.x, p.y);
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    if (isFullscreenKey(e.key)) {  // the window's own: the game never sees it
-                        if (!e.key.repeat) toggleFullscreen(window, engine.storage().documentsPath(kDesktopSettingsFile));
-                    } else if (e.key.keysym.sym != SDLK_UNKNOWN) {
-                        engine.postKey(keyPressOf(e.key));
-                    }
-                    break;
-                case SDL_WINDOWEVENT:
-                    switch (e.window.event) {
-                        case SDL_WINDOWEVENT_CLOSE:
-                            quit = true;
-                            break;
-                        case SDL_WINDOWEVENT_MINIMIZED:
-                            if (!minimised) {
-                                minimised = true;
-                                engine.postWindowEvent(WindowEvent::minimized);
-                            }
-                            break;
-                        case SDL_WINDOWEVENT_RESTORED:
-                        case SDL_WINDOWEVENT_MAXIMIZED:
-                            if (minimised) {
-                                minimised = false;
-                                engine.postWindowEvent(WindowEvent::restored);
-                            }
-                            engine.renderer().invalidate();
-                            break;
-                        case SDL_WINDOWEVENT_FOCUS_LOST:
-                            engine.postWindowEvent(WindowEvent::focusLost);
-                            break;
-                        case SDL_WINDOWEVENT_FOCUS_GAINED:
-                            engine.postWindowEvent(WindowEvent::focusGained);
-                            break;
-                        case SDL_WINDOWEVENT_SIZE_CHANGED:
-                            engine.renderer().resize(e.window.data1, e.window.data2);
-                            break;
-                        case SDL_WINDOWEVENT_EXPOSED:
-                        case SDL_WINDOWEVENT_SHOWN:
-                            engine.renderer().invalidate();  // the window lost its picture
-                            break;
-                        case SDL_WINDOWEVENT_LEAVE:
-                            // The button was let go outside the window, so its release never
-                            // reached us: the touch ends as cancelled. (While the button is
-                            // held, SDL keeps the mouse captured and the release still arrives.)
-                            if (mouseDown && !(SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK)) {
-                                mouseDown = false;
-                                engine.postTouch(TouchPhase::cancelled, -1, -1);
-                            }
-                            break;
-                        default:
-                            break;
-                    }
-                    break;
-                default:
-                    pads.handle(e);
-                    break;
-            }
-        }
-        if (quit) {
-            engine.postAppEvent(AppEvent::exit);
-            engine.step();
+        const Flow flow = pollEvents(engine, events, replay);
+        if (flow == Flow::stop) return 0;
+        if (flow == Flow::quit) {
+            closeGame(engine);
             return 0;
         }
-        Uint64 now = SDL_GetPerformanceCounter();
-        owedMs += static_cast<double>(now - last) * 1000.0 / static_cast<double>(frequency);
-        last = now;
-        int steps = 0;
-        while (owedMs >= kStepMs && steps < kMaxStepsPerFrame) {
-            if (!replay) {
-                engine.step();
-            } else if (!replay->advance()) {
-                return 0;
-            }
-            owedMs -= kStepMs;
-            ++steps;
-        }
-        if (steps == kMaxStepsPerFrame) owedMs = 0;
-        if (minimised) {
+        if (!runDueSteps(engine, clock, replay)) return 0;
+        if (events.minimised()) {
             SDL_Delay(50);
             continue;
         }
@@ -223,11 +155,10 @@ int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
         // step is due or an event arrives (a vsynced present has mostly waited already).
         if (engine.render() && firstFrameReport.pending()) {
             firstFrameReport.printNow();
-            engine.postAppEvent(AppEvent::exit);
-            engine.step();
+            closeGame(engine);
             return 0;
         }
-        sleepUntilNextStep(last, owedMs, frequency);
+        clock.sleepUntilNextStep();
     }
 }
 

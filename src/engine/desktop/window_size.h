@@ -1,8 +1,10 @@
 #pragma once
-// The window's first size: portrait content stretched to fill most of the screen's height.
+// The window's first size: the content stretched to fill most of the screen's height.
 // From two pixels a unit on, whole multiples keep the "@2x" art at its own pixels; below
 // that, quarter steps keep the window from staying tiny on a screen just short of twice the
 // content height. Never smaller than the content itself.
+#include "engine/base/geometry.h"
+
 namespace engine {
 
 struct WindowSize {
@@ -10,7 +12,8 @@ struct WindowSize {
     int height = 0;
 };
 
-// `usableWidth` x `usableHeight`: the screen's usable area in pixels; zero when unknown.
-WindowSize fittedWindowSize(int usableWidth, int usableHeight);
+// For `content` (in content units, one pixel a unit at the least); `usableWidth` x
+// `usableHeight`: the screen's usable area in pixels, zero when unknown.
+WindowSize fittedWindowSize(Size content, int usableWidth, int usableHeight);
 
 }  // namespace engine

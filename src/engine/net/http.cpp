@@ -3,7 +3,6 @@
 #include "engine/net/http.h"
 
 #include <atomic>
-#include <cctype>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -31,6 +30,7 @@ struct Job {
 struct Http::Impl {
     bool headless;
     Trace& trace;
+    std::string userAgent;
     std::mutex mutex;
     std::condition_variable finishedOne;
     std::map<RequestId, std::shared_ptr<Job>> jobs;  // by id: delivery order in headless runs
@@ -40,7 +40,8 @@ struct Http::Impl {
     std::map<RequestId, NetworkAnswer> supplied;  // a replay's answers, by order number
     std::optional<std::string> divergence;
 
-    Impl(bool headless, Trace& trace) : headless(headless), trace(trace) {}
+    Impl(bool headless, Trace& trace, std::string userAgent)
+        : headless(headless), trace(trace), userAgent(std::move(userAgent)) {}
 
     ~Impl() {
         for (auto& [id, job] : jobs) job->cancelled = true;
@@ -51,6 +52,7 @@ struct Http::Impl {
 
     RequestId start(HttpRequest request, HttpCallback done) {
         trace.emit("http", {{"method", request.method}, {"url", request.url}});
+        request.userAgent = userAgent;
         auto job = std::make_shared<Job>();
         job->request = std::move(request);
         job->done = std::move(done);
@@ -129,13 +131,15 @@ struct Http::Impl {
     }
 };
 
-Http::Http(bool headless, Trace& trace) : impl_(std::make_unique<Impl>(headless, trace)) {}
+Http::Http(bool headless, Trace& trace, std::string userAgent)
+    : impl_(std::make_unique<Impl>(headless, trace, std::move(userAgent))) {}
 Http::~Http() = default;
 
 std::optional<std::string> Http::getBlocking(const std::string& url, int timeoutMs) {
     HttpRequest request;
     request.url = url;
     request.limits.timeoutMs = timeoutMs;
+    request.userAgent = impl_->userAgent;
     impl_->trace.emit("http", {{"method", "GET"}, {"url", url}});
     const RequestId id = impl_->nextId++;
     HttpResponse response;
@@ -233,44 +237,6 @@ std::size_t Http::inFlight() const {
     std::size_t count = 0;
     for (const auto& [id, job] : impl_->jobs) count += job->cancelled ? 0 : 1;
     return count;
-}
-
-bool isWebUrl(const std::string& url) {
-    std::string lower;
-    for (char c : url) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    std::size_t hostStart = 0;
-    if (lower.rfind("http://", 0) == 0) {
-        hostStart = 7;
-    } else if (lower.rfind("https://", 0) == 0) {
-        hostStart = 8;
-    } else {
-        return false;
-    }
-    if (hostStart >= url.size() || url[hostStart] == '/' || url[hostStart] == '?' || url[hostStart] == '#') {
-        return false;
-    }
-    for (char c : url) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7f) return false;  // spaces and control characters
-    }
-    return true;
-}
-
-std::string urlEncode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out.push_back(c);
-        } else {
-            out.push_back('%');
-            out.push_back(hex[byte >> 4]);
-            out.push_back(hex[byte & 0x0f]);
-        }
-    }
-    return out;
 }
 
 }  // namespace engine

@@ -6,7 +6,6 @@
 // a script replays the same way every time. Every request is traced as "http".
 // In a replay nothing goes out: each request waits for the recording's answer, which the
 // script hands over (supplyAnswer) before the step it reached the game in.
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,28 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/http_types.h"
+
 namespace engine {
 
 class Trace;
-struct NetworkAnswer;
-
-struct HttpResponse {
-    bool ok = false;      // transfer finished with a 2xx status (and, for downloads, the file written)
-    long status = 0;
-    std::string body;     // empty for downloads
-    std::string error;    // why it failed, for diagnostics only
-};
-using HttpCallback = std::function<void(const HttpResponse&)>;
-using RequestId = std::uint64_t;
-
-struct HttpLimits {
-    int timeoutMs = 10000;
-    std::size_t maxBytes = 4 * 1024 * 1024;  // larger replies fail
-};
 
 class Http {
 public:
-    Http(bool headless, Trace& trace);
+    // `userAgent`: the name every request goes by (empty: none said).
+    Http(bool headless, Trace& trace, std::string userAgent = {});
     ~Http();
 
     // The body of a 2xx reply, or nothing (any failure, or the time limit).
@@ -75,9 +62,5 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-// Only absolute http:// and https:// addresses pass.
-bool isWebUrl(const std::string& url);
-std::string urlEncode(const std::string& text);
 
 }  // namespace engine

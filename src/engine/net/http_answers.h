@@ -1,21 +1,12 @@
 #pragma once
-// A request's answer as a recording keeps it: whether the transfer succeeded, the status,
-// and the bytes that came (the body, or a download's file). A replay gives these back in
-// place of the network.
+// Answers as a recording keeps them (NetworkAnswer): taken from a finished transfer,
+// given back in a replay in place of the network, and written as script lines.
 #include <optional>
 #include <string>
 
-#include "engine/net/http.h"
-#include "engine/net/http_transfer.h"
+#include "engine/net/http_types.h"
 
 namespace engine {
-
-struct NetworkAnswer {
-    RequestId order = 0;  // the request's order number in the session, from 1
-    bool ok = false;
-    long status = 0;
-    std::string bytes;
-};
 
 // What a finished transfer gave the game; a download's bytes are read back from its file.
 NetworkAnswer recordedAnswerOf(RequestId order, const HttpRequest& request, const HttpResponse& response);

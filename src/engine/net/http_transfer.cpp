@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include "engine/base/url.h"
+
 namespace engine {
 namespace {
 
@@ -121,7 +123,7 @@ void configure(CURL* curl, const HttpRequest& request, Sink& sink, const std::at
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs));
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.limits.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Brimble");
+    if (!request.userAgent.empty()) curl_easy_setopt(curl, CURLOPT_USERAGENT, request.userAgent.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeChunk);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);

@@ -1,5 +1,6 @@
 #include "engine/platform/assets.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <system_error>
 
@@ -41,15 +42,18 @@ bool Assets::exists(const std::string& name) const {
     return isFile(inDirectory(directory_, name));
 }
 
-std::filesystem::path Assets::defaultDirectory() {
-    if (const char* env = std::getenv("BRIMBLE_ASSETS"); env && *env) return env;
+std::filesystem::path Assets::defaultDirectory(const std::string& appName) {
+    std::string variable;
+    for (char c : appName) variable.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    variable += "_ASSETS";
+    if (const char* env = std::getenv(variable.c_str()); env && *env) return env;
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return "assets";
     // The build tree keeps the assets beside the executable; an installed game keeps them
-    // in PREFIX/share/brimble/assets, next to PREFIX/bin (or PREFIX/games).
+    // in PREFIX/share/NAME/assets, next to PREFIX/bin (or PREFIX/games).
     const std::filesystem::path beside = exe.parent_path() / "assets";
-    const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "brimble" / "assets";
+    const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / appName / "assets";
     if (!std::filesystem::is_directory(beside, ec) && std::filesystem::is_directory(installed, ec)) return installed;
     return beside;
 }

@@ -22,9 +22,10 @@ public:
     std::filesystem::path resolve(const std::string& name, bool dense = false) const;
     bool exists(const std::string& name) const;
 
-    // Default: $BRIMBLE_ASSETS, else "assets" beside the executable (the build tree), else
-    // the installed "../share/brimble/assets" from the executable.
-    static std::filesystem::path defaultDirectory();
+    // The default of the program named `appName`: $NAME_ASSETS (the name in capitals),
+    // else "assets" beside the executable (the build tree), else the installed
+    // "../share/NAME/assets" from the executable.
+    static std::filesystem::path defaultDirectory(const std::string& appName);
 
 private:
     std::filesystem::path directory_;

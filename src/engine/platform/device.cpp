@@ -1,4 +1,4 @@
-// Services of the device: the browser, the store, the mail composer. Nothing reaches a
+// Services of the device: addresses opened with the desktop's opener. Nothing reaches a
 // shell: addresses go to xdg-open as one argument, and only the schemes we mean to open.
 #include "engine/platform/device.h"
 
@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/net/http.h"
 #include "engine/base/trace.h"
+#include "engine/base/url.h"
 
 extern char** environ;
 
@@ -38,23 +38,7 @@ bool isAddressText(const std::string& url) {
 
 bool isMailto(const std::string& url) { return startsWithNoCase(url, "mailto:") && url.size() > 7; }
 
-// A plain reverse-domain package name: dot-separated words of letters, digits and
-// underscores, at least two of them.
-bool isPackageName(const std::string& package) {
-    if (package.empty() || package.front() == '.' || package.back() == '.') return false;
-    if (package.find("..") != std::string::npos || package.find('.') == std::string::npos) return false;
-    for (char c : package) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.') return false;
-    }
-    return true;
-}
-
-std::string replaceAll(std::string text, const std::string& token, const std::string& value) {
-    for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size())) {
-        text.replace(at, token.size(), value);
-    }
-    return text;
-}
+bool mayOpen(const std::string& url) { return isAddressText(url) && (isWebUrl(url) || isMailto(url)); }
 
 }  // namespace
 
@@ -80,22 +64,16 @@ const char* toString(WindowEvent event) {
 Device::Device(bool headless, Trace& trace) : headless_(headless), trace_(trace) {}
 
 bool Device::openUrl(const std::string& url) {
-    if (!isAddressText(url) || !(isWebUrl(url) || isMailto(url))) return false;
+    if (!mayOpen(url)) return false;
     trace_.emit("url", {{"url", url}});
     launch(url);
     return true;
 }
 
-void Device::openStore(const std::string& package, const std::vector<std::string>& stores) {
-    if (!isPackageName(package)) return;
-    trace_.emit("store", {{"package", package}, {"stores", stores}});
-    const std::string page = replaceAll(storeTemplate_, "{package}", package);
-    if (isAddressText(page) && isWebUrl(page)) launch(page);
-}
-
-void Device::composeMail(const std::string& subject, const std::string& body, bool isHtml) {
-    trace_.emit("mail", {{"subject", subject}, {"body", body}, {"isHtml", isHtml}});
-    launch("mailto:?subject=" + urlEncode(subject) + "&body=" + urlEncode(body));
+bool Device::openUntraced(const std::string& url) {
+    if (!mayOpen(url)) return false;
+    launch(url);
+    return true;
 }
 
 // Window mode only: hands the address to the desktop's opener, never through a shell. A

@@ -1,11 +1,8 @@
 #pragma once
-// Services of the device outside the game: the browser, the store, the mail composer, and
-// the application events. Headless, each is recorded in the trace and none leaves the
-// process.
-#include <functional>
-#include <memory>
+// Services of the device outside the game: opening an address (a web page, a mail to
+// compose) with the desktop's opener, and the application events. Headless, an address is
+// recorded in the trace and never leaves the process.
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -25,18 +22,16 @@ public:
     Device(bool headless, Trace& trace);
 
     // Opens http, https and mailto addresses in the system's browser, never through a
-    // shell; false for any other address (nothing opened, nothing traced).
+    // shell, and traces it as "url"; false for any other address (nothing opened, nothing
+    // traced).
     bool openUrl(const std::string& url);
-    // The store's page of `package` for rating; `stores` names the supported stores.
-    // The web address is built from the template set below ("{package}" is replaced).
-    void openStore(const std::string& package, const std::vector<std::string>& stores);
-    void setStorePageTemplate(std::string urlTemplate) { storeTemplate_ = std::move(urlTemplate); }
-    void composeMail(const std::string& subject, const std::string& body, bool isHtml);
+    // The same without the "url" trace line, for a service that traces the request in its
+    // own words (a store page, a mail).
+    bool openUntraced(const std::string& url);
 
 private:
     bool headless_;
     Trace& trace_;
-    std::string storeTemplate_;
     void launch(const std::string& url);
 };
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -101,9 +102,12 @@ bool isPrivateDirectory(const fs::path& dir) {
 
 }  // namespace
 
-Storage::Storage(fs::path documentsDir, fs::path tempDir)
-    : documents_(documentsDir.empty() ? defaultDocumentsDir() : std::move(documentsDir)),
-      temp_(tempDir.empty() ? defaultTempDir() : std::move(tempDir)) {
+Storage::Storage(fs::path documentsDir, fs::path tempDir, const std::string& appName) {
+    if ((documentsDir.empty() || tempDir.empty()) && appName.empty()) {
+        throw std::invalid_argument("storage: a directory is left to its default, and no program name names it");
+    }
+    documents_ = documentsDir.empty() ? defaultDocumentsDir(appName) : std::move(documentsDir);
+    temp_ = tempDir.empty() ? defaultTempDir(appName) : std::move(tempDir);
     ensureDirectory(documents_);
     ensureDirectory(temp_);
     removeLeftoverTemporaries(documents_);
@@ -156,16 +160,16 @@ bool Storage::writeFileAtomic(const fs::path& requested, std::string_view data) 
     return true;
 }
 
-fs::path Storage::defaultDocumentsDir() {
-    if (const fs::path xdg = envOrEmpty("XDG_DATA_HOME"); xdg.is_absolute()) return xdg / "brimble";
-    if (const fs::path home = homeDirectory(); !home.empty()) return home / ".local" / "share" / "brimble";
-    return defaultTempDir() / "documents";
+fs::path Storage::defaultDocumentsDir(const std::string& appName) {
+    if (const fs::path xdg = envOrEmpty("XDG_DATA_HOME"); xdg.is_absolute()) return xdg / appName;
+    if (const fs::path home = homeDirectory(); !home.empty()) return home / ".local" / "share" / appName;
+    return defaultTempDir(appName) / "documents";
 }
 
-fs::path Storage::defaultTempDir() {
+fs::path Storage::defaultTempDir(const std::string& appName) {
     fs::path base = envOrEmpty("TMPDIR");
     if (!base.is_absolute()) base = "/tmp";
-    const std::string userPart = "brimble-" + std::to_string(::getuid());
+    const std::string userPart = appName + "-" + std::to_string(::getuid());
     const fs::path preferred = base / userPart;
     ::mkdir(preferred.c_str(), 0700);
     if (isPrivateDirectory(preferred)) return preferred;

@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "engine/base/bounded_read.h"
-
 namespace engine {
 
 class Storage {
 public:
-    Storage(std::filesystem::path documentsDir, std::filesystem::path tempDir);
+    // An empty directory is the default one of the program named `appName` (see below);
+    // with no name either, std::invalid_argument.
+    Storage(std::filesystem::path documentsDir, std::filesystem::path tempDir, const std::string& appName = {});
 
     const std::filesystem::path& documentsDir() const { return documents_; }
     const std::filesystem::path& tempDir() const { return temp_; }
@@ -22,18 +22,17 @@ public:
     std::filesystem::path tempPath(const std::string& name) const;
 
     // The whole file when it is a regular file (or a symlink to one) of at most `maxBytes`.
-    static std::optional<std::string> readFile(const std::filesystem::path& path,
-                                               std::size_t maxBytes = kSaveFileLimit);
+    static std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t maxBytes);
     // False (and the old file untouched) when it cannot be written. A symlink is followed:
     // the file it names is replaced, atomically, beside itself, and the link stays.
     static bool writeFileAtomic(const std::filesystem::path& path, std::string_view data);
     // Where a write to `path` lands: the path itself, or the end of its chain of symlinks.
     static std::filesystem::path savedPlaceOf(const std::filesystem::path& path);
 
-    // Defaults: $XDG_DATA_HOME/brimble (or ~/.local/share/brimble) and
-    // $TMPDIR/brimble-<uid>. Both are created when missing.
-    static std::filesystem::path defaultDocumentsDir();
-    static std::filesystem::path defaultTempDir();
+    // The defaults of the program named `appName`: $XDG_DATA_HOME/NAME (or
+    // ~/.local/share/NAME) and $TMPDIR/NAME-<uid>. Both are created when missing.
+    static std::filesystem::path defaultDocumentsDir(const std::string& appName);
+    static std::filesystem::path defaultTempDir(const std::string& appName);
 
 private:
     std::filesystem::path documents_;

@@ -1,14 +1,10 @@
 #pragma once
-// Where the 320 by 480 content sits in a window of any shape: scaled by one factor on both
+// Where the content (the game's fixed layout size) sits in a window of any shape: scaled by one factor on both
 // axes (so circles stay round), as large as fits, centred, with margins on the two sides
 // that are left over. Pointer positions map back through the same transform.
 #include "engine/base/geometry.h"
 
 namespace engine {
-
-// The smallest window that still shows the content at three quarters of a pixel a unit.
-inline constexpr int kMinimumWindowWidth = 240;
-inline constexpr int kMinimumWindowHeight = 360;
 
 struct Letterbox {
     float scale = 1;  // output pixels per content unit, on both axes
@@ -17,12 +13,12 @@ struct Letterbox {
 
     // Whether an output pixel position falls on the content (not on a margin).
     bool contains(float px, float py) const;
-    // An output pixel position in content units; outside 0..320 x 0..480 on a margin.
+    // An output pixel position in content units; outside the content's size on a margin.
     Vec2 toContent(float px, float py) const;
 };
 
-// The letterbox of an output of outputWidth x outputHeight pixels (a size of zero or less
-// counts as one pixel, so a collapsed window never divides by zero).
-Letterbox letterboxFor(int outputWidth, int outputHeight);
+// The letterbox of `content` in an output of outputWidth x outputHeight pixels (a size of
+// zero or less counts as one pixel, so a collapsed window never divides by zero).
+Letterbox letterboxFor(Size content, int outputWidth, int outputHeight);
 
 }  // namespace engine

@@ -6,7 +6,6 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -125,16 +124,6 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 }  // namespace
 
-// One primitive of a frame, with everything that decides its pixels.
-struct Renderer::DrawCommand {
-    enum class Kind { image, text, rect } kind = Kind::image;
-    std::string file;  // image file, or the text
-    std::string font;
-    std::array<float, 16> values{};
-
-    bool operator==(const DrawCommand&) const = default;
-};
-
 namespace {
 
 // A resting stack creeps by far less than a pixel a step (the solver's corrections), which
@@ -144,8 +133,8 @@ namespace {
 constexpr float kUnseenShiftPixels = 0.05f;
 constexpr float kUnseenTurnDegrees = 0.02f;
 
-bool looksTheSame(const Renderer::DrawCommand& drawn, const Renderer::DrawCommand& now, float unseenShiftUnits) {
-    if (now.kind != Renderer::DrawCommand::Kind::image) return drawn == now;
+bool looksTheSame(const DrawCommand& drawn, const DrawCommand& now, float unseenShiftUnits) {
+    if (now.kind != DrawCommand::Kind::image) return drawn == now;
     if (drawn.kind != now.kind || drawn.file != now.file) return false;
     const auto& a = drawn.values;
     const auto& b = now.values;
@@ -162,6 +151,7 @@ bool looksTheSame(const Renderer::DrawCommand& drawn, const Renderer::DrawComman
 
 struct Renderer::Impl {
     Assets& assets;
+    Size content;
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;  // headless target
     SDL_Renderer* renderer = nullptr;
@@ -180,10 +170,8 @@ struct Renderer::Impl {
     std::map<std::string, ImageTexture> textures;  // by resolved path
     // By asset name, "@2x" or not: the file is looked up once, not on every draw.
     std::map<std::pair<std::string, bool>, ImageTexture> byName;
-    // What the last frame drew, and what this one draws: equal lists mean an equal picture.
-    std::vector<DrawCommand> lastFrame, thisFrame;
-    std::size_t recorded = 0;  // commands of thisFrame filled so far; the slots are reused
-    bool recording = false;
+    // What the last frame drew: an equal list means an equal picture.
+    DrawList lastFrame;
     bool frameValid = false;  // lastFrame is what the output shows
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     struct TextTexture {
@@ -193,7 +181,7 @@ struct Renderer::Impl {
     std::map<std::string, TextTexture> texts;
     std::unique_ptr<TurnedImages> turned;  // on a software renderer only
 
-    explicit Impl(Assets& a) : assets(a) {
+    Impl(Assets& a, Size c) : assets(a), content(c) {
         if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start the font library: ") + TTF_GetError());
     }
 
@@ -231,12 +219,12 @@ struct Renderer::Impl {
         if (!renderer) throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
         turned = std::make_unique<TurnedImages>(renderer);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        scaleX = static_cast<float>(outW) / kContentWidth;
-        scaleY = static_cast<float>(outH) / kContentHeight;
+        scaleX = static_cast<float>(outW) / content.width;
+        scaleY = static_cast<float>(outH) / content.height;
     }
 
     void fitWindow() {
-        box = letterboxFor(outW, outH);
+        box = letterboxFor(content, outW, outH);
         scaleX = scaleY = box.scale;
     }
 
@@ -248,8 +236,8 @@ struct Renderer::Impl {
         SDL_Texture* image = marginImageMissing ? nullptr : marginTexture();
         if (image) SDL_SetTextureBlendMode(image, SDL_BLENDMODE_NONE);
         if (image) {
-            const float cover = std::max(static_cast<float>(outW) / kContentWidth, static_cast<float>(outH) / kContentHeight);
-            const float w = kContentWidth * cover, h = kContentHeight * cover;
+            const float cover = std::max(static_cast<float>(outW) / content.width, static_cast<float>(outH) / content.height);
+            const float w = content.width * cover, h = content.height * cover;
             SDL_FRect dst{(static_cast<float>(outW) - w) / 2, (static_cast<float>(outH) - h) / 2, w, h};
             SDL_SetTextureAlphaMod(image, 255);
             SDL_SetTextureScaleMode(image, SDL_ScaleModeLinear);
@@ -390,11 +378,13 @@ struct Renderer::Impl {
     }
 };
 
-Renderer::Renderer(Assets& assets, int outputWidth, int outputHeight) : impl_(std::make_unique<Impl>(assets)) {
+Renderer::Renderer(Assets& assets, Size content, int outputWidth, int outputHeight)
+    : impl_(std::make_unique<Impl>(assets, content)) {
     impl_->makeHeadless(outputWidth, outputHeight);
 }
 
-Renderer::Renderer(Assets& assets, SDL_Window* window) : impl_(std::make_unique<Impl>(assets)) {
+Renderer::Renderer(Assets& assets, Size content, SDL_Window* window)
+    : impl_(std::make_unique<Impl>(assets, content)) {
     impl_->window = window;
     impl_->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -409,6 +399,8 @@ Renderer::Renderer(Assets& assets, SDL_Window* window) : impl_(std::make_unique<
 }
 
 Renderer::~Renderer() = default;
+
+Size Renderer::contentSize() const { return impl_->content; }
 
 void Renderer::resize(int outputWidth, int outputHeight) {
     if (impl_->window) {
@@ -432,8 +424,7 @@ float Renderer::pixelsPerUnitY() const { return impl_->ppuY(); }
 // pixels per unit, so a window stretched along one axis never downsamples big art along the other.
 bool Renderer::dense() const { return std::min(impl_->ppuX(), impl_->ppuY()) >= 2.0f; }
 
-bool Renderer::looksLikeLastFrame() const {
-    const auto& now = impl_->thisFrame;
+bool Renderer::looksLikeLastFrame(const DrawList& now) const {
     const auto& drawn = impl_->lastFrame;
     if (now.size() != drawn.size()) return false;
     const float unseenShiftUnits = kUnseenShiftPixels / std::max(impl_->ppuX(), impl_->ppuY());
@@ -443,16 +434,11 @@ bool Renderer::looksLikeLastFrame() const {
     return true;
 }
 
-bool Renderer::renderFrame(const Group& stage) {
-    // The stage is walked into a list of primitives first; only a list that differs from
-    // the last drawn one (or an output that lost its picture) is drawn and presented.
-    impl_->recorded = 0;
-    impl_->recording = true;
-    stage.draw(*this, DrawContext{});
-    impl_->recording = false;
-    impl_->thisFrame.resize(impl_->recorded);
-    if (impl_->frameValid && looksLikeLastFrame()) return false;
-    std::swap(impl_->thisFrame, impl_->lastFrame);
+bool Renderer::renderFrame(const DrawList& frame) {
+    // Only a list that differs from the last drawn one (or an output that lost its picture)
+    // is drawn and presented.
+    if (impl_->frameValid && looksLikeLastFrame(frame)) return false;
+    impl_->lastFrame.assign(frame);
     // Marked first: a draw that throws (a missing asset) leaves a picture to redo.
     impl_->frameValid = false;
     if (impl_->window) SDL_RenderSetViewport(impl_->renderer, nullptr);
@@ -485,17 +471,6 @@ bool Renderer::savePng(const std::filesystem::path& path) {
     return ok;
 }
 
-void Renderer::record(int kind, const std::string& file, const std::string& font, std::initializer_list<float> values) {
-    // Reuses the slot's strings, so a steady frame allocates nothing.
-    if (impl_->recorded == impl_->thisFrame.size()) impl_->thisFrame.emplace_back();
-    DrawCommand& c = impl_->thisFrame[impl_->recorded++];
-    c.kind = static_cast<DrawCommand::Kind>(kind);
-    c.values.fill(0);
-    c.file = file;
-    c.font = font;
-    std::copy(values.begin(), values.end(), c.values.begin());
-}
-
 void Renderer::replay(const DrawCommand& c) {
     const auto& v = c.values;
     switch (c.kind) {
@@ -512,10 +487,6 @@ void Renderer::replay(const DrawCommand& c) {
 }
 
 void Renderer::drawImage(const std::string& file, float cx, float cy, float w, float h, float angleDeg, float alpha) {
-    if (impl_->recording) {
-        record(static_cast<int>(DrawCommand::Kind::image), file, {}, {cx, cy, w, h, angleDeg, alpha});
-        return;
-    }
     const Impl::ImageTexture& image = impl_->texture(file, dense());
     SDL_Texture* t = image.texture;
     Uint8 alphaByte = toByte(alpha);
@@ -539,11 +510,6 @@ void Renderer::drawImage(const std::string& file, float cx, float cy, float w, f
 void Renderer::drawText(const std::string& text, const std::string& font, float size, Color color, float cx, float cy,
                         float xScale, float yScale, float angleDeg, float alpha) {
     if (text.empty() || size <= 0) return;
-    if (impl_->recording) {
-        record(static_cast<int>(DrawCommand::Kind::text), text, font,
-               {size, color.r, color.g, color.b, color.a, cx, cy, xScale, yScale, angleDeg, alpha});
-        return;
-    }
     int px = std::max(1, static_cast<int>(std::lround(size * std::abs(yScale) * impl_->ppuY())));
     std::string key = font + '\x1f' + std::to_string(px) + '\x1f' + text;
     auto it = impl_->texts.find(key);
@@ -573,12 +539,6 @@ void Renderer::drawText(const std::string& text, const std::string& font, float 
 
 void Renderer::fillRect(float cx, float cy, float w, float h, Color fill, Color stroke, float strokeWidth,
                         float cornerRadius, float alpha) {
-    if (impl_->recording) {
-        record(static_cast<int>(DrawCommand::Kind::rect), {}, {},
-               {cx, cy, w, h, fill.r, fill.g, fill.b, fill.a, stroke.r, stroke.g, stroke.b, stroke.a, strokeWidth,
-                cornerRadius, alpha});
-        return;
-    }
     auto outer = impl_->outline(cx, cy, w, h, cornerRadius);
     SDL_FPoint centre{cx * impl_->ppuX(), cy * impl_->ppuY()};
     if (fill.a > 0) {

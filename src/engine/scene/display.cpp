@@ -5,7 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/render/renderer.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/text_measurer.h"
 
 namespace engine {
 
@@ -175,11 +176,11 @@ DrawContext Group::childContext(const DrawContext& parent) const {
     return c;
 }
 
-void Group::draw(Renderer& renderer, const DrawContext& parent) const {
+void Group::draw(DrawList& frame, const DrawContext& parent) const {
     if (!isVisible) return;
     DrawContext c = childContext(parent);
     if (c.alpha <= 0) return;
-    for (const auto& child : children_) child->draw(renderer, c);
+    for (const auto& child : children_) child->draw(frame, c);
 }
 
 void Group::describe(nlohmann::json& objects, const DrawContext& parent) const {
@@ -190,11 +191,11 @@ void Group::describe(nlohmann::json& objects, const DrawContext& parent) const {
 
 // ---- Image ----
 
-void Image::draw(Renderer& renderer, const DrawContext& parent) const {
+void Image::draw(DrawList& frame, const DrawContext& parent) const {
     if (!isVisible) return;
     Placement p = place(*this, parent);
     if (p.alpha <= 0) return;
-    renderer.drawImage(file, p.cx, p.cy, p.w, p.h, rotation, p.alpha);
+    frame.image(file, p.cx, p.cy, p.w, p.h, rotation, p.alpha);
 }
 
 void Image::describe(nlohmann::json& objects, const DrawContext& parent) const {
@@ -206,8 +207,8 @@ void Image::describe(nlohmann::json& objects, const DrawContext& parent) const {
 
 // ---- Text ----
 
-void Text::measure(Renderer& renderer) {
-    Vec2 measured = renderer.measureText(text, font, size);
+void Text::measure(TextMeasurer& measurer) {
+    Vec2 measured = measurer.measureText(text, font, size);
     width = measured.x;
     height = measured.y;
     measuredText_ = text;
@@ -215,22 +216,21 @@ void Text::measure(Renderer& renderer) {
     measuredSize_ = size;
 }
 
-void measureChangedTexts(Group& root, Renderer& renderer) {
+void measureChangedTexts(Group& root, TextMeasurer& measurer) {
     for (const auto& child : root.children()) {
         if (auto* text = dynamic_cast<Text*>(child.get())) {
-            if (text->needsMeasure()) text->measure(renderer);
+            if (text->needsMeasure()) text->measure(measurer);
         } else if (auto* group = dynamic_cast<Group*>(child.get())) {
-            measureChangedTexts(*group, renderer);
+            measureChangedTexts(*group, measurer);
         }
     }
 }
 
-void Text::draw(Renderer& renderer, const DrawContext& parent) const {
+void Text::draw(DrawList& frame, const DrawContext& parent) const {
     if (!isVisible || text.empty()) return;
     Placement p = place(*this, parent);
     if (p.alpha <= 0) return;
-    renderer.drawText(text, font, size, color, p.cx, p.cy, xScale * parent.scaleX, yScale * parent.scaleY, rotation,
-                      p.alpha);
+    frame.text(text, font, size, color, p.cx, p.cy, xScale * parent.scaleX, yScale * parent.scaleY, rotation, p.alpha);
 }
 
 void Text::describe(nlohmann::json& objects, const DrawContext& parent) const {
@@ -245,11 +245,11 @@ void Text::describe(nlohmann::json& objects, const DrawContext& parent) const {
 
 // ---- Rect ----
 
-void Rect::draw(Renderer& renderer, const DrawContext& parent) const {
+void Rect::draw(DrawList& frame, const DrawContext& parent) const {
     if (!isVisible) return;
     Placement p = place(*this, parent);
     if (p.alpha <= 0) return;
-    renderer.fillRect(p.cx, p.cy, p.w, p.h, fill, stroke, strokeWidth, cornerRadius, p.alpha);
+    frame.rect(p.cx, p.cy, p.w, p.h, fill, stroke, strokeWidth, cornerRadius, p.alpha);
 }
 
 void Rect::describe(nlohmann::json& objects, const DrawContext& parent) const {

@@ -13,8 +13,9 @@
 
 namespace engine {
 
+class DrawList;
 class Group;
-class Renderer;
+class TextMeasurer;
 struct TouchEvent;
 struct TapEvent;
 
@@ -59,7 +60,8 @@ public:
     // Effective visibility: this object and every parent visible, and attached to a stage.
     bool isShown() const;
 
-    virtual void draw(Renderer& renderer, const DrawContext& parent) const = 0;
+    // Appends what this object shows (for groups, their visible children) to the frame.
+    virtual void draw(DrawList& frame, const DrawContext& parent) const = 0;
     // Appends this object (and, for groups, its visible children) to the state dump's list.
     virtual void describe(nlohmann::json& objects, const DrawContext& parent) const;
 
@@ -90,7 +92,7 @@ public:
     void removeAll();
 
     bool containsPoint(Vec2 contentPoint) const override;  // any visible child
-    void draw(Renderer& renderer, const DrawContext& parent) const override;
+    void draw(DrawList& frame, const DrawContext& parent) const override;
     void describe(nlohmann::json& objects, const DrawContext& parent) const override;
     DrawContext childContext(const DrawContext& parent) const;
 
@@ -109,7 +111,7 @@ class Image : public DisplayObject {
 public:
     std::string file;  // asset name ("next-object-box.png") or absolute path
 
-    void draw(Renderer& renderer, const DrawContext& parent) const override;
+    void draw(DrawList& frame, const DrawContext& parent) const override;
     void describe(nlohmann::json& objects, const DrawContext& parent) const override;
 };
 using ImagePtr = std::shared_ptr<Image>;
@@ -123,9 +125,9 @@ public:
 
     // Width and height follow the text. The engine re-measures texts whose text, font or
     // size changed before it draws or dumps the state; call it to read the size at once.
-    void measure(Renderer& renderer);
+    void measure(TextMeasurer& measurer);
     bool needsMeasure() const { return text != measuredText_ || font != measuredFont_ || size != measuredSize_; }
-    void draw(Renderer& renderer, const DrawContext& parent) const override;
+    void draw(DrawList& frame, const DrawContext& parent) const override;
     void describe(nlohmann::json& objects, const DrawContext& parent) const override;
 
 private:
@@ -135,7 +137,7 @@ private:
 using TextPtr = std::shared_ptr<Text>;
 
 // Re-measures every text in the tree whose text, font or size changed since it was measured.
-void measureChangedTexts(Group& root, Renderer& renderer);
+void measureChangedTexts(Group& root, TextMeasurer& measurer);
 
 class Rect : public DisplayObject {
 public:
@@ -144,7 +146,7 @@ public:
     float strokeWidth = 0;
     float cornerRadius = 0;
 
-    void draw(Renderer& renderer, const DrawContext& parent) const override;
+    void draw(DrawList& frame, const DrawContext& parent) const override;
     void describe(nlohmann::json& objects, const DrawContext& parent) const override;
 };
 using RectPtr = std::shared_ptr<Rect>;

@@ -1,5 +1,6 @@
 #include "game/app/application.h"
 #include "game/keys/focus_keys.h"
+#include "game/app_name.h"
 
 #include "game/keys/keyboard.h"
 #include "game/app/scene_catalogue.h"
@@ -18,7 +19,9 @@ nlohmann::json orNull(const std::optional<T>& value) {
 engine::EngineOptions engineOptions(const ApplicationOptions& o) {
     engine::EngineOptions e;
     e.headless = o.headless;
-    if (!o.assetDir.empty()) e.assetDir = o.assetDir;
+    e.appName = kAppName;
+    e.userAgent = kAppTitle;
+    e.assetDir = o.assetDir;
     e.documentsDir = o.dataDir;
     e.tempDir = o.tempDir;
     e.seed = o.seed;

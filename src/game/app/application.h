@@ -22,7 +22,7 @@ inline constexpr const char* kFirstScene = "balance_menu";
 struct ApplicationOptions {
     bool headless = true;
     std::string scene;                    // empty: kFirstScene
-    std::filesystem::path assetDir;       // empty: engine::Assets::defaultDirectory()
+    std::filesystem::path assetDir;       // empty: engine::Assets::defaultDirectory(kAppName)
     std::filesystem::path dataDir;        // empty: the user's data directory for the game
     std::filesystem::path tempDir;        // empty: a per-user temporary directory
     std::filesystem::path settingsFile;   // empty: defaultLinkSettingsFile()

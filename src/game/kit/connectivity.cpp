@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/base/url.h"
 #include "engine/core/engine.h"
 
 namespace game::commonFunctions {

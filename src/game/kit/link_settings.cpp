@@ -8,6 +8,8 @@
 
 #include "engine/platform/assets.h"
 #include "engine/base/bounded_read.h"
+#include "game/app_name.h"
+#include "game/storage/file_limits.h"
 
 namespace game {
 namespace {
@@ -20,11 +22,11 @@ void readText(const nlohmann::json& j, const char* key, std::string& out) {
 }  // namespace
 
 std::optional<LinkSettings> loadLinkSettings(const std::filesystem::path& file, std::string* error) {
-    const engine::BoundedRead text = engine::readBoundedFile(file, engine::kSettingsFileLimit);
+    const engine::BoundedRead text = engine::readBoundedFile(file, kSettingsFileLimit);
     if (!text.text) {
         if (error) {
             *error = "cannot read settings file " + file.string() + ": it " +
-                     engine::describeReadFailure(text.failure, engine::kSettingsFileLimit);
+                     engine::describeReadFailure(text.failure, kSettingsFileLimit);
         }
         return std::nullopt;
     }
@@ -68,7 +70,7 @@ std::optional<LinkSettings> loadLinkSettings(const std::filesystem::path& file, 
 std::filesystem::path defaultLinkSettingsFile() {
     // Installed beside the assets; in a build tree, the source tree's config/.
     if (const char* env = std::getenv("BRIMBLE_SETTINGS")) return env;
-    std::filesystem::path besideAssets = engine::Assets::defaultDirectory().parent_path() / "config" / "links.json";
+    std::filesystem::path besideAssets = engine::Assets::defaultDirectory(kAppName).parent_path() / "config" / "links.json";
     if (std::filesystem::exists(besideAssets)) return besideAssets;
 #ifdef BRIMBLE_SOURCE_CONFIG
     return BRIMBLE_SOURCE_CONFIG;

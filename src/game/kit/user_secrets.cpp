@@ -6,6 +6,7 @@
 
 #include "engine/platform/storage.h"
 #include "game/kit/game_context.h"
+#include "game/storage/file_limits.h"
 
 namespace game {
 
@@ -31,7 +32,7 @@ std::optional<std::string> readUserSecret(const std::filesystem::path& secretsFi
         return accepted(fromEnvironment);
     }
     if (secretsFile.empty()) return std::nullopt;
-    auto text = engine::Storage::readFile(secretsFile);
+    auto text = engine::Storage::readFile(secretsFile, kSettingsFileLimit);
     if (!text) return std::nullopt;
     auto secrets = nlohmann::json::parse(*text, nullptr, false);
     if (!secrets.is_object()) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "game/overlays/results_layout.h"
 
+#include "engine/base/number_format.h"
 #include "engine/core/engine.h"
 
 namespace game::anim {

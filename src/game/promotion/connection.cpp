@@ -1,6 +1,7 @@
 // The connection alert and the network-gated device services built on it.
 #include "engine/core/engine.h"
 #include "game/promotion/promotion.h"
+#include "game/promotion/store_and_mail.h"
 #include "game/promotion/store_rating.h"
 #include "game/kit/saved_game.h"
 
@@ -15,7 +16,7 @@ void composeMail(GameContext& ctx, const std::string& subject, const std::string
         showConnectionAlert(ctx);
         return;
     }
-    ctx.engine.device().composeMail(subject, htmlBody, true);
+    openMailComposer(ctx.engine.device(), ctx.engine.trace(), subject, htmlBody, true);
 }
 
 void openPublisherPage(GameContext& ctx) {
@@ -37,8 +38,8 @@ void rateGameInStore(GameContext& ctx) {
 void recordRatingAndOpenStore(GameContext& ctx) {
     // Re-read and written whole, so a member another screen stored meanwhile stays.
     updateGameData(ctx, [](nlohmann::json& record) { record["rateUs"] = 1; });
-    ctx.engine.device().setStorePageTemplate(ctx.links.storeRatingPageTemplate);
-    ctx.engine.device().openStore(ctx.links.storePackageName, {"google"});
+    openStorePage(ctx.engine.device(), ctx.engine.trace(), ctx.links.storeRatingPageTemplate,
+                  ctx.links.storePackageName, {"google"});
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
 // What the menu and the level-complete screen share, word for word.
-#include "engine/base/util.h"
+#include "engine/base/number_format.h"
 #include "game/promotion/promotion.h"
 
 namespace game::shareTexts {

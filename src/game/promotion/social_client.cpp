@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "game/kit/game_context.h"
 #include "game/kit/user_secrets.h"
+#include "engine/base/url.h"
 
 namespace game {
 namespace {

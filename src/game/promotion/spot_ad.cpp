@@ -6,6 +6,7 @@
 #include "game/promotion/promotion_layer.h"
 #include "game/promotion/spot_feed.h"
 #include "game/kit/navigation.h"
+#include "engine/base/url.h"
 
 namespace game {
 namespace {

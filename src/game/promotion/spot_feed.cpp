@@ -8,6 +8,7 @@
 
 #include "engine/base/bounded_read.h"
 #include "engine/net/http.h"
+#include "engine/base/url.h"
 
 namespace game {
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/base/bounded_read.h"
 #include "engine/base/parse_number.h"
 #include "engine/platform/storage.h"
+#include "game/storage/file_limits.h"
 #include "game/storage/game_data.h"
 
 namespace game {
@@ -32,7 +33,7 @@ std::string recordLine(const LevelRecordRow& row) {
 }
 
 std::optional<std::string> settingsLine(const std::filesystem::path& file) {
-    auto text = engine::Storage::readFile(file, engine::kSettingsFileLimit);
+    auto text = engine::Storage::readFile(file, kSettingsFileLimit);
     if (!text) return std::nullopt;
     try {
         return "settings " + nlohmann::json::parse(*text).dump();
@@ -126,7 +127,7 @@ std::vector<std::string> recordingHeadLines(const SessionStart& start) {
     if (auto settings = settingsLine(start.settingsFile)) lines.push_back(*settings);
     lines.push_back(start.connectivityCheckWaits ? "connectivity wait" : "connectivity beside");
     for (const char* name : kCopiedFiles) {
-        if (auto bytes = engine::Storage::readFile(start.dataDir / name)) lines.push_back(fileLine(name, *bytes));
+        if (auto bytes = engine::Storage::readFile(start.dataDir / name, kSaveFileLimit)) lines.push_back(fileLine(name, *bytes));
     }
     std::filesystem::path records = start.dataDir / kLevelRecordsFile;
     std::error_code ec;

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/platform/storage.h"
+#include "game/storage/file_limits.h"
 #include "game/storage/game_data.h"
 #include "game/storage/game_data_record.h"
 #include "game/storage/lenient_json.h"
@@ -37,7 +38,7 @@ SavedState::SavedState(fs::path documentsDir, std::shared_ptr<LevelRecords> reco
 fs::path SavedState::pathOf(const std::string& fileName) const { return documentsDir_ / fileName; }
 
 std::optional<json> SavedState::read(const std::string& fileName) const {
-    const auto text = engine::Storage::readFile(pathOf(fileName));
+    const auto text = engine::Storage::readFile(pathOf(fileName), kSaveFileLimit);
     if (!text) return std::nullopt;
     json value = json::parse(*text, nullptr, false);
     if (value.is_discarded()) return std::nullopt;
@@ -57,7 +58,7 @@ LevelRecords& SavedState::records() {
 
 SavedState::LoadedFile SavedState::load(const std::string& fileName) const {
     LoadedFile file;
-    file.text = engine::Storage::readFile(pathOf(fileName));
+    file.text = engine::Storage::readFile(pathOf(fileName), kSaveFileLimit);
     if (!file.text) {
         // There but unreadable (no permission, a directory): damaged, never a first run
         // that would write over it.

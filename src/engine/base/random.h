@@ -1,14 +1,9 @@
 #pragma once
-// Small helpers the game asks of the platform: a number formatter and seeded random
-// whole numbers.
+// Seeded random whole numbers, the same sequence on every platform.
 #include <cstdint>
 #include <random>
-#include <string>
 
 namespace engine {
-
-// A whole number with 0 decimals and thousands grouped: 1234567 -> "1,234,567".
-std::string formatNumber(long long value);
 
 // Uniform random whole numbers from one seed, the same sequence on every platform.
 class Random {

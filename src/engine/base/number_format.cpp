@@ -1,4 +1,4 @@
-#include "engine/base/util.h"
+#include "engine/base/number_format.h"
 
 namespace engine {
 
@@ -15,18 +15,6 @@ std::string formatNumber(long long value) {
         out.push_back(digits[i]);
     }
     return out;
-}
-
-int Random::uniform(int low, int high) {
-    if (high <= low) return low;
-    // std::uniform_int_distribution differs between standard libraries; this does not.
-    std::uint64_t span = static_cast<std::uint64_t>(static_cast<long long>(high) - low) + 1;
-    std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
-    std::uint64_t draw;
-    do {
-        draw = state_();
-    } while (draw >= limit);
-    return static_cast<int>(static_cast<long long>(low) + static_cast<long long>(draw % span));
 }
 
 }  // namespace engine

@@ -1,0 +1,129 @@
+#include "engine/desktop/window_events.h"
+
+#include "engine/core/engine.h"
+#include "engine/desktop/desktop_settings.h"
+#include "engine/desktop/gamepad.h"
+#include "engine/desktop/window_mode.h"
+#include "engine/platform/device.h"
+#include "engine/platform/keys.h"
+#include "engine/render/letterbox.h"
+#include "engine/scene/input.h"
+
+namespace engine {
+
+namespace {
+
+KeyPress keyPressOf(const SDL_KeyboardEvent& e) {
+    KeyPress key;
+    key.name = SDL_GetKeyName(e.keysym.sym);
+    key.shift = (e.keysym.mod & KMOD_SHIFT) != 0;
+    key.ctrl = (e.keysym.mod & KMOD_CTRL) != 0;
+    key.alt = (e.keysym.mod & KMOD_ALT) != 0;
+    key.repeat = e.repeat != 0;
+    return key;
+}
+
+}  // namespace
+
+bool WindowEvents::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_ && onContent(e.button.x, e.button.y)) {
+                mouseDown_ = true;
+                postTouch(TouchPhase::began, e.button.x, e.button.y);
+            }
+            return true;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_) postTouch(TouchPhase::moved, e.motion.x, e.motion.y);
+            return true;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                mouseDown_ = false;
+                postTouch(TouchPhase::ended, e.button.x, e.button.y);
+            }
+            return true;
+        case SDL_KEYDOWN:
+            handleKey(e.key);
+            return true;
+        case SDL_WINDOWEVENT:
+            return handleWindowEvent(e.window);
+        default:
+            pads_.handle(e);
+            return true;
+    }
+}
+
+// On a high-density screen the renderer's pixels are finer, in the same proportions.
+Letterbox WindowEvents::windowLetterbox() const {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    return letterboxFor(engine_.renderer().contentSize(), w, h);
+}
+
+// A press on a margin reaches nothing: the content is not there.
+bool WindowEvents::onContent(int px, int py) const {
+    return windowLetterbox().contains(static_cast<float>(px), static_cast<float>(py));
+}
+
+void WindowEvents::postTouch(TouchPhase phase, int px, int py) {
+    const Vec2 p = windowLetterbox().toContent(static_cast<float>(px), static_cast<float>(py));
+    engine_.postTouch(phase, p.x, p.y);
+}
+
+void WindowEvents::handleKey(const SDL_KeyboardEvent& key) {
+    if (isFullscreenKey(key)) {  // the window's own: the game never sees it
+        if (!key.repeat) toggleFullscreen(window_, engine_.storage().documentsPath(kDesktopSettingsFile));
+    } else if (key.keysym.sym != SDLK_UNKNOWN) {
+        engine_.postKey(keyPressOf(key));
+    }
+}
+
+bool WindowEvents::handleWindowEvent(const SDL_WindowEvent& w) {
+    switch (w.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            return false;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!minimised_) {
+                minimised_ = true;
+                engine_.postWindowEvent(WindowEvent::minimized);
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (minimised_) {
+                minimised_ = false;
+                engine_.postWindowEvent(WindowEvent::restored);
+            }
+            engine_.renderer().invalidate();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            engine_.postWindowEvent(WindowEvent::focusLost);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            engine_.postWindowEvent(WindowEvent::focusGained);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            engine_.renderer().resize(w.data1, w.data2);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+            engine_.renderer().invalidate();  // the window lost its picture
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            // The button was let go outside the window, so its release never reached us:
+            // the touch ends as cancelled. (While the button is held, SDL keeps the mouse
+            // captured and the release still arrives.)
+            if (mouseDown_ && !(SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK)) {
+                mouseDown_ = false;
+                engine_.postTouch(TouchPhase::cancelled, -1, -1);
+            }
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+}  // namespace engine

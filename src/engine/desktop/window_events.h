@@ -1,0 +1,39 @@
+#pragma once
+// The window's events turned into the engine's input: mouse presses into touch phases (on
+// the content only, mapped through the letterbox), keys into key presses, minimise and
+// restore and the keyboard focus into window events, and whatever loses the window its
+// picture into a repaint. The full-screen key is the window's own; the rest go to the
+// gamepads.
+#include <SDL.h>
+
+namespace engine {
+
+class Engine;
+class Gamepads;
+struct Letterbox;
+enum class TouchPhase;
+
+class WindowEvents {
+public:
+    WindowEvents(Engine& engine, SDL_Window* window, Gamepads& pads) : engine_(engine), window_(window), pads_(pads) {}
+
+    bool minimised() const { return minimised_; }
+    // False when the event asks the game to close.
+    bool handle(const SDL_Event& e);
+
+private:
+    Engine& engine_;
+    SDL_Window* window_;
+    Gamepads& pads_;
+    bool mouseDown_ = false;
+    bool minimised_ = false;
+
+    // The letterbox in window coordinates, where the mouse is reported.
+    Letterbox windowLetterbox() const;
+    bool onContent(int px, int py) const;
+    void postTouch(TouchPhase phase, int px, int py);
+    void handleKey(const SDL_KeyboardEvent& key);
+    bool handleWindowEvent(const SDL_WindowEvent& w);
+};
+
+}  // namespace engine
