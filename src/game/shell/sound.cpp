@@ -1,10 +1,10 @@
 #include "game/shell/sound.h"
 
 #include <array>
-#include <iostream>
 #include <memory>
 #include <vector>
 
+#include "engine/base/diagnostics.h"
 #include "game/promotion/promotion.h"
 #include "game/shell/saved_game.h"
 
@@ -63,7 +63,7 @@ void ensureSoundsLoaded(GameContext& ctx) {
         try {
             ctx.session.sounds.*entry.handle = audio.loadSound(entry.file);
         } catch (const engine::AssetError& error) {
-            std::cerr << "brimble: " << error.what() << '\n';
+            engine::Diagnostic() << error.what();
             ctx.session.sounds.*entry.handle = engine::kNoSound;
         }
     }

@@ -5,11 +5,11 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 
 #include "engine/platform/assets.h"
 #include "engine/desktop/desktop_settings.h"
 #include "engine/render/letterbox.h"
+#include "engine/base/diagnostics.h"
 #include "engine/base/quiet_stderr.h"
 #include "engine/platform/storage.h"
 #include "engine/desktop/window_mode.h"
@@ -46,8 +46,8 @@ bool isInvisibleDriver(const char* driver) {
 // Opens the video subsystem, or says in one line why there is no window; false then.
 bool openVideo() {
     if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER")) {
-        std::cerr << "brimble: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                     "--headless runs without one\n";
+        engine::Diagnostic() << "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                                "--headless runs without one";
         return false;
     }
     int status = 0;
@@ -56,13 +56,13 @@ bool openVideo() {
         status = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
     if (status != 0) {
-        std::cerr << "brimble: cannot open a window: " << SDL_GetError() << '\n';
+        engine::Diagnostic() << "cannot open a window: " << SDL_GetError();
         return false;
     }
     if (isInvisibleDriver(SDL_GetCurrentVideoDriver())) {
         const char* display = std::getenv("DISPLAY");
-        std::cerr << "brimble: cannot open a window: the display " << (isSet("DISPLAY") ? display : "")
-                  << (isSet("DISPLAY") ? " " : "") << "cannot be reached\n";
+        engine::Diagnostic() << "cannot open a window: the display " << (isSet("DISPLAY") ? display : "")
+                             << (isSet("DISPLAY") ? " " : "") << "cannot be reached";
         SDL_Quit();
         return false;
     }
@@ -109,9 +109,9 @@ void dressWindow(SDL_Window* window) {
 int playRecorded(Application& app, const engine::CommandLine& cl) {
     SessionRecording recording(app);
     const std::filesystem::path last = rotateLastSession(app.engine().storage().documentsDir());
-    if (!recording.addFile(last)) std::cerr << "brimble: cannot record the session into " << last.string() << '\n';
+    if (!recording.addFile(last)) engine::Diagnostic() << "cannot record the session into " << last.string();
     if (cl.record && !recording.addFile(*cl.record)) {
-        std::cerr << "brimble: cannot write the recording " << cl.record->string() << '\n';
+        engine::Diagnostic() << "cannot write the recording " << cl.record->string();
         return 2;
     }
     app.start();
@@ -126,7 +126,7 @@ int playReplay(Application& app, const LoadedScript& script) {
     app.start();
     int code = app.run(&player);
     if (!player.ended()) {
-        std::cerr << "brimble: the replay was stopped\n";
+        engine::Diagnostic() << "the replay was stopped";
         return code;
     }
     return scriptExitCode(player.error());
@@ -140,7 +140,7 @@ int runWindow(const engine::CommandLine& cl) {
     if (!openVideo()) return 1;
     SDL_Window* window = openWindow(cl);
     if (!window) {
-        std::cerr << "brimble: cannot open a window: " << SDL_GetError() << '\n';
+        engine::Diagnostic() << "cannot open a window: " << SDL_GetError();
         SDL_Quit();
         return 1;
     }
