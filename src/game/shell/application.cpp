@@ -1,7 +1,9 @@
 #include "game/shell/application.h"
 #include "game/shell/focus_keys.h"
 
+#include "engine/base/json_or_null.h"
 #include "game/shell/keyboard.h"
+#include "game/shell/navigation.h"
 #include "game/shell/scene_catalogue.h"
 #include "game/shell/startup.h"
 #include "game/shell/window_focus.h"
@@ -10,10 +12,7 @@ namespace game {
 
 namespace {
 
-template <typename T>
-nlohmann::json orNull(const std::optional<T>& value) {
-    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
-}
+using engine::orNull;
 
 engine::EngineOptions engineOptions(const ApplicationOptions& o) {
     engine::EngineOptions e;
@@ -59,7 +58,7 @@ Application::~Application() {
 }
 
 void Application::start(const std::string& firstScene) {
-    std::string scene = !firstScene.empty() ? firstScene : !options_.scene.empty() ? options_.scene : kFirstScene;
+    std::string scene = !firstScene.empty() ? firstScene : !options_.scene.empty() ? options_.scene : kMenuScene;
     registerAllScenes(*ctx_);
     if (!engine_->scenes().isRegistered(scene)) throw StartupError("unknown scene \"" + scene + "\"");
     installKeyboard(*ctx_);
