@@ -1,6 +1,7 @@
 #include "game/menus/main_menu.h"
 
 #include "game/promotion/promotion.h"
+#include "game/promotion/promotion_looks.h"
 #include "game/shell/game_button.h"
 #include "game/shell/navigation.h"
 #include "game/shell/setting_toggle.h"
@@ -12,10 +13,6 @@ namespace {
 
 constexpr ButtonLook kPlayLook{"play.png", {146, 52}, {141, 52}};
 constexpr ButtonLook kHelpLook{"menuHelp.png", {146, 52}, {141, 52}};
-constexpr ButtonLook kMoreAppsLook{"more-apps.png", {92, 40}, {88, 38}};
-constexpr ButtonLook kMailLook{"e-mail.png", {42, 38}, {40, 38}};
-constexpr ButtonLook kSocialLook{"facebook.png", {42, 38}, {40, 38}};
-constexpr ButtonLook kMicroblogLook{"twitter.png", {42, 38}, {40, 38}};
 constexpr ButtonLook kRateLook{"rate-us.png", {75, 36}, {70, 30}};
 
 // The arrangement: Play above Help in the middle, the toggles and More apps in a row
@@ -94,7 +91,7 @@ void MainMenuScene::buildControls() {
         GameContext& ctx = ctx_;
         ctx.engine.timers().start(kRateDelayMs, [&ctx](engine::TimerEvent&) { rateGameInStore(ctx); });
     }, "rateUsButton");
-    engine.newImage(group, "share-on.png", 78, 14, kShareLabelAt.x, kShareLabelAt.y);
+    showShareLabel(ctx_, group, kShareLabelAt);
     makeButton(ctx_, group, kSocialLook, kSocialAt.x, kSocialAt.y, TapSound::onRelease,
                [this] { share::facebook(ctx_); }, "facebookButton");
     makeButton(ctx_, group, kMicroblogLook, kMicroblogAt.x, kMicroblogAt.y, TapSound::onRelease,
