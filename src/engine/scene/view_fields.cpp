@@ -2,13 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/display.h"
-
 namespace engine {
-
-ViewFields ownViewFields(const DisplayObject& object) {
-    return {object.x, object.y, object.width, object.height, object.rotation, object.alpha};
-}
 
 void writeViewFields(nlohmann::json& j, const ViewFields& fields) {
     j["x"] = fields.x;

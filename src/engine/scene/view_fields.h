@@ -6,15 +6,17 @@
 
 namespace engine {
 
-class DisplayObject;
-
 struct ViewFields {
     float x = 0, y = 0, width = 0, height = 0, angle = 0, alpha = 1;
 };
 
-// The object's own values: its centre in its parent's coordinates, its size before
-// scaling, its rotation and its own opacity.
-ViewFields ownViewFields(const DisplayObject& object);
+// A display object's own values: its centre in its parent's coordinates, its size before
+// scaling, its rotation and its own opacity. (A template, so that the display tree, which
+// writes its fields through this header, need not be included by it.)
+template <typename DisplayObject>
+ViewFields ownViewFields(const DisplayObject& object) {
+    return {object.x, object.y, object.width, object.height, object.rotation, object.alpha};
+}
 
 // Sets the six fields in `j` (null or an object), leaving its other keys as they are.
 void writeViewFields(nlohmann::json& j, const ViewFields& fields);
