@@ -112,6 +112,24 @@ TEST_F(BinaryTest, FailuresExitNonZeroWithAClearMessage) {
     EXPECT_FALSE(std::filesystem::exists(marker)) << "a bad script runs nothing at all";
 }
 
+// The whole of standard error: the game's own messages start with its name; a script's
+// bad line is told by its number alone.
+TEST_F(BinaryTest, MessagesOnStandardErrorNameTheGame) {
+    const std::string usage = harness::runBrimble({"--help"}).out;
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string script;
+        std::string err;
+    } cases[] = {
+        {"script without headless", {"--script", "-"}, "", "brimble: --script runs only with --headless\n"},
+        {"unknown option", {"--headless", "--frobnicate"}, "",
+         "brimble: unknown option '--frobnicate'\n\n" + usage},
+        {"bad script line", headless({"--script", "-"}), "wait 10\nwiat 10\n", "2: unknown command 'wiat'\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(harness::runBrimble(c.args, c.script).err, c.err) << c.name;
+}
+
 TEST_F(BinaryTest, MissingAssetIsAClearErrorWithExitCodeThree) {
     auto emptyAssets = temp_.path() / "no-assets";
     std::filesystem::create_directories(emptyAssets);

@@ -6,22 +6,12 @@
 #   $1: the brimble binary   $2: the asset directory
 set -euo pipefail
 
-binary=$(realpath "$1")
-assets=$(realpath "$2")
-export BRIMBLE_ASSETS="$assets"
-export SDL_AUDIODRIVER=dummy  # no sound card on a test machine
-
 source "$(dirname "$0")/window_lib.sh"
-require_tools xvfb-run xauth xdotool python3
-
-work=$(mktemp -d)
+begin_window_test "$1" "$2" xvfb-run xauth xdotool python3
 server=""
-cleanup() {
+end_test_extras() {
   if [ -n "$server" ] && kill -0 "$server" 2>/dev/null; then kill "$server" 2>/dev/null || true; fi
-  stop_game_left "$work"
-  rm -rf "$work"
 }
-trap cleanup EXIT
 
 # The server on 127.0.0.1, on a port of its choosing, written to a file once it listens.
 mkdir -p "$work/site"

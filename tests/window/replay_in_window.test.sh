@@ -5,16 +5,8 @@
 #   $1: the brimble binary   $2: the asset directory
 set -euo pipefail
 
-binary=$(realpath "$1")
-assets=$(realpath "$2")
-export BRIMBLE_ASSETS="$assets"
-export SDL_AUDIODRIVER=dummy
-
 source "$(dirname "$0")/window_lib.sh"
-require_tools xvfb-run xauth xdotool
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+begin_window_test "$1" "$2" xvfb-run xauth xdotool
 export XDG_DATA_HOME="$work/player"  # the player's own saves, which a replay never touches
 mkdir -p "$XDG_DATA_HOME"
 

@@ -6,21 +6,8 @@
 #   $1: the brimble binary   $2: the asset directory
 set -euo pipefail
 
-binary=$(realpath "$1")
-assets=$(realpath "$2")
-export BRIMBLE_ASSETS="$assets"
-export SDL_AUDIODRIVER=dummy  # no sound card on a test machine
-
-# Exit code 77 tells CTest the test was skipped (SKIP_RETURN_CODE).
 source "$(dirname "$0")/window_lib.sh"
-require_tools xvfb-run xauth xdotool awk
-
-work=$(mktemp -d)
-cleanup() {
-  stop_game_left "$work"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+begin_window_test "$1" "$2" xvfb-run xauth xdotool awk
 
 write_closed_links "$work/links.json"
 

@@ -15,12 +15,8 @@ screen_w=1280
 screen_h=800
 
 if [ "${3:-}" != "--inside-x" ]; then
-  require_tools xvfb-run xauth xdotool import convert awk openbox wmctrl xprop
-  binary=$(realpath "$1")
-  assets=$(realpath "$2")
-  work=$(mktemp -d)
-  trap '[ -n "${KEEP_SHOTS:-}" ] && cp "$work"/*.png "$KEEP_SHOTS"/ 2>/dev/null; rm -rf "$work"' EXIT
-  export BRIMBLE_ASSETS="$assets"
+  begin_window_test "$1" "$2" xvfb-run xauth xdotool import convert awk openbox wmctrl xprop
+  end_test_extras() { if [ -n "${KEEP_SHOTS:-}" ]; then cp "$work"/*.png "$KEEP_SHOTS"/ 2>/dev/null; fi; }
   write_closed_links "$work/links.json"
   # Where things are, from headless state dumps of the same scenes: the menu's "rate us"
   # button, and in level 5 (seed 1), after the tap that starts it, the round piece waiting

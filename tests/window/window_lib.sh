@@ -1,5 +1,6 @@
-# Shared by the window tests (sourced, not run): tool checks, a settings file that keeps
-# every address on a closed loopback port, and reading places from a headless state dump.
+# Shared by the window tests (sourced, not run): the start they all make, tool checks, a
+# settings file that keeps every address on a closed loopback port, and reading places from
+# a headless state dump.
 
 # Under the sanitizers, the display's GL driver leaks a few bytes and is unloaded before the
 # leak check, leaving no module to suppress it by: a window run checks everything else.
@@ -34,6 +35,29 @@ require_tools() {
       exit 77
     fi
   done
+}
+
+# The start every window test makes: sets `binary` and `assets` (absolute paths) and `work`
+# (a new directory, removed on exit once a game left running in it is stopped), gives the
+# game its assets (BRIMBLE_ASSETS) and no sound card (SDL's dummy driver), and skips the
+# test on a machine without one of the tools. A test with more to end at exit (a server of
+# its own) defines end_test_extras, which runs first.
+#   $1: the brimble binary   $2: the asset directory   the rest: the tools the test needs
+begin_window_test() {
+  binary=$(realpath "$1")
+  assets=$(realpath "$2")
+  shift 2
+  export BRIMBLE_ASSETS="$assets"
+  export SDL_AUDIODRIVER=dummy  # no sound card on a test machine
+  require_tools "$@"
+  work=$(mktemp -d)
+  trap end_window_test EXIT
+}
+
+end_window_test() {
+  if declare -F end_test_extras >/dev/null; then end_test_extras || true; fi
+  stop_game_left "$work"
+  rm -rf "$work"
 }
 
 # write_links FILE BASE: every address under BASE (a loopback server of the test).

@@ -5,21 +5,8 @@
 #   $1: the brimble binary   $2: the asset directory
 set -euo pipefail
 
-binary=$(realpath "$1")
-assets=$(realpath "$2")
-export BRIMBLE_ASSETS="$assets"
-export SDL_AUDIODRIVER=dummy  # no sound card on a test machine
-
 source "$(dirname "${BASH_SOURCE[0]}")/window_lib.sh"
-require_tools xvfb-run xauth xdotool import identify awk
-
-work=$(mktemp -d)
-game_pid=""
-cleanup() {
-  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill "$game_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+begin_window_test "$1" "$2" xvfb-run xauth xdotool import identify awk
 
 write_closed_links "$work/links.json"
 

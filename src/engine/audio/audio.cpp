@@ -3,12 +3,12 @@
 #include "engine/audio/audio.h"
 
 #include <algorithm>
-#include <iostream>
 #include <map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/diagnostics.h"
 #include "engine/platform/assets.h"
 #include "engine/audio/audio_channels.h"
 #include "engine/base/trace.h"
@@ -88,7 +88,7 @@ std::unique_ptr<Audio> makeAudio(bool headless, Assets& assets, Trace& trace) {
     if (!headless) {
         std::string error;
         channels = makeMixerChannels(error);
-        if (!channels) std::cerr << "brimble: no sound device (" << error << "); playing silently\n";
+        if (!channels) Diagnostic() << "no sound device (" << error << "); playing silently";
     }
     if (!channels) channels = makeSilentChannels();
     return std::make_unique<TracedAudio>(std::move(channels), assets, trace);

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <condition_variable>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -14,6 +13,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_channels.h"
 #include "engine/audio/mixer_library.h"
+#include "engine/base/diagnostics.h"
 #include "engine/base/quiet_stderr.h"
 
 namespace engine {
@@ -170,7 +170,7 @@ private:
             const std::filesystem::path path = sounds_[index - 1].path;
             lock.unlock();
             Mix_Chunk* chunk = mix_->LoadWAV(path.c_str());
-            if (!chunk) std::fprintf(stderr, "brimble: cannot decode sound %s: %s\n", path.c_str(), Mix_GetError());
+            if (!chunk) Diagnostic() << "cannot decode sound " << path.string() << ": " << Mix_GetError();
             lock.lock();
             sounds_[index - 1].chunk = chunk;
             sounds_[index - 1].decoded = true;

@@ -7,6 +7,8 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/text_measurer.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/view_fields.h"
 
 namespace engine {
 
@@ -28,8 +30,8 @@ Placement place(const DisplayObject& o, const DrawContext& parent) {
 
 nlohmann::json describeCommon(const DisplayObject& o, const DrawContext& parent) {
     Placement p = place(o, parent);
-    nlohmann::json j = {{"x", p.cx}, {"y", p.cy}, {"width", p.w}, {"height", p.h},
-                        {"angle", o.rotation}, {"alpha", p.alpha}};
+    nlohmann::json j = nlohmann::json::object();
+    writeViewFields(j, {p.cx, p.cy, p.w, p.h, o.rotation, p.alpha});
     if (!o.name.empty()) j["name"] = o.name;
     return j;
 }

@@ -1,20 +1,19 @@
 #include "game/app/application.h"
-#include "game/keys/focus_keys.h"
-#include "game/app_name.h"
 
-#include "game/keys/keyboard.h"
+#include "engine/base/json_or_null.h"
 #include "game/app/scene_catalogue.h"
 #include "game/app/startup.h"
+#include "game/app_name.h"
+#include "game/keys/focus_keys.h"
+#include "game/keys/keyboard.h"
 #include "game/keys/window_focus.h"
+#include "game/kit/navigation.h"
 
 namespace game {
 
 namespace {
 
-template <typename T>
-nlohmann::json orNull(const std::optional<T>& value) {
-    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
-}
+using engine::orNull;
 
 engine::EngineOptions engineOptions(const ApplicationOptions& o) {
     engine::EngineOptions e;
@@ -62,7 +61,7 @@ Application::~Application() {
 }
 
 void Application::start(const std::string& firstScene) {
-    std::string scene = !firstScene.empty() ? firstScene : !options_.scene.empty() ? options_.scene : kFirstScene;
+    std::string scene = !firstScene.empty() ? firstScene : !options_.scene.empty() ? options_.scene : kMenuScene;
     registerAllScenes(*ctx_);
     if (!engine_->scenes().isRegistered(scene)) throw StartupError("unknown scene \"" + scene + "\"");
     installKeyboard(*ctx_);

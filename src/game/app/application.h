@@ -17,11 +17,9 @@ struct SDL_Window;
 
 namespace game {
 
-inline constexpr const char* kFirstScene = "balance_menu";
-
 struct ApplicationOptions {
     bool headless = true;
-    std::string scene;                    // empty: kFirstScene
+    std::string scene;                    // empty: the menu, kMenuScene
     std::filesystem::path assetDir;       // empty: engine::Assets::defaultDirectory(kAppName)
     std::filesystem::path dataDir;        // empty: the user's data directory for the game
     std::filesystem::path tempDir;        // empty: a per-user temporary directory

@@ -6,7 +6,7 @@
 
 namespace game {
 
-// Runs the start-up steps and changes to `firstScene` (normally "balance_menu") with the fade.
+// Runs the start-up steps and changes to `firstScene` (normally the menu) with the fade.
 void startUp(GameContext& ctx, const std::string& firstScene);
 
 }  // namespace game

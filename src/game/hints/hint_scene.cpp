@@ -1,6 +1,8 @@
 #include "game/hints/hint_scene.h"
 
 #include "engine/core/engine.h"
+#include "game/demos/leaving.h"
+#include "game/kit/navigation.h"
 #include "game/kit/sound.h"
 
 namespace game {
@@ -25,17 +27,12 @@ demos::Sequencer& HintScene::addDemo(demos::Timeline timeline, demos::Actors act
 }
 
 void HintScene::openLevel() {
-    auto& scenes = ctx_.engine.scenes();
-    // A change of scene asked for during a fade would be dropped; keep playing instead.
-    if (scenes.isFading()) return;
-    ctx_.engine.input().setFocus(nullptr);
-    for (auto& demo : demos_) demo->stop();
-    scope().cancelTimersAndTransitions();
+    if (!demos::stopForLeaving(ctx_, scope(), demos_)) return;
     if (movingImage_) {
         movingImage_->removeSelf();
         movingImage_.reset();
     }
-    scenes.gotoScene(levelScene_);
+    changeScene(ctx_, levelScene_);
 }
 
 demos::Actors addSmallStack(GameContext& ctx, engine::Group& parent) {

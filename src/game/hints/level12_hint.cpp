@@ -2,6 +2,7 @@
 #include "engine/core/engine.h"
 #include "game/hints/hint_scene.h"
 #include "game/demos/demonstrations.h"
+#include "game/kit/navigation.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ constexpr double kFallMs = 1000;
 
 class Level12Hint : public HintScene {
 public:
-    explicit Level12Hint(GameContext& ctx) : HintScene(ctx, "balance_level12") {}
+    explicit Level12Hint(GameContext& ctx) : HintScene(ctx, levelSceneName(12)) {}
 
 private:
     void build(engine::Group& page) override {

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "game/hints/hint_scene.h"
 #include "game/demos/demonstrations.h"
+#include "game/kit/navigation.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ constexpr double kFirstDemoDelayMs = 50;
 
 class Level1Hint : public HintScene {
 public:
-    explicit Level1Hint(GameContext& ctx) : HintScene(ctx, "balance_level1") {}
+    explicit Level1Hint(GameContext& ctx) : HintScene(ctx, levelSceneName(1)) {}
 
 private:
     engine::GroupPtr strip_;

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "game/hints/hint_scene.h"
 #include "game/demos/demonstrations.h"
+#include "game/kit/navigation.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ constexpr double kDemoDelayMs = 10;
 
 class Level2Hint : public HintScene {
 public:
-    explicit Level2Hint(GameContext& ctx) : HintScene(ctx, "balance_level2") {}
+    explicit Level2Hint(GameContext& ctx) : HintScene(ctx, levelSceneName(2)) {}
 
 private:
     void build(engine::Group& page) override {

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "game/hints/hint_scene.h"
 #include "game/demos/demonstrations.h"
+#include "game/kit/navigation.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ constexpr double kCycleMs = kHandRiseMs + 10 + 800;  // the tap, then the fall o
 
 class Level5Hint : public HintScene {
 public:
-    explicit Level5Hint(GameContext& ctx) : HintScene(ctx, "balance_level5") {}
+    explicit Level5Hint(GameContext& ctx) : HintScene(ctx, levelSceneName(5)) {}
 
 private:
     engine::ImagePtr block_;

@@ -1,8 +1,10 @@
 #include "game/kit/sound.h"
 
 #include <array>
-#include <iostream>
+#include <memory>
+#include <vector>
 
+#include "engine/base/diagnostics.h"
 #include "game/kit/saved_game.h"
 
 namespace game::anim {
@@ -60,7 +62,7 @@ void ensureSoundsLoaded(GameContext& ctx) {
         try {
             ctx.session.sounds.*entry.handle = audio.loadSound(entry.file);
         } catch (const engine::AssetError& error) {
-            std::cerr << "brimble: " << error.what() << '\n';
+            engine::Diagnostic() << error.what();
             ctx.session.sounds.*entry.handle = engine::kNoSound;
         }
     }

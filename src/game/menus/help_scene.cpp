@@ -6,8 +6,10 @@
 
 #include "engine/core/engine.h"
 #include "game/demos/demonstrations.h"
+#include "game/demos/leaving.h"
 #include "game/demos/page_parts.h"
 #include "game/kit/sound.h"
+#include "game/kit/navigation.h"
 
 namespace game {
 
@@ -102,16 +104,11 @@ void HelpScene::turnPage(int direction) {
 }
 
 void HelpScene::goBack() {
-    auto& scenes = ctx_.engine.scenes();
-    // A change of scene asked for during a fade would be dropped; keep playing instead.
-    if (scenes.isFading()) return;
-    ctx_.engine.input().setFocus(nullptr);
-    for (auto& demo : demos_) demo->stop();
-    scope().cancelTimersAndTransitions();
+    if (!demos::stopForLeaving(ctx_, scope(), demos_)) return;
     if (ctx_.session.popUpFlag == 1) {
-        scenes.hidePopup();  // this scene is gone from here on
+        ctx_.engine.scenes().hidePopup();  // this scene is gone from here on
     } else {
-        scenes.gotoScene("balance_menu");
+        changeScene(ctx_, kMenuScene);
     }
 }
 

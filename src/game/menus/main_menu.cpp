@@ -7,16 +7,13 @@
 #include "game/kit/setting_toggle.h"
 #include "game/kit/sound.h"
 #include "game/kit/saved_game.h"
+#include "game/promotion/promotion_looks.h"
 
 namespace game {
 namespace {
 
 constexpr ButtonLook kPlayLook{"play.png", {146, 52}, {141, 52}};
 constexpr ButtonLook kHelpLook{"menuHelp.png", {146, 52}, {141, 52}};
-constexpr ButtonLook kMoreAppsLook{"more-apps.png", {92, 40}, {88, 38}};
-constexpr ButtonLook kMailLook{"e-mail.png", {42, 38}, {40, 38}};
-constexpr ButtonLook kSocialLook{"facebook.png", {42, 38}, {40, 38}};
-constexpr ButtonLook kMicroblogLook{"twitter.png", {42, 38}, {40, 38}};
 constexpr ButtonLook kRateLook{"rate-us.png", {75, 36}, {70, 30}};
 
 // The arrangement: Play above Help in the middle, the toggles and More apps in a row
@@ -95,7 +92,7 @@ void MainMenuScene::buildControls() {
         GameContext& ctx = ctx_;
         ctx.engine.timers().start(kRateDelayMs, [&ctx](engine::TimerEvent&) { rateGameInStore(ctx); });
     }, "rateUsButton");
-    engine.newImage(group, "share-on.png", 78, 14, kShareLabelAt.x, kShareLabelAt.y);
+    showShareLabel(ctx_, group, kShareLabelAt);
     makeButton(ctx_, group, kSocialLook, kSocialAt.x, kSocialAt.y, TapSound::onRelease,
                [this] { share::facebook(ctx_); }, "facebookButton");
     makeButton(ctx_, group, kMicroblogLook, kMicroblogAt.x, kMicroblogAt.y, TapSound::onRelease,

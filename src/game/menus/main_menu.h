@@ -1,5 +1,5 @@
 #pragma once
-// "balance_menu": the first scene of every run. Its first build in a run does the
+// The main menu (kMenuScene): the first scene of every run. Its first build in a run does the
 // once-per-run work (session values, sounds, saved files, music, launch count); every
 // build offers Play, Help, the two toggles, More apps, the share buttons and Rate us.
 #include <string>

@@ -15,6 +15,7 @@
 #include "game/kit/navigation.h"
 #include "game/kit/records_access.h"
 #include "game/kit/sound.h"
+#include "game/promotion/promotion_looks.h"
 #include "game/storage/level_records.h"
 
 namespace game::anim {
@@ -22,10 +23,6 @@ namespace {
 
 constexpr ButtonLook kMenuLook{"menu.png", {93, 41}, {88, 41}};
 constexpr ButtonLook kNextLook{"next.png", {90, 40}, {85, 40}};
-constexpr ButtonLook kMoreAppsLook{"more-apps.png", {92, 40}, {88, 38}};
-constexpr ButtonLook kMailLook{"e-mail.png", {42, 38}, {38, 38}};
-constexpr ButtonLook kSocialLook{"facebook.png", {42, 38}, {40, 38}};
-constexpr ButtonLook kMicroblogLook{"twitter.png", {42, 38}, {40, 38}};
 
 constexpr float kTextSize = 24;
 constexpr double kStarIntervalMs = 900;
@@ -157,8 +154,8 @@ private:
     }
 
     void buildShareRow(float rowY) {
-        ctx_.engine.newImage(*this, "share-on.png", 78, 14, kShareLabelX, rowY);
-        makeButton(ctx_, *this, kMailLook, kShareButtonX[0], rowY, TapSound::onRelease,
+        showShareLabel(ctx_, *this, {kShareLabelX, rowY});
+        makeButton(ctx_, *this, kScoreMailLook, kShareButtonX[0], rowY, TapSound::onRelease,
                    [this] { mailScore(ctx_, totalScore_); }, "mailButton");
         makeButton(ctx_, *this, kSocialLook, kShareButtonX[1], rowY, TapSound::onRelease,
                    [this] { postScore(ctx_, totalScore_); }, "facebookButton");

@@ -49,33 +49,57 @@ std::optional<SpecialObject> LevelScene::pauseSpecialObject() {
 }
 
 void LevelScene::pause() {
+    stopClocks();
+    stopChecks();
+    pauseAutoDrop();
+    forEachRule([this](SpecialRule& rule) { rule.onPause(*this); });
+    freezePieces();
+
+    paused_ = true;
+    pauseButton_->isActive = false;
+    showPauseShade();
+    showResumeButton();
+    openPauseOverlay();
+    resumeButton_->toFront();
+}
+
+void LevelScene::stopClocks() {
     auto& t = timers();
     engine().physics().pause();
     if (clockTimer_ != engine::kNoTimer) t.pause(clockTimer_);
     if (countdownTimer_ != engine::kNoTimer) t.pause(countdownTimer_);
     if (backgroundChannel_) engine().audio().pause(anim::kTickChannel);
+}
 
+void LevelScene::stopChecks() {
     cancelTimer(fallOffTimer_);
     cancelTimer(heightTimer_);
     cancelTimer(completionTimer_);
     cancelTimer(stopTimeTimer_);
     completeFlag_ = 0;
     countdown_.countStartedFlag = 0;
+}
 
-    pauseAutoDrop();
-    forEachRule([this](SpecialRule& rule) { rule.onPause(*this); });
-
+void LevelScene::freezePieces() {
     releaseFocus();
     for (const PiecePtr& piece : pieces_) {
         piece->isFocus = false;
         piece->view->alpha = 1;
         if (withdrawsTouchAtPause(*piece)) piece->view->onTouch = nullptr;
     }
+}
 
-    paused_ = true;
-    pauseButton_->isActive = false;
-    showPauseShade();
+void LevelScene::showPauseShade() {
+    pauseShade_ = engine().newRect(view(), engine::kContentWidth * 0.5f, engine::kContentHeight * 0.5f,
+                                   engine::kContentWidth, engine::kContentHeight, kPauseShadeFill);
+    pauseShade_->alpha = 0;
+    engine::TweenSpec fade;
+    fade.alpha = 1.0f;
+    fade.timeMs = kPauseShadeFadeMs;
+    scope().transition(pauseShade_, fade);
+}
 
+void LevelScene::showResumeButton() {
     engine::ButtonSpec button;
     button.defaultFile = "resume.png";
     button.defaultSize = {164, 48};
@@ -89,7 +113,9 @@ void LevelScene::pause() {
     slide.timeMs = kResumeSlideMs;
     slide.delayMs = kResumeSlideDelayMs;
     tran_ = scope().transition(resumeButton_, slide);
+}
 
+void LevelScene::openPauseOverlay() {
     PauseArguments args;
     args.removePieces = [this] {
         for (auto& piece : pieces_) {
@@ -110,35 +136,33 @@ void LevelScene::pause() {
         if (pauseOverlay_->parent() != &view()) view().insert(pauseOverlay_);
         pauseOverlay_->toFront();
     }
-    resumeButton_->toFront();
-}
-
-void LevelScene::showPauseShade() {
-    pauseShade_ = engine().newRect(view(), engine::kContentWidth * 0.5f, engine::kContentHeight * 0.5f,
-                                   engine::kContentWidth, engine::kContentHeight, kPauseShadeFill);
-    pauseShade_->alpha = 0;
-    engine::TweenSpec fade;
-    fade.alpha = 1.0f;
-    fade.timeMs = kPauseShadeFadeMs;
-    scope().transition(pauseShade_, fade);
 }
 
 void LevelScene::resume() {
+    restartClocks();
+    startChecks();
+    forEachRule([this](SpecialRule& rule) { rule.onResume(*this); });
+    thawPieces();
+    closePauseScreen();
+}
+
+void LevelScene::restartClocks() {
     auto& t = timers();
     engine().physics().start();
     if (clockTimer_ != engine::kNoTimer) t.resume(clockTimer_);
     if (countdownTimer_ != engine::kNoTimer) t.resume(countdownTimer_);
     resumeAutoDrop();
     if (backgroundChannel_) engine().audio().resume(anim::kTickChannel);
+}
 
-    startChecks();
-    forEachRule([this](SpecialRule& rule) { rule.onResume(*this); });
-
+void LevelScene::thawPieces() {
     for (const PiecePtr& piece : pieces_) {
         piece->view->alpha = 1;
         if (withdrawsTouchAtPause(*piece)) attachPieceTouch(piece);
     }
+}
 
+void LevelScene::closePauseScreen() {
     pauseButton_->isActive = true;
     if (resumeButton_) resumeButton_->removeSelf();
     resumeButton_.reset();

@@ -75,34 +75,38 @@ public:
 
 private:
     GameContext& ctx_;
-    const LevelSpec& spec_;
+    const LevelSpec& spec_;  // this level's row of the level table
     SpecialRuleList rules_;
-    std::vector<PhysicsEntry> physicsEntries_;
+    std::vector<PhysicsEntry> physicsEntries_;  // every shape's body, by shape key
 
     // Display objects.
-    PiecePtr base_;
+    PiecePtr base_;  // the floor the stack stands on ("myBottomFloor")
+    // The two red lines, the gate's instruction (gone once play starts), the small image of
+    // the next piece, and the count-down's digit.
     engine::ImagePtr bottomLine_, targetLine_, instruction_, preview_, countdownImage_;
     engine::TextPtr supplyText_, clockText_;
     engine::ButtonPtr gateButton_, pauseButton_, resumeButton_;
     engine::GroupPtr pauseOverlay_;
     engine::RectPtr pauseShade_;  // dims the field, the head-up display included, while paused
-    engine::TransitionId tran_ = engine::kNoTransition;
+    engine::TransitionId tran_ = engine::kNoTransition;  // the Resume button's slide-in while paused
 
     // Pieces and the body registry of the field.
     PieceList pieces_;
-    PiecePtr waiting_;
+    PiecePtr waiting_;  // the piece offered at the top, not yet dropped
     std::unordered_map<engine::BodyId, std::weak_ptr<Piece>> fieldObjects_;
+    // The offered and the next piece as places (from 1) in the level's pool of shapes, and
+    // how many pieces have been offered.
     int currentIndex_ = 1, nextIndex_ = 1, offeredCount_ = 0;
 
     // Counters and flags.
-    int supply_ = 10, supplyStart_ = 10;
-    rules::ClockTime clock_;
+    int supply_ = 10, supplyStart_ = 10;  // the pieces still to come, and how many there were
+    rules::ClockTime clock_;              // the time left
     rules::HeightCounter height_;
     rules::Countdown countdown_;
-    int completeFlag_ = 0;
-    bool lossFlag_ = false;
+    int completeFlag_ = 0;    // 1 while the stack reaches the target line (rules::completionPass)
+    bool lossFlag_ = false;   // a check lost the level; the end-of-level check acts on it
     bool started_ = false, paused_ = false, won_ = false, lost_ = false;
-    std::optional<int> backgroundChannel_;
+    std::optional<int> backgroundChannel_;  // the channel of the count-down's tick, once it plays
 
     // Timers.
     engine::TimerId autoDropTimer_ = engine::kNoTimer;
@@ -175,8 +179,16 @@ private:
     void onPauseButton(engine::ButtonEvent& event);
     void onResumeButton(engine::ButtonEvent& event);
     void pause();
-    void resume();
+    void stopClocks();        // the physics, the clock, the count-down and its tick stand still
+    void stopChecks();        // the periodic checks end; completion and count-down start afresh
+    void freezePieces();      // no focus, full opacity, and the touch taken from untouched pieces
     void showPauseShade();
+    void showResumeButton();  // Resume, sliding in from above the screen
+    void openPauseOverlay();  // the pause overlay, given what it shows of the level
+    void resume();
+    void restartClocks();     // the clocks of stopClocks run on, and the auto-drop with them
+    void thawPieces();        // the touch back on the pieces freezePieces took it from
+    void closePauseScreen();  // Resume, its slide, the overlay and the shade go
     bool withdrawsTouchAtPause(const Piece& piece) const;
 
     template <typename Hook>

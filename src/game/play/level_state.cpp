@@ -1,18 +1,18 @@
 // The `level` section of the state dump.
 #include "game/play/level_scene.h"
 
+#include "engine/base/json_or_null.h"
+#include "engine/scene/view_fields.h"
+
 namespace game {
 namespace {
 
-template <typename T>
-nlohmann::json orNull(const std::optional<T>& value) {
-    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
-}
+using engine::orNull;
 
 nlohmann::json describePiece(const Piece& piece, bool waiting) {
     const engine::DisplayObject& view = *piece.view;
     const bool dropped = piece.collisionFlag.has_value();
-    return {
+    nlohmann::json fields = {
         {"image", piece.image},
         {"notMadePhysicsFlag", piece.notMadePhysicsFlag},
         {"myName", orNull(piece.myName)},
@@ -24,15 +24,11 @@ nlohmann::json describePiece(const Piece& piece, bool waiting) {
         {"countingHeightFlag", orNull(piece.countingHeightFlag)},
         {"storeY", orNull(piece.storeY)},
         {"colorFlag", orNull(piece.colorFlag)},
-        {"x", view.x},
-        {"y", view.y},
-        {"width", view.width},
-        {"height", view.height},
-        {"angle", view.rotation},
-        {"alpha", view.alpha},
         {"waiting", waiting},
         {"sensor", piece.isSensor},
     };
+    engine::writeViewFields(fields, engine::ownViewFields(view));
+    return fields;
 }
 
 }  // namespace

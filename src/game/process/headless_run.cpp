@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "engine/base/bounded_read.h"
+#include "engine/base/diagnostics.h"
 #include "engine/automation/interactive.h"
 #include "game/replay/replay_setup.h"
 #include "game/replay/session_recording.h"
@@ -37,7 +38,7 @@ std::optional<LoadedScript> loadScript(const std::string& source) {
     // The whole script is checked before anything runs: a typo on line 40 costs no game.
     auto read = readScript(source);
     if (const auto* reason = std::get_if<std::string>(&read)) {
-        std::cerr << "brimble: cannot read the script: " << *reason << '\n';
+        engine::Diagnostic() << "cannot read the script: " << *reason;
         return std::nullopt;
     }
     std::istringstream in(std::get_if<ScriptText>(&read)->text);
@@ -61,7 +62,7 @@ std::optional<LoadedScript> loadScript(const std::string& source) {
 int scriptExitCode(const std::optional<engine::ScriptError>& error) {
     if (!error) return 0;
     if (error->diverged) {
-        std::cerr << "brimble: " << error->line << ": " << error->reason << '\n';
+        engine::Diagnostic() << error->line << ": " << error->reason;
         return kDivergedExit;
     }
     std::cerr << error->line << ": " << error->reason << '\n';
@@ -81,7 +82,7 @@ int runHeadless(const CommandLine& cl) {
     Application app(options);
     SessionRecording recording(app);
     if (cl.record && !recording.addFile(*cl.record)) {
-        std::cerr << "brimble: cannot write the recording " << cl.record->string() << '\n';
+        engine::Diagnostic() << "cannot write the recording " << cl.record->string();
         return 2;
     }
     engine::ScriptPlayer player(app.engine(), script.commands);

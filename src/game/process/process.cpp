@@ -2,14 +2,19 @@
 
 #include <iostream>
 
+#include "engine/base/diagnostics.h"
+#include "game/app_name.h"
+
 namespace game {
 
 int runApplication(int argc, char** argv) {
+    engine::setProgramName(kAppName);  // before every message on standard error
     CommandLine cl;
     try {
         cl = parseCommandLine(argc, argv);
     } catch (const std::invalid_argument& e) {
-        std::cerr << "brimble: " << e.what() << "\n\n" << usage();
+        engine::Diagnostic() << e.what();
+        std::cerr << '\n' << usage();
         return 2;
     }
     if (cl.help) {
@@ -21,24 +26,24 @@ int runApplication(int argc, char** argv) {
         return 0;
     }
     if (!cl.headless && cl.script) {
-        std::cerr << "brimble: --script runs only with --headless\n";
+        engine::Diagnostic() << "--script runs only with --headless";
         return 2;
     }
     if (auto conflict = optionConflict(cl)) {
-        std::cerr << "brimble: " << *conflict << '\n';
+        engine::Diagnostic() << *conflict;
         return 2;
     }
     try {
         checkStartOptions(cl);
         return cl.headless ? runHeadless(cl) : runWindow(cl);
     } catch (const engine::AssetError& e) {
-        std::cerr << "brimble: " << e.what() << '\n';
+        engine::Diagnostic() << e.what();
         return 3;
     } catch (const StartupError& e) {
-        std::cerr << "brimble: " << e.what() << '\n';
+        engine::Diagnostic() << e.what();
         return 2;
     } catch (const std::exception& e) {
-        std::cerr << "brimble: " << e.what() << '\n';
+        engine::Diagnostic() << e.what();
         return 1;
     }
 }

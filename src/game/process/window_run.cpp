@@ -1,7 +1,7 @@
 #include "game/process/process.h"
 
-#include <iostream>
 
+#include "engine/base/diagnostics.h"
 #include "engine/base/geometry.h"
 #include "engine/platform/assets.h"
 #include "engine/desktop/desktop_settings.h"
@@ -48,9 +48,9 @@ engine::GameWindowSpec windowSpec(const CommandLine& cl) {
 int playRecorded(Application& app, const CommandLine& cl) {
     SessionRecording recording(app);
     const std::filesystem::path last = rotateLastSession(app.engine().storage().documentsDir());
-    if (!recording.addFile(last)) std::cerr << "brimble: cannot record the session into " << last.string() << '\n';
+    if (!recording.addFile(last)) engine::Diagnostic() << "cannot record the session into " << last.string();
     if (cl.record && !recording.addFile(*cl.record)) {
-        std::cerr << "brimble: cannot write the recording " << cl.record->string() << '\n';
+        engine::Diagnostic() << "cannot write the recording " << cl.record->string();
         return 2;
     }
     app.start();
@@ -65,7 +65,7 @@ int playReplay(Application& app, const LoadedScript& script) {
     app.start();
     int code = app.run(&player);
     if (!player.ended()) {
-        std::cerr << "brimble: the replay was stopped\n";
+        engine::Diagnostic() << "the replay was stopped";
         return code;
     }
     return scriptExitCode(player.error());
@@ -78,7 +78,7 @@ int runWindow(const CommandLine& cl) {
     if (cl.replay && !(replay = loadScript(*cl.replay))) return 2;
     engine::GameWindow window(windowSpec(cl));
     if (!window.window()) {
-        std::cerr << "brimble: " << window.failure() << '\n';
+        engine::Diagnostic() << window.failure();
         return 1;
     }
     ApplicationOptions options = optionsFrom(cl);

@@ -1,8 +1,8 @@
 #include "game/replay/replay_setup.h"
 
 #include <cstdlib>
-#include <iostream>
 
+#include "engine/base/diagnostics.h"
 #include "engine/platform/storage.h"
 
 namespace game {
@@ -19,8 +19,8 @@ std::filesystem::path makeTempDir() {
 
 ReplaySetup::ReplaySetup(const RecordingHead& head, const CommandLine& cl, ApplicationOptions& options) {
     if (!head.version.empty() && head.version != BRIMBLE_VERSION) {
-        std::cerr << "brimble: the recording was made by version " << head.version << " and this is "
-                  << BRIMBLE_VERSION << ": it may go another way\n";
+        engine::Diagnostic() << "the recording was made by version " << head.version << " and this is "
+                             << BRIMBLE_VERSION << ": it may go another way";
     }
     if (!cl.seed && head.seed) options.seed = head.seed;
     options.networkFromRecording = true;

@@ -1,7 +1,8 @@
 #include "game/replay/session_recording.h"
 
-#include "game/replay/recording_head.h"
 #include "game/kit/link_settings.h"
+#include "game/kit/navigation.h"
+#include "game/replay/recording_head.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ bool SessionRecording::addFile(const std::filesystem::path& file, std::size_t ma
     const ApplicationOptions& o = app_.options();
     SessionStart start;
     start.seed = *app_.engine().options().seed;
-    start.scene = o.scene.empty() ? kFirstScene : o.scene;
+    start.scene = o.scene.empty() ? kMenuScene : o.scene;
     start.settingsFile = o.settingsFile.empty() ? defaultLinkSettingsFile() : o.settingsFile;
     start.dataDir = app_.engine().storage().documentsDir();
     start.connectivityCheckWaits = app_.ctx().connectivityCheckWaits;

@@ -1,12 +1,12 @@
 #include "game/storage/level_records.h"
 
 #include <algorithm>
-#include <iostream>
 #include <limits>
 #include <system_error>
 
 #include <sqlite3.h>
 
+#include "engine/base/diagnostics.h"
 #include "game/storage/game_data.h"
 #include "game/storage/progress_record.h"
 
@@ -224,8 +224,8 @@ int LevelRecords::highestWonLevel(int gameMode) {
 void LevelRecords::reportUnsaved(const std::string& reason) {
     if (reported_) return;
     reported_ = true;
-    std::cerr << "brimble: cannot save the level records in " << file_.string() << " (" << reason
-              << "); the game goes on without them\n";
+    engine::Diagnostic() << "cannot save the level records in " << file_.string() << " (" << reason
+                         << "); the game goes on without them";
 }
 
 std::vector<LevelRecordRow> LevelRecords::rows() {

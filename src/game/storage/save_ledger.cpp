@@ -1,12 +1,12 @@
 #include "game/storage/save_ledger.h"
 
-#include <iostream>
+#include "engine/base/diagnostics.h"
 
 namespace game {
 
 void SaveLedger::reportUnsaved(const std::string& fileName, const std::string& reason) {
     if (!reported_.insert(fileName).second) return;
-    std::cerr << "brimble: cannot save " << fileName << " (" << reason << "); the game goes on without it\n";
+    engine::Diagnostic() << "cannot save " << fileName << " (" << reason << "); the game goes on without it";
 }
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include "game/play/rules/field_object.h"
 
+#include "engine/base/json_or_null.h"
+#include "engine/scene/view_fields.h"
+
 namespace game::rules {
 
 PiecePtr placeFieldObject(LevelPlay& play, const FieldObjectSpec& desc) {
@@ -43,19 +46,15 @@ nlohmann::json describeFieldObject(LevelPlay& play, const Piece& object) {
     const engine::DisplayObject& view = *object.view;
     auto& physics = play.ctx().engine.physics();
     const bool hasBody = object.body != engine::kNoBody && physics.exists(object.body);
-    return {
-        {"myName", object.myName ? nlohmann::json(*object.myName) : nlohmann::json(nullptr)},
+    nlohmann::json fields = {
+        {"myName", engine::orNull(object.myName)},
         {"image", object.image},
-        {"x", view.x},
-        {"y", view.y},
-        {"width", view.width},
-        {"height", view.height},
-        {"angle", view.rotation},
-        {"alpha", view.alpha},
-        {"collisionFlag", object.collisionFlag ? nlohmann::json(*object.collisionFlag) : nlohmann::json(nullptr)},
+        {"collisionFlag", engine::orNull(object.collisionFlag)},
         {"body", hasBody ? nlohmann::json(bodyTypeName(physics.type(object.body))) : nlohmann::json(nullptr)},
         {"touchable", static_cast<bool>(view.onTouch)},
     };
+    engine::writeViewFields(fields, engine::ownViewFields(view));
+    return fields;
 }
 
 }  // namespace game::rules

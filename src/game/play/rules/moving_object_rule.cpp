@@ -1,5 +1,7 @@
 #include "game/play/rules/moving_object_rule.h"
 
+#include "engine/base/json_or_null.h"
+
 #include "game/play/rules/field_object.h"
 #include "game/play/rules/rule_decisions.h"
 #include "game/play/rules/timer_set.h"
@@ -121,7 +123,7 @@ nlohmann::json MovingObjectRule::describe() const {
     if (!object_ || !play_) return nullptr;
     nlohmann::json out = rules::describeFieldObject(*play_, *object_);
     out["sweeping"] = sweeping();
-    out["movingObjectFlag"] = movingObjectFlag_ ? nlohmann::json(*movingObjectFlag_) : nlohmann::json(nullptr);
+    out["movingObjectFlag"] = engine::orNull(movingObjectFlag_);
     return out;
 }
 
