@@ -17,6 +17,8 @@
 
 #include "bench_support.h"
 #include "level_game.h"
+#include "engine/platform/assets.h"
+#include "engine/render/renderer.h"
 
 namespace {
 

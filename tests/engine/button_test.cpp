@@ -5,6 +5,7 @@
 
 #include "engine/ui/button.h"
 #include "engine_fixture.h"
+#include "engine/platform/assets.h"
 
 using engine::TouchPhase;
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/ui/ui.h"
 #include "harness/headless_game.h"
 
 namespace enginetest {
@@ -36,6 +37,7 @@ protected:
     }
 
     void makeEngine(float scale = 1) {
+        ui_.reset();
         engine_.reset();
         engine::EngineOptions o;
         o.headless = true;
@@ -45,9 +47,11 @@ protected:
         o.seed = 1;
         o.scale = scale;
         engine_ = std::make_unique<engine::Engine>(o);
+        ui_ = std::make_unique<engine::Ui>(*engine_);
     }
 
     engine::Engine& eng() { return *engine_; }
+    engine::Ui& ui() { return *ui_; }
 
     void steps(int n) {
         for (int i = 0; i < n; ++i) engine_->step();
@@ -62,6 +66,7 @@ protected:
     harness::TempDir temp_;
     std::filesystem::path assets_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::Ui> ui_;  // the alerts and the focus ring, as the game has them
 };
 
 }  // namespace enginetest

@@ -5,14 +5,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/automation/runner.h"
+#include "engine/automation/command_line.h"
+#include "engine/automation/script.h"
+#include "engine/ui/alerts.h"
+#include "game/shell/recording_head.h"
 #include "engine_fixture.h"
+#include "engine/base/timers.h"
 
 namespace {
 
 std::vector<engine::ScriptCommand> parse(const std::string& text, std::optional<engine::ScriptError>& error) {
     std::istringstream in(text);
-    return engine::parseScript(in, error);
+    return engine::parseScript(in, error, game::recordingHeadCommands());
 }
 
 engine::CommandLine parseArgs(std::vector<std::string> args) {
@@ -103,7 +107,7 @@ protected:
         std::optional<engine::ScriptError> error;
         auto commands = parse(text, error);
         EXPECT_FALSE(error);
-        return engine::runScript(eng(), commands);
+        return engine::runScript(eng(), ui().alerts(), commands);
     }
 };
 

@@ -20,8 +20,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
-#include "engine/automation/runner.h"
+#include "engine/automation/script.h"
+#include "engine/ui/alerts.h"
+#include "engine/ui/ui.h"
 #include "harness/headless_game.h"
+#include "engine/base/trace.h"
+#include "engine/core/scene.h"
 
 namespace monkey {
 
@@ -65,7 +69,7 @@ inline std::vector<std::string> allScenes() {
 class Monkey {
 public:
     Monkey(harness::HeadlessGame& game, std::uint64_t seed)
-        : engine_(game.engine()), random_(seed), lastScene_(engine_.scenes().current()) {
+        : engine_(game.engine()), alerts_(game.ui().alerts()), random_(seed), lastScene_(engine_.scenes().current()) {
         checkNewTraceEvents();
         sceneEventsAtLastStep_ = sceneEvents_;
     }
@@ -89,6 +93,7 @@ public:
 
 private:
     engine::Engine& engine_;
+    engine::Alerts& alerts_;
     Random random_;
     std::vector<std::string> script_;
     std::size_t actions_ = 0;
@@ -237,7 +242,7 @@ private:
         const bool wasSuspended = engine_.suspended();
         const double before = engine_.nowMs();
         try {
-            if (auto failure = engine::runScript(engine_, commands)) return fail(line + ": " + failure->reason);
+            if (auto failure = engine::runScript(engine_, alerts_, commands)) return fail(line + ": " + failure->reason);
         } catch (const std::exception& e) {
             return fail(line + " threw: " + e.what());
         }

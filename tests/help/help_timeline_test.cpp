@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/ui/ui.h"
 #include "game/demos/timeline.h"
 #include "game/shell/game_context.h"
 
@@ -36,7 +37,8 @@ class SequencerTest : public ::testing::Test {
 protected:
     std::filesystem::path dir = freshDirectory();
     engine::Engine engine{headlessOptions(dir)};
-    game::GameContext ctx{engine};
+    engine::Ui ui{engine};
+    game::GameContext ctx{engine, ui};
     engine::Scope scope{engine};
     engine::RectPtr box = engine.newRect(engine.stage(), 0, 0, 10, 10, {1, 0, 0, 1});
     std::vector<double> calls;

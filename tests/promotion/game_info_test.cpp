@@ -1,6 +1,7 @@
 // The game-info table and every text the two screens share, word for word.
 #include "game/promotion/promotion.h"
 #include "promotion_fixture.h"
+#include "engine/base/util.h"
 
 namespace promotion_test {
 namespace {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <fstream>
 
 #include "engine/base/base64.h"
 #include "game/shell/recording_head.h"
@@ -17,7 +18,7 @@ namespace {
 std::optional<engine::ScriptError> readHead(const std::string& text, game::RecordingHead& head) {
     std::istringstream in(text);
     std::optional<engine::ScriptError> error;
-    auto commands = engine::parseScript(in, error);
+    auto commands = engine::parseScript(in, error, game::recordingHeadCommands());
     if (error) return error;
     return game::readRecordingHead(commands, head);
 }

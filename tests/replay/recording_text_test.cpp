@@ -14,6 +14,7 @@
 #include "engine/automation/recorder.h"
 #include "engine/automation/script.h"
 #include "engine/base/sha256.h"
+#include "game/shell/recording_head.h"
 #include "harness/headless_game.h"
 
 namespace {
@@ -154,7 +155,7 @@ TEST_P(RecordingLines, ParseOrSayWhy) {
     const LineCase c = GetParam();
     std::istringstream in(c.text);
     std::optional<engine::ScriptError> error;
-    engine::parseScript(in, error);
+    engine::parseScript(in, error, game::recordingHeadCommands());
     if (!c.errorPart) {
         EXPECT_FALSE(error) << error->reason;
         return;

@@ -3,6 +3,7 @@
 
 #include "game/shell/sound.h"
 #include "shell/shell_test_support.h"
+#include "engine/base/trace.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/geometry.h"
+#include "engine/base/trace.h"
 #include "engine/core/engine.h"
 
 namespace engine {

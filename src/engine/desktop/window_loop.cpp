@@ -13,6 +13,8 @@
 #include "engine/render/letterbox.h"
 #include "engine/desktop/window_mode.h"
 #include "engine/automation/script.h"
+#include "engine/platform/storage.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 

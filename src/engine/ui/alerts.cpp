@@ -1,13 +1,19 @@
 // System alerts drawn by the engine: a dimming rectangle over the whole content area that
 // swallows every touch, and a rounded panel with the title, the wrapped message and one
 // button per label. Only the front alert is drawn; the ones behind it wait their turn.
+#include "engine/ui/alerts.h"
+
 #include <algorithm>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/ui/alerts.h"
+#include "engine/base/geometry.h"
+#include "engine/base/trace.h"
 #include "engine/core/engine.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/display.h"
+#include "engine/scene/input.h"
 
 namespace engine {
 
@@ -61,7 +67,7 @@ struct Alerts::Entry {
     AlertListener listener;
 };
 
-Alerts::Alerts(Engine& engine) : engine_(engine) {}
+Alerts::Alerts(Engine& engine, Group& layer) : engine_(engine), layer_(layer) {}
 
 int AlertInfo::cancelIndex() const {
     const int count = static_cast<int>(buttons.size());
@@ -117,7 +123,7 @@ std::vector<AlertInfo> Alerts::open() const {
 bool Alerts::any() const { return !entries_.empty(); }
 
 void Alerts::rebuild() {
-    Group& layer = engine_.alertLayer();
+    Group& layer = layer_;
     layer.removeAll();
     if (entries_.empty()) return;
     engine_.stage().moveToFront(&layer);

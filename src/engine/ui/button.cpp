@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/geometry.h"
 #include "engine/core/engine.h"
+#include "engine/scene/input.h"
 
 namespace engine {
 

@@ -5,8 +5,12 @@
 #include <limits>
 #include <numeric>
 
-#include "engine/ui/button.h"
+#include "engine/base/geometry.h"
 #include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/scene/input.h"
+#include "engine/ui/alerts.h"
+#include "engine/ui/button.h"
 
 namespace engine {
 
@@ -166,12 +170,12 @@ std::size_t focusStep(const std::vector<Box>& ordered, std::size_t from, FocusMo
     return from;
 }
 
-FocusNavigator::FocusNavigator(Engine& engine) : engine_(engine) {}
+FocusNavigator::FocusNavigator(Engine& engine, const Alerts& alerts) : engine_(engine), alerts_(alerts) {}
 
 std::vector<DisplayObject*> FocusNavigator::targets() const {
     std::vector<DisplayObject*> found;
     // While a fade runs the scenes take no touches: a key waits for the new scene.
-    if (engine_.scenes().isFading() && !engine_.alerts().any()) return found;
+    if (engine_.scenes().isFading() && !alerts_.any()) return found;
     collectReachable(engine_.stage().shared_from_this(), found);
     std::erase_if(found, [](DisplayObject* o) { return !canTakeFocus(*o); });
     dropNested(found);

@@ -12,6 +12,8 @@
 #include "game/shell/sound.h"
 #include "game/shell/saved_game.h"
 #include "game/storage/level_records.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/alerts.h"
 
 namespace game {
 namespace {
@@ -102,7 +104,7 @@ void LevelSelectionScene::openLevel(int level) {
 
 void LevelSelectionScene::showLockedAlert() {
     anim::playSound(ctx_, ctx_.session.sounds.bgTapSound, 0);
-    ctx_.engine.alerts().show("Note:", "This Level Is Locked, Until Previous Levels Are Completed.", {"OK"});
+    ctx_.ui.alerts().show("Note:", "This Level Is Locked, Until Previous Levels Are Completed.", {"OK"});
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/scene/transitions.h"
 #include "game/play/piece.h"
 #include "game/shell/game_context.h"
+#include "engine/core/scene.h"
 
 namespace game {
 

@@ -9,6 +9,7 @@
 #include "game/shell/navigation.h"
 #include "game/shell/setting_toggle.h"
 #include "game/shell/sound.h"
+#include "engine/core/scene.h"
 
 namespace game::anim {
 namespace {

@@ -1,6 +1,7 @@
 #include "game/overlays/results_layout.h"
 
 #include "engine/core/engine.h"
+#include "engine/base/util.h"
 
 namespace game::anim {
 namespace {

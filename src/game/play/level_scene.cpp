@@ -7,6 +7,7 @@
 #include "game/play/rules/timer_set.h"
 #include "game/play/shape_catalogue.h"
 #include "game/shell/sound.h"
+#include "engine/base/util.h"
 
 namespace game {
 namespace {

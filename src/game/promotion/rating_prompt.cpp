@@ -6,6 +6,7 @@
 #include "game/promotion/store_rating.h"
 #include "game/shell/sound.h"
 #include "game/shell/saved_game.h"
+#include "engine/base/timers.h"
 
 namespace game::anim {
 namespace {

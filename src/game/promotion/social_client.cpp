@@ -5,6 +5,9 @@
 #include "engine/core/engine.h"
 #include "game/shell/game_context.h"
 #include "game/shell/user_secrets.h"
+#include "engine/base/timers.h"
+#include "engine/base/trace.h"
+#include "engine/net/http.h"
 
 namespace game {
 namespace {

@@ -6,6 +6,9 @@
 #include "game/promotion/promotion_layer.h"
 #include "game/promotion/spot_feed.h"
 #include "game/shell/navigation.h"
+#include "engine/core/scene.h"
+#include "engine/net/http.h"
+#include "engine/platform/storage.h"
 
 namespace game {
 namespace {

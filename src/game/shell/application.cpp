@@ -1,3 +1,4 @@
+#include <nlohmann/json.hpp>
 #include "game/shell/application.h"
 #include "game/shell/focus_keys.h"
 
@@ -5,6 +6,9 @@
 #include "game/shell/scene_catalogue.h"
 #include "game/shell/startup.h"
 #include "game/shell/window_focus.h"
+#include "engine/desktop/window_loop.h"
+#include "engine/net/http.h"
+#include "engine/platform/assets.h"
 
 namespace game {
 
@@ -43,7 +47,8 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     } catch (const std::runtime_error& e) {  // e.g. a trace file that cannot be written
         throw StartupError(e.what());
     }
-    ctx_ = std::make_unique<GameContext>(*engine_);
+    ui_ = std::make_unique<engine::Ui>(*engine_);
+    ctx_ = std::make_unique<GameContext>(*engine_, *ui_);
     ctx_->links = std::move(*links);
     if (options_.networkFromRecording) engine_->http().replayFromRecording();
     if (options_.connectivityCheckWaits) ctx_->connectivityCheckWaits = *options_.connectivityCheckWaits;
@@ -52,9 +57,10 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
 
 Application::~Application() {
     // The scenes use the context, and the context holds display objects and service
-    // clients that use the engine: scenes first, then the context, then the engine.
+    // clients that use the engine: scenes first, then the context, the ui, the engine.
     if (engine_) engine_->scenes().clear();
     ctx_.reset();
+    ui_.reset();
     engine_.reset();
 }
 
@@ -70,7 +76,7 @@ void Application::start(const std::string& firstScene) {
 }
 
 std::optional<engine::ScriptError> Application::runScript(const std::vector<engine::ScriptCommand>& commands) {
-    return engine::runScript(*engine_, commands);
+    return engine::runScript(*engine_, ui_->alerts(), commands);
 }
 
 int Application::run(engine::ScriptPlayer* replay) { return engine::runWindowLoop(*engine_, options_.window, replay); }

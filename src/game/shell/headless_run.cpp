@@ -10,6 +10,7 @@
 #include "engine/automation/interactive.h"
 #include "game/shell/replay_setup.h"
 #include "game/shell/session_recording.h"
+#include "engine/automation/command_line.h"
 
 namespace game {
 
@@ -43,7 +44,7 @@ std::optional<LoadedScript> loadScript(const std::string& source) {
     std::istringstream in(std::get_if<ScriptText>(&read)->text);
     std::optional<engine::ScriptError> error;
     LoadedScript loaded;
-    loaded.commands = engine::parseScript(in, error);
+    loaded.commands = engine::parseScript(in, error, recordingHeadCommands());
     if (!error) error = readRecordingHead(loaded.commands, loaded.head);
     for (const auto& c : loaded.commands) {
         if (error || loaded.head.present) break;
@@ -84,12 +85,12 @@ int runHeadless(const engine::CommandLine& cl) {
         std::cerr << "brimble: cannot write the recording " << cl.record->string() << '\n';
         return 2;
     }
-    engine::ScriptPlayer player(app.engine(), script.commands);
+    engine::ScriptPlayer player(app.engine(), app.ui().alerts(), script.commands);
     player.supplyAnswersBeforeStart();
     app.start();
     std::optional<engine::ScriptError> error;
     if (cl.interactive) {
-        engine::runInteractive(app.engine(), std::cin, std::cout);
+        engine::runInteractive(app.engine(), app.ui().alerts(), std::cin, std::cout, recordingHeadCommands());
     } else {
         while (player.advance()) {
         }

@@ -1,4 +1,6 @@
 #include "game/shell/process.h"
+#include "engine/automation/command_line.h"
+#include "engine/platform/assets.h"
 
 #include <iostream>
 

@@ -3,6 +3,7 @@
 // the window, and every failure becomes its exit code.
 #include "game/shell/application.h"
 #include "game/shell/recording_head.h"
+#include "engine/automation/command_line.h"
 
 namespace game {
 

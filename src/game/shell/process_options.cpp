@@ -4,6 +4,7 @@
 
 #include "game/shell/link_settings.h"
 #include "game/shell/scene_catalogue.h"
+#include "engine/automation/command_line.h"
 
 namespace game {
 

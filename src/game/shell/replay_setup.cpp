@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "engine/platform/storage.h"
+#include "engine/automation/command_line.h"
 
 namespace game {
 

@@ -7,6 +7,7 @@
 
 #include "game/shell/application.h"
 #include "game/shell/recording_head.h"
+#include "engine/automation/command_line.h"
 
 namespace game {
 

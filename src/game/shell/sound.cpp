@@ -7,6 +7,7 @@
 
 #include "game/promotion/promotion.h"
 #include "game/shell/saved_game.h"
+#include "engine/platform/assets.h"
 
 namespace game::anim {
 

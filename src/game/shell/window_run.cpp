@@ -16,6 +16,7 @@
 #include "engine/desktop/window_size.h"
 #include "game/shell/replay_setup.h"
 #include "game/shell/session_recording.h"
+#include "engine/automation/command_line.h"
 
 namespace game {
 
@@ -121,7 +122,7 @@ int playRecorded(Application& app, const engine::CommandLine& cl) {
 }
 
 int playReplay(Application& app, const LoadedScript& script) {
-    engine::ScriptPlayer player(app.engine(), script.commands);
+    engine::ScriptPlayer player(app.engine(), app.ui().alerts(), script.commands);
     player.supplyAnswersBeforeStart();
     app.start();
     int code = app.run(&player);
