@@ -7,13 +7,12 @@
 // 5. deliver finished network requests;
 // (6. rendering is the runner's: window mode renders each frame, headless on demand).
 // While the application is suspended the clock stands still. The layers above the core
-// (the ui) do their part of a step through StepHooks.
+// (the ui) do their part of a step through StepHooks. The services it is made of are
+// services.h.
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,82 +20,21 @@
 
 #include "engine/base/geometry.h"
 #include "engine/core/input_observer.h"
-
-struct SDL_Window;
+#include "engine/core/services.h"
 
 namespace engine {
 
-class Assets;
-class Audio;
-class Device;
-class Group;
-class Http;
-class Image;
-class Input;
-class Physics;
-class Random;
-class Rect;
-class Renderer;
 class SceneManager;
 class StepHooks;
-class Storage;
-class Text;
-class Timers;
-class Trace;
-class Transitions;
-
-struct EngineOptions {
-    bool headless = true;
-    std::filesystem::path assetDir;      // empty: Assets::defaultDirectory()
-    std::filesystem::path documentsDir;  // empty: Storage::defaultDocumentsDir()
-    std::filesystem::path tempDir;       // empty: Storage::defaultTempDir()
-    std::optional<std::uint64_t> seed;   // unset: from the wall clock (any number, 0 too, replays);
-                                         // options().seed gives the one in use
-    std::optional<std::filesystem::path> tracePath;
-    float scale = 1;                     // headless output pixels per content unit
-    SDL_Window* window = nullptr;        // window mode: the window to render into
-};
 
 inline constexpr double kStepMs = 1000.0 / 60.0;
 
-class Engine {
+class Engine : public Services {
 public:
     explicit Engine(EngineOptions options);
     ~Engine();
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
 
-    bool headless() const { return options_.headless; }
-    const EngineOptions& options() const { return options_; }
-
-    Timers& timers() { return *timers_; }
-    Transitions& transitions() { return *transitions_; }
-    Group& stage() { return *stage_; }
-    Input& input() { return *input_; }
     SceneManager& scenes() { return *scenes_; }
-    Physics& physics() { return *physics_; }
-    Audio& audio() { return *audio_; }
-    Storage& storage() { return *storage_; }
-    Http& http() { return *http_; }
-    Device& device() { return *device_; }
-    Trace& trace() { return *trace_; }
-    Random& random() { return *random_; }
-    Renderer& renderer() { return *renderer_; }
-    Assets& assets() { return *assets_; }
-
-    // Display factories: the object is inserted at the front of `parent`, centred at (x, y).
-    // newImage throws AssetError when the asset is missing.
-    std::shared_ptr<Image> newImage(Group& parent, const std::string& file, float width, float height, float x = 0,
-                                    float y = 0);
-    // An image from any file (a download): nullptr when it does not decode.
-    std::shared_ptr<Image> newImageFromFile(Group& parent, const std::filesystem::path& file, float width,
-                                            float height, float x, float y);
-    std::shared_ptr<Text> newText(Group& parent, const std::string& text, float x, float y, const std::string& font,
-                                  float size, Color color = {0, 0, 0, 1});
-    std::shared_ptr<Rect> newRect(Group& parent, float x, float y, float width, float height, Color fill);
-    std::shared_ptr<Group> newGroup(Group& parent);
-
-    double nowMs() const;
     std::uint64_t stepCount() const { return steps_; }
 
     // Queued, delivered at the start of the next step.
@@ -155,20 +93,6 @@ private:
     void deliverAppEvent(AppEvent event);
     void noteAnswer(const NetworkAnswer& answer);
 
-    EngineOptions options_;
-    std::unique_ptr<Trace> trace_;
-    std::unique_ptr<Timers> timers_;
-    std::unique_ptr<Transitions> transitions_;
-    std::unique_ptr<Random> random_;
-    std::unique_ptr<Assets> assets_;
-    std::unique_ptr<Renderer> renderer_;
-    std::shared_ptr<Group> stage_;
-    std::unique_ptr<Input> input_;
-    std::unique_ptr<Physics> physics_;
-    std::unique_ptr<Audio> audio_;
-    std::unique_ptr<Storage> storage_;
-    std::unique_ptr<Http> http_;
-    std::unique_ptr<Device> device_;
     std::unique_ptr<SceneManager> scenes_;
     std::function<void(AppEvent)> appListener_;
     std::function<void(WindowEvent)> windowListener_;

@@ -7,7 +7,7 @@
 
 #include "engine/base/geometry.h"
 #include "engine/base/trace.h"
-#include "engine/core/engine.h"
+#include "engine/core/services.h"
 
 namespace engine {
 
@@ -42,6 +42,7 @@ public:
 }  // namespace
 
 struct SceneManager::Impl {
+    Services& services;
     Engine& engine;
     std::map<std::string, SceneFactory> registry;
     GroupPtr view = Group::create();
@@ -54,7 +55,7 @@ struct SceneManager::Impl {
     bool pastMidpoint = false;
     double fadeStartMs = 0;
 
-    explicit Impl(Engine& e) : engine(e) {
+    Impl(Services& s, Engine& e) : services(s), engine(e) {
         popupLayer = std::make_shared<ModalLayer>();
         view->insert(popupLayer);
         fadeCurtain = std::make_shared<FadeCurtain>();
@@ -72,7 +73,7 @@ struct SceneManager::Impl {
         std::unique_ptr<Scene> scene = registry.at(name)();
         scene->engine_ = &engine;
         scene->name_ = name;
-        scene->scope_ = std::make_unique<Scope>(engine);
+        scene->scope_ = std::make_unique<Scope>(services);
         scene->view_ = Group::create(&layer);
         scene->view_->name = name;
         scene->view_->isVisible = visible;
@@ -92,7 +93,7 @@ struct SceneManager::Impl {
     void closePopup() {
         if (!popup) return;
         discard(popup);
-        engine.trace().emit("popup", {{"name", nullptr}});
+        services.trace().emit("popup", {{"name", nullptr}});
     }
 
     void finishFade() {
@@ -104,7 +105,7 @@ struct SceneManager::Impl {
     }
 };
 
-SceneManager::SceneManager(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+SceneManager::SceneManager(Services& services, Engine& engine) : impl_(std::make_unique<Impl>(services, engine)) {}
 
 SceneManager::~SceneManager() { clear(); }
 
@@ -141,14 +142,14 @@ bool SceneManager::gotoScene(const std::string& name, bool fade) {
     if (m.fading || !isRegistered(name)) return false;
     m.closePopup();
     std::unique_ptr<Scene> next = m.build(name, *m.sceneLayer, !fade);
-    m.engine.trace().emit("scene", {{"name", name}});
+    m.services.trace().emit("scene", {{"name", name}});
     Scene* built = next.get();
     m.leaving = std::move(m.current);
     m.current = std::move(next);
     if (fade) {
         m.fading = true;
         m.pastMidpoint = false;
-        m.fadeStartMs = m.engine.nowMs();
+        m.fadeStartMs = m.services.nowMs();
         m.fadeCurtain->alpha = 0;
         m.fadeCurtain->isVisible = true;
         m.fadeCurtain->claimsTouches = true;
@@ -163,7 +164,7 @@ bool SceneManager::showPopup(const std::string& name) {
     if (m.fading || !isRegistered(name)) return false;
     if (m.popup) m.discard(m.popup);
     m.popup = m.build(name, *m.popupLayer, true);
-    m.engine.trace().emit("popup", {{"name", name}});
+    m.services.trace().emit("popup", {{"name", name}});
     m.popup->create();
     return true;
 }
