@@ -45,6 +45,7 @@ protected:
         o.documentsDir = temp_.path() / "data";
         o.tempDir = temp_.path() / "tmp";
         o.seed = 1;
+        o.contentSize = {320, 480};  // the game's, which the tests' places assume
         o.scale = scale;
         engine_ = std::make_unique<engine::Engine>(o);
         ui_ = std::make_unique<engine::Ui>(*engine_);

@@ -257,6 +257,34 @@ TEST(CommandLine, RejectsBadOptionsWithAMessage) {
     EXPECT_NE(engine::usage().find("--headless"), std::string::npos);
 }
 
+// --help lists the script language from the grammar's table, the game's head with it.
+TEST(CommandLine, TheUsageListsTheScriptGrammarsTable) {
+    const std::string grammar = engine::scriptUsageText(game::recordingHeadCommands());
+    EXPECT_NE(engine::usage().find(grammar), std::string::npos) << grammar;
+    const auto head = engine::scriptUsageRows(engine::UsageGroup::head, game::recordingHeadCommands());
+    ASSERT_EQ(head.size(), 3u);
+    EXPECT_EQ(head[0], "version TEXT | seed N | scene NAME");
+    EXPECT_EQ(engine::scriptUsageRows(engine::UsageGroup::head), std::vector<std::string>{}) << "the engine has none";
+}
+
+// Without the game's head, its commands are unknown to the parser; with it, each is read
+// as the head's and checked by the game's own rule.
+TEST(ScriptParser, TheRecordingHeadIsTheGamesToGive) {
+    std::optional<engine::ScriptError> error;
+    std::istringstream bare("seed 5\n");
+    engine::parseScript(bare, error);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->reason, "unknown command 'seed'");
+    auto commands = parse("seed 5\nscene balance_menu\nwait 10\n", error);
+    ASSERT_FALSE(error) << error->reason;
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_TRUE(commands[0].head && commands[1].head);
+    EXPECT_FALSE(commands[2].head);
+    parse("seed five\n", error);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->reason, "'seed' needs a whole number, not 'five'");
+}
+
 TEST(KeyNames, ReadAsSdlNamesTheyAreWithModifiers) {
     struct Case {
         std::string text;

@@ -27,6 +27,7 @@ protected:
         options.documentsDir = dir.path() / "documents";
         options.tempDir = dir.path() / "temp";
         options.seed = 1;
+        options.contentSize = {320, 480};
         engine = std::make_unique<engine::Engine>(options);
         ui = std::make_unique<engine::Ui>(*engine);
         // Something of the scene's under the whole screen that would take any touch.

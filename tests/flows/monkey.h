@@ -26,6 +26,7 @@
 #include "harness/headless_game.h"
 #include "engine/base/trace.h"
 #include "engine/core/scene.h"
+#include "game/content_size.h"
 
 namespace monkey {
 
@@ -149,7 +150,7 @@ private:
         for (const auto& object : state["objects"]) {
             if (buttonsOnly && !object.contains("button")) continue;
             const float x = object.value("x", -1.f), y = object.value("y", -1.f);
-            if (x >= 0 && x <= engine::kContentWidth && y >= 0 && y <= engine::kContentHeight) {
+            if (x >= 0 && x <= game::kContentWidth && y >= 0 && y <= game::kContentHeight) {
                 targets.push_back(&object);
             }
         }

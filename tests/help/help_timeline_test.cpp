@@ -9,6 +9,7 @@
 #include "engine/ui/ui.h"
 #include "game/demos/timeline.h"
 #include "game/shell/game_context.h"
+#include "game/content_size.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ engine::EngineOptions headlessOptions(const std::filesystem::path& dir) {
     options.documentsDir = dir / "documents";
     options.tempDir = dir / "temp";
     options.seed = 1;
+    options.contentSize = game::kContentSize;
     return options;
 }
 

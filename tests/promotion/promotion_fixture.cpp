@@ -1,5 +1,6 @@
 #include "promotion_fixture.h"
 
+#include "game/content_size.h"
 #include "harness/headless_game.h"
 #include "engine/base/trace.h"
 #include "engine/ui/alerts.h"
@@ -44,6 +45,7 @@ void PromotionTest::SetUp() {
     options.documentsDir = documentsDir;
     options.tempDir = tempDir;
     options.seed = 7;
+    options.contentSize = game::kContentSize;
     engine = std::make_unique<engine::Engine>(options);
     ui = std::make_unique<engine::Ui>(*engine);
     ctx = std::make_unique<game::GameContext>(*engine, *ui);

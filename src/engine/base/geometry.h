@@ -13,7 +13,8 @@ struct Color {
 };
 
 // The content space every scene is laid out in: portrait, 320 by 480 units,
-// x to the right, y downward, (0, 0) top-left.
+// x to the right, y downward, (0, 0) top-left. Only the renderer and the window still
+// read these; the rest of the engine is given the size (EngineOptions::contentSize).
 inline constexpr float kContentWidth = 320.0f;
 inline constexpr float kContentHeight = 480.0f;
 

@@ -59,10 +59,11 @@ struct SceneManager::Impl {
         popupLayer = std::make_shared<ModalLayer>();
         view->insert(popupLayer);
         fadeCurtain = std::make_shared<FadeCurtain>();
-        fadeCurtain->x = kContentWidth / 2;
-        fadeCurtain->y = kContentHeight / 2;
-        fadeCurtain->width = kContentWidth;
-        fadeCurtain->height = kContentHeight;
+        const Vec2 content = services.contentSize();
+        fadeCurtain->x = content.x / 2;
+        fadeCurtain->y = content.y / 2;
+        fadeCurtain->width = content.x;
+        fadeCurtain->height = content.y;
         fadeCurtain->fill = {0, 0, 0, 1};
         fadeCurtain->isVisible = false;
         fadeCurtain->name = "sceneFade";

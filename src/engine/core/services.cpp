@@ -55,12 +55,15 @@ Services::Services(EngineOptions options)
     if (!options_.seed) options_.seed = seedFromClock();  // kept, so a recording can name it
     random_->seed(*options_.seed);
 
+    if (!(options_.contentSize.x > 0 && options_.contentSize.y > 0)) {
+        throw std::invalid_argument("the engine needs the content size");
+    }
     if (options_.assetDir.empty()) options_.assetDir = Assets::defaultDirectory();
     assets_ = std::make_unique<Assets>(options_.assetDir);
     if (options_.headless || !options_.window) {
         float scale = options_.scale > 0 ? options_.scale : 1.0f;
-        renderer_ = std::make_unique<Renderer>(*assets_, static_cast<int>(std::lround(kContentWidth * scale)),
-                                               static_cast<int>(std::lround(kContentHeight * scale)));
+        renderer_ = std::make_unique<Renderer>(*assets_, static_cast<int>(std::lround(options_.contentSize.x * scale)),
+                                               static_cast<int>(std::lround(options_.contentSize.y * scale)));
     } else {
         renderer_ = std::make_unique<Renderer>(*assets_, options_.window);
     }

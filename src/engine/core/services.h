@@ -41,6 +41,9 @@ struct EngineOptions {
     std::optional<std::uint64_t> seed;   // unset: from the wall clock (any number, 0 too, replays);
                                          // options().seed gives the one in use
     std::optional<std::filesystem::path> tracePath;
+    // The content space every scene is laid out in (x to the right, y downward, (0, 0) top
+    // left), in units: the game's to give; none given is an error.
+    Vec2 contentSize;
     float scale = 1;                     // headless output pixels per content unit
     SDL_Window* window = nullptr;        // window mode: the window to render into
 };
@@ -54,6 +57,7 @@ public:
 
     bool headless() const { return options_.headless; }
     const EngineOptions& options() const { return options_; }
+    Vec2 contentSize() const { return options_.contentSize; }
 
     Timers& timers() { return *timers_; }
     Transitions& transitions() { return *transitions_; }

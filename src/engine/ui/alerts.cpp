@@ -129,8 +129,9 @@ void Alerts::rebuild() {
     engine_.stage().moveToFront(&layer);
     const AlertInfo& info = entries_.back()->info;
     Renderer& renderer = engine_.renderer();
+    const Vec2 content = engine_.contentSize();
 
-    auto dim = engine_.newRect(layer, kContentWidth / 2, kContentHeight / 2, kContentWidth, kContentHeight, kDim);
+    auto dim = engine_.newRect(layer, content.x / 2, content.y / 2, content.x, content.y, kDim);
     dim->name = "alertDim";
     dim->onTouch = swallow;
     dim->onTap = [](const TapEvent&) { return true; };
@@ -147,9 +148,9 @@ void Alerts::rebuild() {
     const float messageHeight = messageLines.size() * (kMessageSize + kLineGap);
     const float buttonsHeight = buttonRows * kButtonHeight + (buttonRows - 1) * kButtonGap;
     const float panelHeight = kPadding + titleHeight + kLineGap + messageHeight + kPadding + buttonsHeight + kPadding;
-    const float top = kContentHeight / 2 - panelHeight / 2;
+    const float top = content.y / 2 - panelHeight / 2;
 
-    auto panel = engine_.newRect(layer, kContentWidth / 2, kContentHeight / 2, kPanelWidth, panelHeight, kPanel);
+    auto panel = engine_.newRect(layer, content.x / 2, content.y / 2, kPanelWidth, panelHeight, kPanel);
     panel->name = "alertPanel";
     panel->cornerRadius = 12;
     panel->stroke = kPanelEdge;
@@ -157,12 +158,12 @@ void Alerts::rebuild() {
 
     float y = top + kPadding;
     for (const std::string& line : titleLines) {
-        engine_.newText(layer, line, kContentWidth / 2, y + kTitleSize / 2, kTitleFont, kTitleSize, kText);
+        engine_.newText(layer, line, content.x / 2, y + kTitleSize / 2, kTitleFont, kTitleSize, kText);
         y += kTitleSize + kLineGap;
     }
     y += kLineGap;
     for (const std::string& line : messageLines) {
-        engine_.newText(layer, line, kContentWidth / 2, y + kMessageSize / 2, kMessageFont, kMessageSize, kText);
+        engine_.newText(layer, line, content.x / 2, y + kMessageSize / 2, kMessageFont, kMessageSize, kText);
         y += kMessageSize + kLineGap;
     }
     y += kPadding;
@@ -170,8 +171,8 @@ void Alerts::rebuild() {
     const float rowWidth = kPanelWidth - 2 * kPadding;
     const float buttonWidth = sideBySide ? (rowWidth - (buttonCount - 1) * kButtonGap) / buttonCount : rowWidth;
     for (std::size_t i = 0; i < buttonCount; ++i) {
-        const float bx = sideBySide ? kContentWidth / 2 - rowWidth / 2 + buttonWidth / 2 + i * (buttonWidth + kButtonGap)
-                                    : kContentWidth / 2;
+        const float bx = sideBySide ? content.x / 2 - rowWidth / 2 + buttonWidth / 2 + i * (buttonWidth + kButtonGap)
+                                    : content.x / 2;
         const float by = y + kButtonHeight / 2 + (sideBySide ? 0 : i * (kButtonHeight + kButtonGap));
         auto button = engine_.newRect(layer, bx, by, buttonWidth, kButtonHeight, kButton);
         button->cornerRadius = 8;

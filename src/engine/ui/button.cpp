@@ -50,7 +50,8 @@ void Button::notify(ButtonEvent::Phase phase) {
 bool Button::tap() {
     if (!isShown() || !defaultImage_) return false;
     const Vec2 middle = defaultImage_->contentPosition();
-    const Vec2 at{std::clamp(middle.x, 0.0f, kContentWidth), std::clamp(middle.y, 0.0f, kContentHeight)};
+    const Vec2 content = engine_->contentSize();
+    const Vec2 at{std::clamp(middle.x, 0.0f, content.x), std::clamp(middle.y, 0.0f, content.y)};
     if (!containsPoint(at)) return false;  // wholly off the content area: no finger reaches it
     Input& input = engine_->input();
     if (input.touchTargetAt(at) != this) return false;

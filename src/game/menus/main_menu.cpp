@@ -6,6 +6,7 @@
 #include "game/shell/setting_toggle.h"
 #include "game/shell/sound.h"
 #include "game/shell/saved_game.h"
+#include "game/content_size.h"
 
 namespace game {
 namespace {
@@ -75,8 +76,8 @@ void MainMenuScene::prepareSession() {
 void MainMenuScene::buildControls() {
     auto& engine = ctx_.engine;
     auto& group = view();
-    engine.newImage(group, "menuBack.png", engine::kContentWidth, engine::kContentHeight, engine::kContentWidth / 2,
-                    engine::kContentHeight / 2);
+    engine.newImage(group, "menuBack.png", game::kContentWidth, game::kContentHeight, game::kContentWidth / 2,
+                    game::kContentHeight / 2);
 
     sceneButtons_.clear();
     sceneButtons_.push_back(makeButton(ctx_, group, kPlayLook, kPlayAt.x, kPlayAt.y, TapSound::onRelease,

@@ -8,12 +8,13 @@
 #include "game/play/shape_catalogue.h"
 #include "game/shell/sound.h"
 #include "engine/base/util.h"
+#include "game/content_size.h"
 
 namespace game {
 namespace {
 
-constexpr float kW = engine::kContentWidth;
-constexpr float kH = engine::kContentHeight;
+constexpr float kW = game::kContentWidth;
+constexpr float kH = game::kContentHeight;
 constexpr float kBaseHeight = 20;
 constexpr float kBaseOffsetFromBottom = 58;
 constexpr float kBaseFriction = 1.5f;

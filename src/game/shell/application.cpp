@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 #include "game/shell/application.h"
+#include "game/content_size.h"
 #include "game/shell/focus_keys.h"
 
 #include "game/shell/keyboard.h"
@@ -27,6 +28,7 @@ engine::EngineOptions engineOptions(const ApplicationOptions& o) {
     e.tempDir = o.tempDir;
     e.seed = o.seed;
     e.tracePath = o.traceFile;
+    e.contentSize = kContentSize;
     e.scale = o.scale;
     e.window = o.window;
     return e;
