@@ -9,6 +9,7 @@
 #include "engine/ui/focus_navigator.h"
 #include "engine_fixture.h"
 #include "engine/ui/alerts.h"
+#include "engine/scene/input.h"
 
 namespace {
 

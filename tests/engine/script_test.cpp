@@ -11,6 +11,7 @@
 #include "game/shell/recording_head.h"
 #include "engine_fixture.h"
 #include "engine/base/timers.h"
+#include "engine/scene/input.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "harness/headless_game.h"
 #include "engine/base/trace.h"
 #include "engine/ui/alerts.h"
+#include "engine/scene/input.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -17,6 +17,7 @@
 #include "engine/net/http_answers.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/alerts.h"
+#include "engine/scene/input.h"
 
 namespace engine {
 

@@ -8,14 +8,14 @@
 
 #include "engine/platform/device.h"
 #include "engine/platform/keys.h"
-#include "engine/scene/input.h"
 
 namespace engine {
 
 struct NetworkAnswer;
+enum class TouchPhase;  // scene/input.h, which brings the display tree with it
 
 struct TouchInput {
-    TouchPhase phase = TouchPhase::began;
+    TouchPhase phase{};
     float x = 0, y = 0;  // content units
 };
 

@@ -15,6 +15,7 @@
 #include "engine/automation/script.h"
 #include "engine/platform/storage.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/input.h"
 
 namespace engine {
 

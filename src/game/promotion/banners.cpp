@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "game/promotion/promotion.h"
 #include "engine/base/util.h"
+#include "engine/scene/input.h"
 
 namespace game::anim {
 namespace {

@@ -3,6 +3,7 @@
 #include "game/play/rules/field_object.h"
 #include "game/play/rules/rule_decisions.h"
 #include "game/content_size.h"
+#include "engine/scene/input.h"
 
 namespace game {
 
