@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/core/engine.h"
+#include "game/content_size.h"
 
 class ScratchEngine {
 public:
@@ -25,6 +26,7 @@ public:
         options.documentsDir = dir_ / "documents";
         options.tempDir = dir_ / "temp";
         options.seed = 1;
+        options.contentSize = game::kContentSize;
         options.scale = scale;
         engine_ = std::make_unique<engine::Engine>(options);
     }

@@ -7,6 +7,10 @@
 #include <box2d/box2d.h>
 
 #include "bench_support.h"
+#include "engine/base/timers.h"
+#include "engine/core/scene.h"
+#include "engine/scene/physics.h"
+#include "engine/scene/transitions.h"
 
 namespace {
 

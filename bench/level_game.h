@@ -42,6 +42,7 @@ public:
     }
 
     engine::Engine& engine() { return app_->engine(); }
+    engine::Ui& ui() { return app_->ui(); }
     game::LevelScene& scene() {
         auto* scene = dynamic_cast<game::LevelScene*>(engine().scenes().current());
         if (!scene) throw std::runtime_error("no level scene showing");

@@ -9,6 +9,7 @@
 
 #include "engine/automation/interactive.h"
 #include "level_game.h"
+#include "game/replay/recording_head.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void serve(benchmark::State& state, const std::string& line) {
     for (auto _ : state) {
         std::istringstream in(batch);
         std::ostringstream out;
-        engine::runInteractive(level.engine(), in, out);
+        engine::runInteractive(level.engine(), level.ui().alerts(), in, out, game::recordingHeadCommands());
         answered += kCommandsPerBatch;
         benchmark::DoNotOptimize(out.str().size());
     }

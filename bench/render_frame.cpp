@@ -17,6 +17,9 @@
 
 #include "bench_support.h"
 #include "level_game.h"
+#include "engine/platform/assets.h"
+#include "engine/render/renderer.h"
+#include "game/content_size.h"
 
 namespace {
 
@@ -31,7 +34,7 @@ public:
     BareFrame(engine::Engine& engine, int width, int height) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        const float ppu = static_cast<float>(width) / engine::kContentWidth;
+        const float ppu = static_cast<float>(width) / game::kContentWidth;
         const bool dense = engine.renderer().dense();
         const nlohmann::json dump = engine.dumpState();
         for (const auto& o : dump["objects"]) {
@@ -96,8 +99,8 @@ void BM_LevelFrameAgainstBareSdl(benchmark::State& state) {
     engine::Engine& engine = level.engine();
     const auto pieces = addPieces(engine, level.scene());
     engine.render();  // textures loaded once, outside the timing
-    BareFrame bare(engine, static_cast<int>(engine::kContentWidth) * scale,
-                   static_cast<int>(engine::kContentHeight) * scale);
+    BareFrame bare(engine, static_cast<int>(game::kContentWidth) * scale,
+                   static_cast<int>(game::kContentHeight) * scale);
     bare.draw();
     SideBySide clock;
     for (auto _ : state) {

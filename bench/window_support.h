@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/desktop/window_size.h"
+#include "game/content_size.h"
 
 namespace bench {
 
@@ -23,8 +24,8 @@ inline engine::WindowSize gameWindowSize() {
     SDL_Init(SDL_INIT_VIDEO);
     SDL_Rect usable{0, 0, 0, 0};
     engine::WindowSize size = SDL_GetDisplayUsableBounds(0, &usable) == 0
-                                  ? engine::fittedWindowSize({engine::kContentWidth, engine::kContentHeight}, usable.w, usable.h)
-                                  : engine::fittedWindowSize({engine::kContentWidth, engine::kContentHeight}, 0, 0);
+                                  ? engine::fittedWindowSize(game::kContentSize, usable.w, usable.h)
+                                  : engine::fittedWindowSize(game::kContentSize, 0, 0);
     SDL_Quit();
     return size;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/scene.h"
 #include "game/demos/leaving.h"
 #include "harness/headless_game.h"
 

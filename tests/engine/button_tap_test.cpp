@@ -8,6 +8,7 @@
 
 #include "engine/ui/button.h"
 #include "engine_fixture.h"
+#include "engine/scene/input.h"
 
 using engine::TouchPhase;
 

@@ -5,6 +5,8 @@
 
 #include "engine/ui/button.h"
 #include "engine_fixture.h"
+#include "engine/platform/assets.h"
+#include "engine/scene/input.h"
 
 using engine::TouchPhase;
 

@@ -11,6 +11,8 @@
 
 #include "engine/core/engine.h"
 #include "harness/temp_dir.h"
+#include "engine/ui/ui.h"
+#include "harness/headless_game.h"
 
 namespace enginetest {
 
@@ -36,6 +38,7 @@ protected:
     }
 
     void makeEngine(float scale = 1) {
+        ui_.reset();
         engine_.reset();
         engine::EngineOptions o;
         o.headless = true;
@@ -43,11 +46,14 @@ protected:
         o.documentsDir = temp_.path() / "data";
         o.tempDir = temp_.path() / "tmp";
         o.seed = 1;
+        o.contentSize = {320, 480};  // the game's, which the tests' places assume
         o.scale = scale;
         engine_ = std::make_unique<engine::Engine>(o);
+        ui_ = std::make_unique<engine::Ui>(*engine_);
     }
 
     engine::Engine& eng() { return *engine_; }
+    engine::Ui& ui() { return *ui_; }
 
     void steps(int n) {
         for (int i = 0; i < n; ++i) engine_->step();
@@ -62,6 +68,7 @@ protected:
     harness::TempDir temp_;
     std::filesystem::path assets_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::Ui> ui_;  // the alerts and the focus ring, as the game has them
 };
 
 }  // namespace enginetest

@@ -8,6 +8,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/focus_navigator.h"
 #include "engine_fixture.h"
+#include "engine/ui/alerts.h"
+#include "engine/scene/input.h"
 
 namespace {
 
@@ -83,13 +85,13 @@ protected:
 
     std::vector<std::string> targetIds() {
         std::vector<std::string> ids;
-        for (engine::DisplayObject* o : eng().focus().targets()) ids.push_back(o->name);
+        for (engine::DisplayObject* o : ui().focus().targets()) ids.push_back(o->name);
         return ids;
     }
 
     // The centre and width of the ring's four corners, when it shows.
     std::optional<Box> ring() {
-        const engine::DisplayObject* ring = eng().focus().ring();
+        const engine::DisplayObject* ring = ui().focus().ring();
         if (!ring || !ring->isShown()) return std::nullopt;
         float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
         for (const auto& corner : static_cast<const engine::Group*>(ring)->children()) {
@@ -125,7 +127,7 @@ TEST_F(FocusNavigatorTest, TabGoesRoundInReadingOrderAndTheRingFramesTheButton) 
     button("second", 200, 100);
     button("first", 60, 100);
     button("third", 100, 300);
-    engine::FocusNavigator& focus = eng().focus();
+    engine::FocusNavigator& focus = ui().focus();
     EXPECT_FALSE(focus.ringShown());
     const char* expected[] = {"first", "second", "third", "first"};
     for (const char* id : expected) {
@@ -143,7 +145,7 @@ TEST_F(FocusNavigatorTest, TabGoesRoundInReadingOrderAndTheRingFramesTheButton) 
 
 TEST_F(FocusNavigatorTest, ThePressIsATapThatShowsThePressedLookAndTheRingFollowsIt) {
     button("only", 160, 240);
-    engine::FocusNavigator& focus = eng().focus();
+    engine::FocusNavigator& focus = ui().focus();
     focus.move(FocusMove::next);
     eng().step();
     bool pressed = false;
@@ -162,7 +164,7 @@ TEST_F(FocusNavigatorTest, ThePressIsATapThatShowsThePressedLookAndTheRingFollow
 TEST_F(FocusNavigatorTest, NothingIsPressedWithoutTheRingOrWhileATouchIsHeld) {
     button("a", 60, 100);
     auto held = button("held", 200, 100);
-    engine::FocusNavigator& focus = eng().focus();
+    engine::FocusNavigator& focus = ui().focus();
     EXPECT_FALSE(focus.pressFocused());  // no focus yet
     focus.move(FocusMove::next);
     touch(engine::TouchPhase::began, 200, 100);  // a finger on the other button: the ring hides
@@ -178,10 +180,10 @@ TEST_F(FocusNavigatorTest, NothingIsPressedWithoutTheRingOrWhileATouchIsHeld) {
 TEST_F(FocusNavigatorTest, AnAlertHoldsTheFocusAndEnterAnswersTheFocusedButton) {
     button("under", 160, 100);
     int answer = 0;
-    engine::FocusNavigator& focus = eng().focus();
+    engine::FocusNavigator& focus = ui().focus();
     focus.move(FocusMove::next);
     eng().step();
-    eng().alerts().show("Title", "Message", {"Yes", "No"}, [&](int index) { answer = index; });
+    ui().alerts().show("Title", "Message", {"Yes", "No"}, [&](int index) { answer = index; });
     eng().step();
     // The focus under the alert went with its ring; the next key lands on the alert.
     EXPECT_EQ(focus.focused(), nullptr);

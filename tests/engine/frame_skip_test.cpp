@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "engine/core/scene.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/transitions.h"
 
 namespace {
 

@@ -7,6 +7,9 @@
 
 #include "engine/ui/button.h"
 #include "engine_fixture.h"
+#include "engine/base/timers.h"
+#include "engine/base/trace.h"
+#include "engine/core/scene.h"
 
 using engine::TouchPhase;
 
@@ -48,7 +51,10 @@ protected:
             });
         }
     }
-    void TearDown() override { engine_.reset(); }  // the scenes log into `log` as they go
+    void TearDown() override {  // the scenes log into `log` as they go
+        ui_.reset();
+        engine_.reset();
+    }
     int fadeSteps() const { return static_cast<int>(engine::SceneManager::kFadeMs / engine::kStepMs) + 1; }
     std::vector<std::string> sceneTrace() {
         std::vector<std::string> names;

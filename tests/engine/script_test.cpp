@@ -5,8 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/automation/runner.h"
+#include "engine/automation/script.h"
+#include "engine/ui/alerts.h"
 #include "engine_fixture.h"
+#include "engine/base/timers.h"
+#include "engine/scene/input.h"
 
 namespace {
 
@@ -96,7 +99,7 @@ protected:
         std::optional<engine::ScriptError> error;
         auto commands = parse(text, error);
         EXPECT_FALSE(error);
-        return engine::runScript(eng(), commands);
+        return engine::runScript(eng(), ui().alerts(), commands);
     }
 };
 

@@ -7,6 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine_fixture.h"
+#include "engine/core/scene.h"
+#include "engine/render/renderer.h"
+#include "engine/platform/assets.h"
 
 namespace {
 

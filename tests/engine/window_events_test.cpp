@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "engine/scene/input.h"
 
 using engine::AppEvent;
 using engine::WindowEvent;

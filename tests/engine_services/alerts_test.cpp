@@ -3,6 +3,11 @@
 
 #include "engine/core/engine.h"
 #include "harness/temp_dir.h"
+#include "engine/ui/alerts.h"
+#include "engine/ui/ui.h"
+#include "harness/headless_game.h"
+#include "engine/base/trace.h"
+#include "engine/core/scene.h"
 
 namespace {
 
@@ -12,6 +17,7 @@ class AlertsTest : public ::testing::Test {
 protected:
     harness::TempDir dir;
     std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::Ui> ui;
     std::vector<int> answers;
     int sceneTouches = 0;
 
@@ -22,7 +28,9 @@ protected:
         options.documentsDir = dir.path() / "documents";
         options.tempDir = dir.path() / "temp";
         options.seed = 1;
+        options.contentSize = {320, 480};
         engine = std::make_unique<engine::Engine>(options);
+        ui = std::make_unique<engine::Ui>(*engine);
         // Something of the scene's under the whole screen that would take any touch.
         auto backdrop = engine->newRect(engine->scenes().view(), 160, 240, 320, 480, {1, 1, 1, 1});
         backdrop->onTouch = [this](const engine::TouchEvent&) {
@@ -57,8 +65,8 @@ protected:
 };
 
 TEST_F(AlertsTest, ShownAlertIsListedDrawnAndTraced) {
-    engine->alerts().show("Connection Error!!", "There is a problem connecting to the internet.", {"OK"}, record());
-    EXPECT_TRUE(engine->alerts().any());
+    ui->alerts().show("Connection Error!!", "There is a problem connecting to the internet.", {"OK"}, record());
+    EXPECT_TRUE(ui->alerts().any());
 
     const json state = engine->dumpState();
     ASSERT_EQ(state["alerts"].size(), 1u);
@@ -85,25 +93,25 @@ TEST_F(AlertsTest, ShownAlertIsListedDrawnAndTraced) {
 }
 
 TEST_F(AlertsTest, PressAnswersTheFrontAlertByIndexFromOne) {
-    engine->alerts().show("First", "behind", {"Yes", "No"}, record());
-    engine->alerts().show("Second", "in front", {"Later", "Rate", "Never"}, record());
-    ASSERT_EQ(engine->alerts().open().size(), 2u);
-    EXPECT_EQ(engine->alerts().open().back().title, "Second");
+    ui->alerts().show("First", "behind", {"Yes", "No"}, record());
+    ui->alerts().show("Second", "in front", {"Later", "Rate", "Never"}, record());
+    ASSERT_EQ(ui->alerts().open().size(), 2u);
+    EXPECT_EQ(ui->alerts().open().back().title, "Second");
     EXPECT_TRUE(objectWithText("Yes").is_null()) << "only the front alert is drawn";
 
-    for (int bad : {0, 4, -1}) EXPECT_FALSE(engine->alerts().press(bad)) << bad;
+    for (int bad : {0, 4, -1}) EXPECT_FALSE(ui->alerts().press(bad)) << bad;
     EXPECT_TRUE(answers.empty());
-    EXPECT_EQ(engine->alerts().open().size(), 2u);
+    EXPECT_EQ(ui->alerts().open().size(), 2u);
 
-    EXPECT_TRUE(engine->alerts().press(3));
+    EXPECT_TRUE(ui->alerts().press(3));
     EXPECT_EQ(answers, std::vector<int>{3});
-    ASSERT_EQ(engine->alerts().open().size(), 1u);
+    ASSERT_EQ(ui->alerts().open().size(), 1u);
     EXPECT_FALSE(objectWithText("Yes").is_null()) << "the alert behind comes forward";
 
-    EXPECT_TRUE(engine->alerts().press(2));
+    EXPECT_TRUE(ui->alerts().press(2));
     EXPECT_EQ(answers, (std::vector<int>{3, 2}));
-    EXPECT_FALSE(engine->alerts().any());
-    EXPECT_FALSE(engine->alerts().press(1)) << "none open";
+    EXPECT_FALSE(ui->alerts().any());
+    EXPECT_FALSE(ui->alerts().press(1)) << "none open";
     EXPECT_TRUE(objectWithText("Yes").is_null());
 
     const auto answered = engine->trace().eventsNamed("alertAnswer");
@@ -113,7 +121,7 @@ TEST_F(AlertsTest, PressAnswersTheFrontAlertByIndexFromOne) {
 }
 
 TEST_F(AlertsTest, TouchesGoToTheAlertNeverToTheSceneBelow) {
-    engine->alerts().show("Rate us", "Do you like the game?", {"Yes", "No"}, record());
+    ui->alerts().show("Rate us", "Do you like the game?", {"Yes", "No"}, record());
     tap(20, 20);    // on the dimmed area
     tap(160, 240);  // on the panel
     EXPECT_EQ(sceneTouches, 0);
@@ -124,7 +132,7 @@ TEST_F(AlertsTest, TouchesGoToTheAlertNeverToTheSceneBelow) {
     tap(no["x"].get<float>(), no["y"].get<float>());
     EXPECT_EQ(answers, std::vector<int>{2});
     EXPECT_EQ(sceneTouches, 0) << "the tap that answered does not reach the scene";
-    EXPECT_FALSE(engine->alerts().any());
+    EXPECT_FALSE(ui->alerts().any());
 
     tap(20, 20);
     EXPECT_GT(sceneTouches, 0) << "with the alert gone the scene takes touches again";
@@ -140,7 +148,7 @@ TEST_F(AlertsTest, AlertCancelsADragInProgress) {
     };
     engine->postTouch(engine::TouchPhase::began, 100, 100);
     engine->step();
-    engine->alerts().show("Connection Error!!", "There is a problem connecting to the internet.", {"OK"});
+    ui->alerts().show("Connection Error!!", "There is a problem connecting to the internet.", {"OK"});
     engine->postTouch(engine::TouchPhase::moved, 150, 150);
     engine->postTouch(engine::TouchPhase::ended, 150, 150);
     engine->step();
@@ -150,23 +158,23 @@ TEST_F(AlertsTest, AlertCancelsADragInProgress) {
 }
 
 TEST_F(AlertsTest, ListenerMayShowTheNextAlertAndCancelledAlertsAreNotAnswered) {
-    engine->alerts().show("One", "first", {"Next"}, [this](int) {
-        engine->alerts().show("Two", "second", {"Done"}, record());
+    ui->alerts().show("One", "first", {"Next"}, [this](int) {
+        ui->alerts().show("Two", "second", {"Done"}, record());
     });
-    EXPECT_TRUE(engine->alerts().press(1));
-    ASSERT_EQ(engine->alerts().open().size(), 1u);
-    EXPECT_EQ(engine->alerts().open()[0].title, "Two");
+    EXPECT_TRUE(ui->alerts().press(1));
+    ASSERT_EQ(ui->alerts().open().size(), 1u);
+    EXPECT_EQ(ui->alerts().open()[0].title, "Two");
 
-    engine::AlertId id = engine->alerts().open()[0].id;
-    engine->alerts().cancel(id);
-    engine->alerts().cancel(id);
-    EXPECT_FALSE(engine->alerts().any());
+    engine::AlertId id = ui->alerts().open()[0].id;
+    ui->alerts().cancel(id);
+    ui->alerts().cancel(id);
+    EXPECT_FALSE(ui->alerts().any());
     EXPECT_TRUE(answers.empty());
 
     // An alert given no buttons still offers a way out.
-    engine->alerts().show("Note", "no buttons given", {}, record());
-    EXPECT_EQ(engine->alerts().open()[0].buttons, std::vector<std::string>{"OK"});
-    EXPECT_TRUE(engine->alerts().press(1));
+    ui->alerts().show("Note", "no buttons given", {}, record());
+    EXPECT_EQ(ui->alerts().open()[0].buttons, std::vector<std::string>{"OK"});
+    EXPECT_TRUE(ui->alerts().press(1));
     EXPECT_EQ(answers, std::vector<int>{1});
 }
 

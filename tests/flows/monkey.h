@@ -20,8 +20,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
-#include "engine/automation/runner.h"
+#include "engine/automation/script.h"
+#include "engine/ui/alerts.h"
+#include "engine/ui/ui.h"
 #include "harness/headless_game.h"
+#include "engine/base/trace.h"
+#include "engine/core/scene.h"
+#include "game/content_size.h"
 
 namespace monkey {
 
@@ -65,7 +70,7 @@ inline std::vector<std::string> allScenes() {
 class Monkey {
 public:
     Monkey(harness::HeadlessGame& game, std::uint64_t seed)
-        : engine_(game.engine()), random_(seed), lastScene_(engine_.scenes().current()) {
+        : engine_(game.engine()), alerts_(game.ui().alerts()), random_(seed), lastScene_(engine_.scenes().current()) {
         checkNewTraceEvents();
         sceneEventsAtLastStep_ = sceneEvents_;
     }
@@ -89,6 +94,7 @@ public:
 
 private:
     engine::Engine& engine_;
+    engine::Alerts& alerts_;
     Random random_;
     std::vector<std::string> script_;
     std::size_t actions_ = 0;
@@ -144,7 +150,7 @@ private:
         for (const auto& object : state["objects"]) {
             if (buttonsOnly && !object.contains("button")) continue;
             const float x = object.value("x", -1.f), y = object.value("y", -1.f);
-            if (x >= 0 && x <= engine::kContentWidth && y >= 0 && y <= engine::kContentHeight) {
+            if (x >= 0 && x <= game::kContentWidth && y >= 0 && y <= game::kContentHeight) {
                 targets.push_back(&object);
             }
         }
@@ -237,7 +243,7 @@ private:
         const bool wasSuspended = engine_.suspended();
         const double before = engine_.nowMs();
         try {
-            if (auto failure = engine::runScript(engine_, commands)) return fail(line + ": " + failure->reason);
+            if (auto failure = engine::runScript(engine_, alerts_, commands)) return fail(line + ": " + failure->reason);
         } catch (const std::exception& e) {
             return fail(line + " threw: " + e.what());
         }

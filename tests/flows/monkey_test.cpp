@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "flows/monkey.h"
+#include "engine/core/scene.h"
 
 namespace {
 

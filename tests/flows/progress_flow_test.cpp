@@ -5,6 +5,7 @@
 #include "flows/flow_support.h"
 #include "game/menus/level_grid.h"
 #include "game/storage/level_records.h"
+#include "engine/base/trace.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "flows/flow_support.h"
+#include "engine/base/trace.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "game/play/shape_catalogue.h"
 #include "flows/key_hand.h"
 #include "harness/headless_game.h"
+#include "game/content_size.h"
 
 namespace stacker {
 
@@ -168,10 +169,10 @@ private:
         note("bomb thrown from " + std::to_string(x) + ", " + std::to_string(y));
         if (hand_ == Hand::keys) {
             if (!keys_.focusOn(specialPlace, 6)) return false;
-            keys_.carryTo(specialPlace, engine::kContentWidth, y, "Right");
+            keys_.carryTo(specialPlace, game::kContentWidth, y, "Right");
             keys_.press("Space");
         } else {
-            game_.drag(x, y, engine::kContentWidth, y, 100);
+            game_.drag(x, y, game::kContentWidth, y, 100);
         }
         pause(kPollMs);
         return true;
@@ -247,7 +248,7 @@ private:
 
     // The x the column is built at: over the middle of the base, or beside a turning bar.
     float columnX(const nlohmann::json& state, float pieceHalfWidth) {
-        const float middle = 0.5f * engine::kContentWidth;
+        const float middle = 0.5f * game::kContentWidth;
         const nlohmann::json& special = state["level"]["special"];
         if (special.is_object() && special.value("myName", "") == "mySteadyObject") {
             // Clear of the circle the bar sweeps, and of its band.

@@ -7,6 +7,8 @@
 
 #include "engine/desktop/gamepad.h"
 #include "harness/headless_game.h"
+#include "engine/core/scene.h"
+#include "engine/ui/focus_navigator.h"
 
 namespace {
 
@@ -61,10 +63,10 @@ protected:
 TEST_F(VirtualPad, ItsArrivalIsNoticedAndTheDpadAndAWorkTheMenu) {
     EXPECT_EQ(pads->attached(), 1);
     press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // the ring shows on the first button: Play
-    ASSERT_NE(game.engine().focus().focused(), nullptr);
-    EXPECT_EQ(game.engine().focus().focused()->name, "playButton");
+    ASSERT_NE(game.ui().focus().focused(), nullptr);
+    EXPECT_EQ(game.ui().focus().focused()->name, "playButton");
     press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    EXPECT_EQ(game.engine().focus().focused()->name, "helpButton");
+    EXPECT_EQ(game.ui().focus().focused()->name, "helpButton");
     press(SDL_CONTROLLER_BUTTON_DPAD_UP);
     press(SDL_CONTROLLER_BUTTON_A);
     game.wait(1200);

@@ -10,6 +10,8 @@
 #include "engine/ui/button.h"
 #include "flows/stacker.h"
 #include "harness/headless_game.h"
+#include "engine/core/scene.h"
+#include "engine/ui/focus_navigator.h"
 
 namespace {
 
@@ -83,7 +85,7 @@ TEST_P(EveryScreen, TheFocusReachesEachThingInReadingOrderAndEnterDoesWhatATapDo
         if (s.winFirst) {
             EXPECT_FALSE(probe->findObject("levelCompBack.png").is_null());
         }
-        for (engine::DisplayObject* o : probe->engine().focus().targets()) places.push_back(centreOf(o));
+        for (engine::DisplayObject* o : probe->ui().focus().targets()) places.push_back(centreOf(o));
     }
     ASSERT_FALSE(places.empty());
     for (std::size_t k = 0; k < places.size(); ++k) {
@@ -91,7 +93,7 @@ TEST_P(EveryScreen, TheFocusReachesEachThingInReadingOrderAndEnterDoesWhatATapDo
                      std::to_string(places[k].y));
         auto byKeys = openScreen(s);
         for (std::size_t tab = 0; tab <= k; ++tab) byKeys->run("key Tab");
-        engine::DisplayObject* focused = byKeys->engine().focus().focused();
+        engine::DisplayObject* focused = byKeys->ui().focus().focused();
         ASSERT_NE(focused, nullptr);
         EXPECT_NEAR(centreOf(focused).x, places[k].x, 0.5);
         EXPECT_NEAR(centreOf(focused).y, places[k].y, 0.5);
@@ -133,7 +135,7 @@ TEST(MenuFocus, TheMenuIsReadRowByRowAndShiftTabGoesBack) {
     harness::HeadlessGame game{harness::HeadlessGame::Options{.seed = 3}};
     game.wait(kSettleMs);
     std::vector<std::string> order;
-    for (engine::DisplayObject* o : game.engine().focus().targets()) order.push_back(labelOf(o));
+    for (engine::DisplayObject* o : game.ui().focus().targets()) order.push_back(labelOf(o));
     const std::vector<std::string> expected = {"playButton",  "helpButton",    "menuMusic.png",
                                                "moreAppsButton", "menuSound.png", "rateUsButton",
                                                "facebookButton", "twitterButton", "mailButton"};
@@ -144,27 +146,27 @@ TEST(MenuFocus, TheMenuIsReadRowByRowAndShiftTabGoesBack) {
         EXPECT_EQ(order.back().rfind("bottomBanner", 0), 0u) << order.back();
     }
     game.run("key Shift+Tab");  // the first key from nowhere backwards lands on the last
-    EXPECT_EQ(labelOf(game.engine().focus().focused()), order.back());
+    EXPECT_EQ(labelOf(game.ui().focus().focused()), order.back());
     game.run("key Tab\nkey Tab\nkey Down");  // round to the first, the second, and the row below it
-    EXPECT_EQ(labelOf(game.engine().focus().focused()), "moreAppsButton");
+    EXPECT_EQ(labelOf(game.ui().focus().focused()), "moreAppsButton");
     game.run("key Up\nkey Up");
-    EXPECT_EQ(labelOf(game.engine().focus().focused()), "playButton");
+    EXPECT_EQ(labelOf(game.ui().focus().focused()), "playButton");
 }
 
 TEST(MenuFocus, ThePointerHidesTheRingAndTheNextKeyShowsItWhereItWas) {
     harness::HeadlessGame game{harness::HeadlessGame::Options{.seed = 3}};
     game.wait(kSettleMs);
     game.run("key Tab\nkey Tab");
-    ASSERT_TRUE(game.engine().focus().ringShown());
+    ASSERT_TRUE(game.ui().focus().ringShown());
     EXPECT_FALSE(game.findObject("focus-corner.png").is_null());
     game.tap(5, 5);  // on nothing
-    EXPECT_FALSE(game.engine().focus().ringShown());
+    EXPECT_FALSE(game.ui().focus().ringShown());
     EXPECT_TRUE(game.findObject("focus-corner.png").is_null());
     game.run("key Return");  // no ring: Enter presses nothing
     EXPECT_EQ(game.state()["scene"], "balance_menu");
     game.run("key Tab");
-    EXPECT_TRUE(game.engine().focus().ringShown());
-    EXPECT_EQ(labelOf(game.engine().focus().focused()), "helpButton");
+    EXPECT_TRUE(game.ui().focus().ringShown());
+    EXPECT_EQ(labelOf(game.ui().focus().focused()), "helpButton");
 }
 
 TEST(MenuFocus, AKeyDuringTheFadeMovesNothingAndPressesNothing) {
@@ -173,7 +175,7 @@ TEST(MenuFocus, AKeyDuringTheFadeMovesNothingAndPressesNothing) {
     game.run("key Tab\nkey Return\nwait 50");  // Play: the fade to the level selection begins
     ASSERT_TRUE(game.engine().scenes().isFading());
     game.run("key Tab");
-    EXPECT_EQ(game.engine().focus().focused(), nullptr);
+    EXPECT_EQ(game.ui().focus().focused(), nullptr);
     game.run("key Return\nwait 1200");
     EXPECT_EQ(game.state()["scene"], "balance_levelSelection");
 }

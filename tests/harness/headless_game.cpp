@@ -1,6 +1,8 @@
 #include "harness/headless_game.h"
 #include "harness/loopback_settings.h"
 #include "game/replay/session_recording.h"
+#include "game/replay/recording_head.h"
+#include "engine/base/trace.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -69,12 +71,14 @@ void HeadlessGame::finishRecording() {
 
 game::GameContext& HeadlessGame::ctx() { return app_->ctx(); }
 engine::Engine& HeadlessGame::engine() { return app_->engine(); }
+
+engine::Ui& HeadlessGame::ui() { return app_->ui(); }
 game::Application& HeadlessGame::app() { return *app_; }
 
 void HeadlessGame::run(const std::string& scriptText) {
     std::istringstream in(scriptText);
     std::optional<engine::ScriptError> error;
-    auto commands = engine::parseScript(in, error);
+    auto commands = engine::parseScript(in, error, game::recordingHeadCommands());
     if (error) {
         ADD_FAILURE() << "script line " << error->line << ": " << error->reason;
         return;

@@ -47,6 +47,7 @@ public:
 
     game::GameContext& ctx();
     engine::Engine& engine();
+    engine::Ui& ui();  // the alerts and the focus ring
     game::Application& app();
 
     // Script commands, one a line, as the binary's --script takes them; a script error

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "help/scene_probe.h"
+#include "engine/core/scene.h"
 
 namespace {
 

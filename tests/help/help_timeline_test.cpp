@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/ui/ui.h"
 #include "game/demos/timeline.h"
 #include "game/kit/game_context.h"
+#include "game/content_size.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ engine::EngineOptions headlessOptions(const std::filesystem::path& dir) {
     options.documentsDir = dir / "documents";
     options.tempDir = dir / "temp";
     options.seed = 1;
+    options.contentSize = game::kContentSize;
     return options;
 }
 
@@ -36,7 +39,8 @@ class SequencerTest : public ::testing::Test {
 protected:
     std::filesystem::path dir = freshDirectory();
     engine::Engine engine{headlessOptions(dir)};
-    game::GameContext ctx{engine};
+    engine::Ui ui{engine};
+    game::GameContext ctx{engine, ui};
     engine::Scope scope{engine};
     engine::RectPtr box = engine.newRect(engine.stage(), 0, 0, 10, 10, {1, 0, 0, 1});
     std::vector<double> calls;

@@ -13,6 +13,7 @@
 
 #include "engine/core/engine.h"
 #include "harness/headless_game.h"
+#include "engine/core/scene.h"
 
 namespace probe {
 

@@ -9,6 +9,9 @@
 
 #include "engine/core/engine.h"
 #include "help/scene_probe.h"
+#include "engine/base/timers.h"
+#include "engine/core/scene.h"
+#include "engine/scene/transitions.h"
 
 namespace {
 

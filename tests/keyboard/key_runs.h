@@ -14,6 +14,8 @@
 
 #include "game/promotion/promotion.h"
 #include "shell/shell_test_support.h"
+#include "engine/base/trace.h"
+#include "engine/core/scene.h"
 
 namespace keytest {
 

@@ -11,6 +11,7 @@
 #include "game/play/shape_catalogue.h"
 #include "game/keys/keyboard.h"
 #include "key_runs.h"
+#include "engine/ui/alerts.h"
 
 namespace keytest {
 namespace {
@@ -193,10 +194,10 @@ TEST(Keys, AnAlertAnswersWithItsLastButtonToEscapeAndItsFirstToEnter) {
         // Over a level that is playing: the alert takes the key, and the level goes on.
         auto game = gameAt(kLevelPlaying);
         std::vector<int> answers;
-        game->engine().alerts().show("Leave?", "Really?", {"Yes", "No"}, [&](int i) { answers.push_back(i); });
+        game->ui().alerts().show("Leave?", "Really?", {"Yes", "No"}, [&](int i) { answers.push_back(i); });
         game->run(std::string("key ") + c.key + "\nwait 100");
         EXPECT_EQ(answers, c.answer ? std::vector<int>{c.answer} : std::vector<int>{});
-        EXPECT_EQ(game->engine().alerts().any(), c.answer == 0);
+        EXPECT_EQ(game->ui().alerts().any(), c.answer == 0);
         EXPECT_EQ(levelPhase(*game), "playing");
         EXPECT_TRUE(game->trace("sound").empty()) << "no button of the level was pressed";
     }
@@ -210,7 +211,7 @@ TEST(Keys, ThePromotionAlertDeclinesToEscapeAndOpensThePageToEnter) {
         auto game = gameAt(kMainMenu);
         game::anim::checkoutApp(game->ctx());
         game->run(std::string("key ") + key + "\nwait 100");
-        EXPECT_FALSE(game->engine().alerts().any());
+        EXPECT_FALSE(game->ui().alerts().any());
         EXPECT_EQ(game->trace("url").size(), pagesOpened);
     }
 }
@@ -219,9 +220,9 @@ TEST(Keys, AOneButtonAlertOfTheGameClosesToEitherKeyAsItsButtonWould) {
     for (const char* key : {"Escape", "Return"}) {
         SCOPED_TRACE(key);
         auto game = gameAt(kLevelSelection);
-        game->ctx().engine.alerts().show("Note:", "Locked.", {"OK"});
+        game->ctx().ui.alerts().show("Note:", "Locked.", {"OK"});
         game->run(std::string("key ") + key + "\nwait 100");
-        EXPECT_FALSE(game->engine().alerts().any());
+        EXPECT_FALSE(game->ui().alerts().any());
         EXPECT_EQ(currentScene(*game), "balance_levelSelection") << "the key went no further than the alert";
         EXPECT_TRUE(sceneNames(*game).empty());
     }

@@ -6,6 +6,8 @@
 #include "game/kit/saved_game.h"
 #include "game/storage/level_records.h"
 #include "shell/shell_test_support.h"
+#include "engine/base/trace.h"
+#include "engine/core/scene.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "shell/shell_test_support.h"
+#include "engine/base/trace.h"
+#include "engine/core/scene.h"
 
 namespace {
 

@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "shell/shell_test_support.h"
+#include "engine/base/trace.h"
+#include "engine/core/scene.h"
+#include "engine/scene/physics.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "game/overlays/overlays.h"
 #include "game/storage/level_records.h"
 #include "shell/shell_test_support.h"
+#include "engine/base/trace.h"
 
 namespace overlaytest {
 

@@ -4,6 +4,9 @@
 
 #include "game/promotion/promotion.h"
 #include "promotion_fixture.h"
+#include "engine/base/trace.h"
+#include "engine/core/scene.h"
+#include "engine/ui/alerts.h"
 
 namespace promotion_test {
 namespace {
@@ -77,7 +80,7 @@ TEST_F(BannersTest, WithoutAConnectionTheBannerShowsTheConnectionAlert) {
         auto open = alerts();
         ASSERT_EQ(open.size(), 1u);
         EXPECT_EQ(open[0].title, "Connection Error!!");
-        engine->alerts().press(1);
+        ui->alerts().press(1);
     }
     EXPECT_TRUE(traced("url").empty());
 }

@@ -11,6 +11,8 @@
 
 #include "game/kit/connectivity.h"
 #include "promotion_fixture.h"
+#include "engine/base/trace.h"
+#include "engine/net/http.h"
 
 namespace promotion_test {
 namespace {

@@ -7,6 +7,8 @@
 #include "game/promotion/advert_client.h"
 #include "game/promotion/promotion.h"
 #include "promotion_fixture.h"
+#include "engine/base/trace.h"
+#include "engine/ui/alerts.h"
 
 namespace promotion_test {
 namespace {
@@ -16,7 +18,7 @@ protected:
     // One run's first menu build, `showAdCount` as the file holds it before.
     void launch(std::optional<int> internet) {
         engine->trace().clear();
-        for (const auto& alert : alerts()) engine->alerts().cancel(alert.id);
+        for (const auto& alert : alerts()) ui->alerts().cancel(alert.id);
         ctx->session.loadGame = 1;
         ctx->session.internet = internet;
         game::countLaunch(*ctx);
@@ -83,10 +85,10 @@ TEST_F(LaunchCountTest, ADamagedCountStartsAgain) {
 TEST_F(LaunchCountTest, PromotionAlertShowMeOpensThePublisherPage) {
     ctx->links.publisherPageUrl = "https://store.example.com/developer?id=Tindlecote";
     game::anim::checkoutApp(*ctx);
-    ASSERT_TRUE(engine->alerts().press(1));  // Not Now
+    ASSERT_TRUE(ui->alerts().press(1));  // Not Now
     EXPECT_TRUE(traced("url").empty());
     game::anim::checkoutApp(*ctx);
-    ASSERT_TRUE(engine->alerts().press(2));  // Show Me!
+    ASSERT_TRUE(ui->alerts().press(2));  // Show Me!
     auto urls = traced("url");
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_EQ(urls[0]["url"], "https://store.example.com/developer?id=Tindlecote");

@@ -1,6 +1,10 @@
 #include "promotion_fixture.h"
 
+#include "game/content_size.h"
 #include "harness/headless_game.h"
+#include "engine/base/trace.h"
+#include "engine/ui/alerts.h"
+#include "engine/scene/input.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -42,14 +46,17 @@ void PromotionTest::SetUp() {
     options.documentsDir = documentsDir;
     options.tempDir = tempDir;
     options.seed = 7;
+    options.contentSize = game::kContentSize;
     engine = std::make_unique<engine::Engine>(options);
-    ctx = std::make_unique<game::GameContext>(*engine);
+    ui = std::make_unique<engine::Ui>(*engine);
+    ctx = std::make_unique<game::GameContext>(*engine, *ui);
     ctx->userSecretsFile = root / "user-secrets.json";
     unsetenv("BRIMBLE_SOCIAL_TOKEN");
 }
 
 void PromotionTest::TearDown() {
     ctx.reset();
+    ui.reset();
     engine.reset();
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
@@ -70,7 +77,7 @@ std::vector<nlohmann::json> PromotionTest::traced(const std::string& event) cons
     return engine->trace().eventsNamed(event);
 }
 
-std::vector<engine::AlertInfo> PromotionTest::alerts() const { return engine->alerts().open(); }
+std::vector<engine::AlertInfo> PromotionTest::alerts() const { return ui->alerts().open(); }
 
 std::filesystem::path PromotionTest::gameDataFile() const { return documentsDir / "gameData.txt"; }
 

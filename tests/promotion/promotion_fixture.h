@@ -12,7 +12,9 @@
 
 #include "engine/core/engine.h"
 #include "game/kit/game_context.h"
+#include "engine/ui/ui.h"
 #include "harness/loopback_server.h"
+#include "engine/ui/alerts.h"
 
 namespace promotion_test {
 
@@ -43,6 +45,7 @@ protected:
     std::filesystem::path root;
     std::filesystem::path assetDir, documentsDir, tempDir;
     std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::Ui> ui;
     std::unique_ptr<game::GameContext> ctx;
 };
 

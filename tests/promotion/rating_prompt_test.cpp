@@ -2,6 +2,9 @@
 // opens the store, Yes without one keeps the prompt open; No stores nothing.
 #include "game/promotion/promotion.h"
 #include "promotion_fixture.h"
+#include "engine/core/scene.h"
+#include "engine/ui/alerts.h"
+#include "engine/ui/focus_navigator.h"
 
 namespace promotion_test {
 namespace {
@@ -98,7 +101,7 @@ TEST_F(RatingPromptTest, YesWithoutAConnectionKeepsThePromptOpen) {
         auto open = alerts();
         ASSERT_EQ(open.size(), 1u);
         EXPECT_EQ(open[0].title, "Connection Error!!");
-        ASSERT_TRUE(engine->alerts().press(1));
+        ASSERT_TRUE(ui->alerts().press(1));
         EXPECT_TRUE(promptOpen());
         EXPECT_FALSE(readGameData().contains("rateUs"));
         EXPECT_TRUE(traced("store").empty());
@@ -127,7 +130,7 @@ TEST_F(RatingPromptTest, AnswerButtonsPlayTheTapSoundOnPress) {
     engine->postTouch(engine::TouchPhase::ended, kYesX, kButtonY);
     steps();
     EXPECT_EQ(tapSounds(), 1) << "not again on release";
-    engine->alerts().press(1);
+    ui->alerts().press(1);
 
     ctx->session.soundMute = 1;
     tap(kNoX, kButtonY);
@@ -148,7 +151,7 @@ TEST_F(RatingPromptTest, PromptHoldsTheKeysFocusOnItsAnswers) {
     game::anim::rateUs(*ctx);
     steps();
     ASSERT_TRUE(promptOpen());
-    engine::FocusNavigator& focus = engine->focus();
+    engine::FocusNavigator& focus = ui->focus();
     const auto targets = focus.targets();
     ASSERT_EQ(targets.size(), 2u);
     for (int i = 0; i < 5; ++i) {

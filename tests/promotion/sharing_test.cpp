@@ -5,6 +5,8 @@
 
 #include "game/promotion/promotion.h"
 #include "promotion_fixture.h"
+#include "engine/base/trace.h"
+#include "engine/ui/alerts.h"
 
 namespace promotion_test {
 namespace {
@@ -72,7 +74,7 @@ TEST_F(SharingTest, EachChannelRefusesByItsOwnConnectionRule) {
     for (const auto& channel : channels) {
         for (const State& state : {State{0, "0"}, State{std::nullopt, "unset"}, State{1, "1"}}) {
             engine->trace().clear();
-            for (const auto& alert : alerts()) engine->alerts().cancel(alert.id);
+            for (const auto& alert : alerts()) ui->alerts().cancel(alert.id);
             ctx->session.internet = state.internet;
             channel.share(*ctx);
             bool refused = state.internet == 0 || (!state.internet && !channel.triedWhileUnsettled);

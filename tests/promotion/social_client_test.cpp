@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "promotion_fixture.h"
+#include "engine/base/trace.h"
 
 namespace promotion_test {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "game/promotion/promotion.h"
 #include "promotion_fixture.h"
+#include "engine/core/scene.h"
 
 namespace promotion_test {
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <fstream>
 
 #include "harness/headless_game.h"
 #include "replay/live_game.h"

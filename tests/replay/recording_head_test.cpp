@@ -6,7 +6,9 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <fstream>
 
+#include "engine/automation/script.h"
 #include "engine/base/base64.h"
 #include "game/replay/recording_head.h"
 #include "game/storage/level_records.h"
@@ -17,7 +19,7 @@ namespace {
 std::optional<engine::ScriptError> readHead(const std::string& text, game::RecordingHead& head) {
     std::istringstream in(text);
     std::optional<engine::ScriptError> error;
-    auto commands = engine::parseScript(in, error);
+    auto commands = engine::parseScript(in, error, game::recordingHeadCommands());
     if (error) return error;
     return game::readRecordingHead(commands, head);
 }
@@ -54,6 +56,26 @@ TEST(RecordingHead, AScriptWithoutOneIsNoReplay) {
     EXPECT_FALSE(readHead("wait 100\ntap 1 2\n", head));
     EXPECT_FALSE(head.present);
     EXPECT_FALSE(head.connectivityCheckWaits);  // the mode's own way
+}
+
+// Without the game's head, its commands are unknown to the parser; with it, each is read
+// as the head's and checked by the game's own rule.
+TEST(ScriptParser, TheRecordingHeadIsTheGamesToGive) {
+    std::optional<engine::ScriptError> error;
+    std::istringstream bare("seed 5\n");
+    engine::parseScript(bare, error);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->reason, "unknown command 'seed'");
+    std::istringstream withHead("seed 5\nscene balance_menu\nwait 10\n");
+    auto commands = engine::parseScript(withHead, error, game::recordingHeadCommands());
+    ASSERT_FALSE(error) << error->reason;
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_TRUE(commands[0].head && commands[1].head);
+    EXPECT_FALSE(commands[2].head);
+    std::istringstream badSeed("seed five\n");
+    engine::parseScript(badSeed, error, game::recordingHeadCommands());
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->reason, "'seed' needs a whole number, not 'five'");
 }
 
 struct BadHead {

@@ -14,6 +14,8 @@
 #include "engine/automation/recorder.h"
 #include "engine/automation/script.h"
 #include "engine/base/sha256.h"
+#include "engine/net/http_answers.h"
+#include "game/replay/recording_head.h"
 #include "harness/headless_game.h"
 
 namespace {
@@ -80,6 +82,60 @@ TEST(TouchLine, CoordinatesReadBackAsTheSameFloat) {
     EXPECT_EQ(engine::touchScriptLine(engine::TouchPhase::began, 10, 20), "down 10 20");
     EXPECT_EQ(engine::touchScriptLine(engine::TouchPhase::ended, 10, 20), "up 10 20");
     EXPECT_EQ(engine::touchScriptLine(engine::TouchPhase::cancelled, -1, -1), "cancel -1 -1");
+}
+
+// Every kind of input the engine delivers is written as the line that gives it again, and
+// that line reads back as a script command.
+TEST(RecordingText, EveryKindOfInputIsTheScriptLineThatGivesItAgain) {
+    engine::KeyPress shiftTab{"Tab"};
+    shiftTab.shift = true;
+    const std::vector<std::pair<engine::InputValue, std::string>> cases = {
+        {engine::TouchInput{engine::TouchPhase::began, 12.5f, 300}, "down 12.5 300"},
+        {engine::TouchInput{engine::TouchPhase::moved, 0.1f, 479}, "move 0.100000001 479"},
+        {engine::TouchInput{engine::TouchPhase::cancelled, -1, -1}, "cancel -1 -1"},
+        {shiftTab, "key Shift+Tab"},
+        {engine::PadInput{"rt-off"}, "pad rt-off"},
+        {engine::StickInput{0.5f, -1}, "stick 0.5 -1"},
+        {engine::AppEvent::suspend, "suspend"},
+        {engine::AppEvent::resume, "resume"},
+        {engine::AppEvent::exit, "exit"},
+        {engine::WindowEvent::minimized, "minimize"},
+        {engine::WindowEvent::restored, "restore"},
+        {engine::WindowEvent::focusLost, "unfocus"},
+        {engine::WindowEvent::focusGained, "focus"},
+        {engine::AlertPressInput{2}, "alert 2"},
+    };
+    for (const auto& [input, line] : cases) {
+        EXPECT_EQ(engine::inputScriptLine(input), line);
+        std::optional<engine::ScriptError> error;
+        auto command = engine::parseScriptLine(line, 1, error);
+        EXPECT_FALSE(error) << line << ": " << error->reason;
+        ASSERT_TRUE(command) << line;
+        EXPECT_EQ(command->name, line.substr(0, line.find(' '))) << line;
+    }
+}
+
+// The recorder hears the engine's own values: a network answer is written as `answer`,
+// before the inputs of the step it reached the game in, or at once outside a step.
+TEST(RecordingText, TheRecorderWritesTheEnginesInputsAndAnswers) {
+    harness::TempDir temp;
+    const auto file = temp.path() / "r.replay";
+    engine::SessionRecorder r;
+    ASSERT_TRUE(r.open(file, {"seed 1"}));
+    engine::NetworkAnswer blocking;
+    blocking.order = 1;
+    blocking.ok = true;
+    blocking.status = 200;
+    r.onAnswerBetweenSteps(0, blocking);
+    r.onInput(2, engine::TouchInput{engine::TouchPhase::began, 1, 2});
+    engine::NetworkAnswer failed;
+    failed.order = 2;
+    failed.status = 404;
+    r.onAnswer(2, failed);
+    r.onInputBetweenSteps(3, engine::AlertPressInput{1});
+    r.finish(3, "sha256 x");
+    EXPECT_EQ(harness::readFile(file), "seed 1\nanswer 1 ok 200\nwait 16.667\nanswer 2 failed 404\ndown 1 2\n"
+                                       "wait 16.667\nalert 1\ndigest sha256 x\n");
 }
 
 class SessionRecorderTest : public ::testing::Test {
@@ -154,7 +210,7 @@ TEST_P(RecordingLines, ParseOrSayWhy) {
     const LineCase c = GetParam();
     std::istringstream in(c.text);
     std::optional<engine::ScriptError> error;
-    engine::parseScript(in, error);
+    engine::parseScript(in, error, game::recordingHeadCommands());
     if (!c.errorPart) {
         EXPECT_FALSE(error) << error->reason;
         return;

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/automation/script_grammar.h"
 #include "game/app/command_line.h"
+#include "game/replay/recording_head.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ TEST(CommandLine, RejectsBadOptionsWithAMessage) {
     } catch (const std::invalid_argument& e) {
         EXPECT_NE(std::string(e.what()).find("--bogus"), std::string::npos);
     }
-    EXPECT_NE(game::usage().find("--headless"), std::string::npos);
+    EXPECT_NE(game::usage(game::recordingHeadCommands()).find("--headless"), std::string::npos);
 }
 
 TEST(DesktopCommandLine, FullScreenWindowedAndVersion) {
@@ -64,8 +66,18 @@ TEST(DesktopCommandLine, FullScreenWindowedAndVersion) {
     EXPECT_THROW(parseArgs({"--fullscreen", "--windowed"}), std::invalid_argument);
     EXPECT_THROW(parseArgs({"--windowed", "--fullscreen"}), std::invalid_argument);
     for (const char* option : {"--fullscreen", "--windowed", "--version"}) {
-        EXPECT_NE(game::usage().find(option), std::string::npos) << option;
+        EXPECT_NE(game::usage(game::recordingHeadCommands()).find(option), std::string::npos) << option;
     }
+}
+
+// --help lists the script language from the grammar's table, the game's head with it.
+TEST(CommandLine, TheUsageListsTheScriptGrammarsTable) {
+    const std::string grammar = engine::scriptUsageText(game::recordingHeadCommands());
+    EXPECT_NE(game::usage(game::recordingHeadCommands()).find(grammar), std::string::npos) << grammar;
+    const auto head = engine::scriptUsageRows(engine::UsageGroup::head, game::recordingHeadCommands());
+    ASSERT_EQ(head.size(), 3u);
+    EXPECT_EQ(head[0], "version TEXT | seed N | scene NAME");
+    EXPECT_EQ(engine::scriptUsageRows(engine::UsageGroup::head), std::vector<std::string>{}) << "the engine has none";
 }
 
 }  // namespace

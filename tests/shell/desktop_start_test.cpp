@@ -7,6 +7,7 @@
 
 #include "game/app/scene_catalogue.h"
 #include "harness/headless_game.h"
+#include "engine/core/scene.h"
 
 namespace {
 

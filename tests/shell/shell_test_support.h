@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "harness/headless_game.h"
+#include "engine/core/scene.h"
 
 namespace shelltest {
 

@@ -3,6 +3,7 @@
 
 #include "game/kit/sound.h"
 #include "shell/shell_test_support.h"
+#include "engine/base/trace.h"
 
 namespace {
 

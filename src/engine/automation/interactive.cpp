@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/engine.h"
 #include "engine/automation/script.h"
+#include "engine/core/engine.h"
 
 namespace engine {
 
@@ -17,12 +17,13 @@ std::string failure(const std::string& reason) {
 }
 
 // The answer to one line; `quit` is set by the command that ends the session.
-std::string answer(Engine& engine, const std::string& line, int lineNumber, bool& quit) {
+std::string answer(Engine& engine, Alerts& alerts, const ScriptHead& head, const std::string& line, int lineNumber,
+                   bool& quit) {
     std::optional<ScriptError> error;
-    std::optional<ScriptCommand> command = parseScriptLine(line, lineNumber, error);
+    std::optional<ScriptCommand> command = parseScriptLine(line, lineNumber, error, head);
     if (error) return failure(error->reason);
     if (!command) return R"({"ok":true})";  // a blank line or a comment
-    if (isHeadCommand(command->name)) return failure("'" + command->name + "' belongs to a recording's head");
+    if (command->head) return failure("'" + command->name + "' belongs to a recording's head");
     if (command->name == "quit") {
         quit = true;
         return R"({"ok":true})";
@@ -31,18 +32,18 @@ std::string answer(Engine& engine, const std::string& line, int lineNumber, bool
         return engine.dumpState().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     std::vector<ScriptCommand> one{std::move(*command)};
-    if (auto failed = runScript(engine, one)) return failure(failed->reason);
+    if (auto failed = runScript(engine, alerts, one)) return failure(failed->reason);
     return R"({"ok":true})";
 }
 
 }  // namespace
 
-void runInteractive(Engine& engine, std::istream& in, std::ostream& out) {
+void runInteractive(Engine& engine, Alerts& alerts, std::istream& in, std::ostream& out, const ScriptHead& head) {
     std::string line;
     int lineNumber = 0;
     bool quit = false;
     while (!quit && std::getline(in, line)) {
-        out << answer(engine, line, ++lineNumber, quit) << '\n';
+        out << answer(engine, alerts, head, line, ++lineNumber, quit) << '\n';
         out.flush();  // the client waits for it
     }
 }

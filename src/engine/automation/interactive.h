@@ -6,10 +6,14 @@
 #include <istream>
 #include <ostream>
 
+#include "engine/automation/script_grammar.h"
+
 namespace engine {
 
+class Alerts;
 class Engine;
 
-void runInteractive(Engine& engine, std::istream& in, std::ostream& out);
+// `head`: the commands of a recording's head, which a live session refuses by name.
+void runInteractive(Engine& engine, Alerts& alerts, std::istream& in, std::ostream& out, const ScriptHead& head = {});
 
 }  // namespace engine

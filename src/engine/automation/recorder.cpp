@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <type_traits>
+
+#include "engine/net/http_answers.h"
 
 namespace engine {
 
@@ -41,6 +44,29 @@ const char* windowEventScriptLine(WindowEvent event) {
     return "focus";
 }
 
+std::string inputScriptLine(const InputValue& input) {
+    return std::visit(
+        [](const auto& in) -> std::string {
+            using T = std::decay_t<decltype(in)>;
+            if constexpr (std::is_same_v<T, TouchInput>) {
+                return touchScriptLine(in.phase, in.x, in.y);
+            } else if constexpr (std::is_same_v<T, KeyPress>) {
+                return "key " + in.describe();
+            } else if constexpr (std::is_same_v<T, PadInput>) {
+                return "pad " + in.button;
+            } else if constexpr (std::is_same_v<T, StickInput>) {
+                return stickScriptLine(in.x, in.y);
+            } else if constexpr (std::is_same_v<T, AppEvent>) {
+                return toString(in);
+            } else if constexpr (std::is_same_v<T, WindowEvent>) {
+                return windowEventScriptLine(in);
+            } else {
+                return "alert " + std::to_string(in.button);
+            }
+        },
+        input);
+}
+
 std::string waitScriptLine(std::uint64_t steps) {
     // A step is 50/3 ms: three steps are a whole 50 ms; otherwise three decimals round
     // back to the same count.
@@ -57,6 +83,20 @@ bool SessionRecorder::open(const std::filesystem::path& file, const std::vector<
     maxBytes_ = maxBytes;
     for (const auto& line : head) write(line);
     return static_cast<bool>(out_);
+}
+
+void SessionRecorder::onInput(std::uint64_t step, const InputValue& input) { delivered(step, inputScriptLine(input)); }
+
+void SessionRecorder::onInputBetweenSteps(std::uint64_t stepsDone, const InputValue& input) {
+    actedBetweenSteps(stepsDone, inputScriptLine(input));
+}
+
+void SessionRecorder::onAnswer(std::uint64_t step, const NetworkAnswer& answer) {
+    answered(step, answerScriptLine(answer));
+}
+
+void SessionRecorder::onAnswerBetweenSteps(std::uint64_t stepsDone, const NetworkAnswer& answer) {
+    actedBetweenSteps(stepsDone, answerScriptLine(answer));
 }
 
 void SessionRecorder::delivered(std::uint64_t step, const std::string& line) {

@@ -10,24 +10,15 @@
 #include <vector>
 
 #include "engine/base/bounded_read.h"
+#include "engine/core/input_observer.h"
 #include "engine/platform/device.h"
 #include "engine/scene/input.h"
 
 namespace engine {
 
-// Hears the inputs as the engine delivers them.
-class InputRecorder {
-public:
-    virtual ~InputRecorder() = default;
-    // `line` reached the game as part of step `step` (the first step is 1).
-    virtual void delivered(std::uint64_t step, const std::string& line) = 0;
-    // `line` acted at once after `stepsDone` steps, outside any step (a network answer
-    // that came outside a step too: a blocking request's at start-up).
-    virtual void actedBetweenSteps(std::uint64_t stepsDone, const std::string& line) = 0;
-    // A network answer (`answer ...`) reached the game during step `step`. Written before
-    // that step's inputs: a replay hands it over before it makes the step.
-    virtual void answered(std::uint64_t step, const std::string& line) = 0;
-};
+// The script line that gives `input` again: "down 12.5 300", "key Escape", "pad a",
+// "stick 0.5 0", "suspend", "minimize", "alert 2".
+std::string inputScriptLine(const InputValue& input);
 
 // "down 12.5 300": coordinates written so that they read back as the same float.
 std::string touchScriptLine(TouchPhase phase, float x, float y);
@@ -41,7 +32,8 @@ std::string waitScriptLine(std::uint64_t steps);
 
 // Writes a recording to a file as the session runs, each line as it is known (a crash
 // keeps all but the last step's inputs), and stops past `maxBytes` with a line saying so.
-class SessionRecorder : public InputRecorder {
+// It hears the engine's inputs and network answers as their script lines.
+class SessionRecorder : public InputObserver {
 public:
     // Under the script's own size limit, with room for the line that says it stopped, so
     // that every recording can be replayed.
@@ -53,9 +45,20 @@ public:
     bool isOpen() const { return out_.is_open(); }
     bool stopped() const { return stopped_; }
 
-    void delivered(std::uint64_t step, const std::string& line) override;
-    void actedBetweenSteps(std::uint64_t stepsDone, const std::string& line) override;
-    void answered(std::uint64_t step, const std::string& line) override;
+    void onInput(std::uint64_t step, const InputValue& input) override;
+    void onInputBetweenSteps(std::uint64_t stepsDone, const InputValue& input) override;
+    void onAnswer(std::uint64_t step, const NetworkAnswer& answer) override;
+    void onAnswerBetweenSteps(std::uint64_t stepsDone, const NetworkAnswer& answer) override;
+
+    // The same as script lines.
+    // `line` reached the game as part of step `step` (the first step is 1).
+    void delivered(std::uint64_t step, const std::string& line);
+    // `line` acted at once after `stepsDone` steps, outside any step (a network answer
+    // that came outside a step too: a blocking request's at start-up).
+    void actedBetweenSteps(std::uint64_t stepsDone, const std::string& line);
+    // A network answer (`answer ...`) reached the game during step `step`. Written before
+    // that step's inputs: a replay hands it over before it makes the step.
+    void answered(std::uint64_t step, const std::string& line);
     // The wait up to `stepsDone`, then `digest` as the last line ("digest sha256 HEX"),
     // unless the recording stopped at its size limit. The file is closed.
     void finish(std::uint64_t stepsDone, const std::string& digest);

@@ -7,61 +7,23 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/engine.h"
-#include "engine/desktop/gamepad.h"
-#include "engine/net/http_answers.h"
+#include <nlohmann/json.hpp>
+
 #include "engine/base/parse_number.h"
 #include "engine/base/sha256.h"
+#include "engine/core/engine.h"
+#include "engine/core/pad_buttons.h"
+#include "engine/net/http.h"
+#include "engine/net/http_answers.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/alerts.h"
+#include "engine/scene/input.h"
 
 namespace engine {
 
 namespace {
 
-enum class ArgKind { none, numbers, path, key, pad, text };
-
 constexpr long long kMaxScriptMs = 24LL * 60 * 60 * 1000;  // one day of game time per command
-
-struct CommandShape {
-    ArgKind kind;
-    std::size_t count;  // numbers expected
-    const char* what;   // for the error message
-};
-
-const std::map<std::string, CommandShape>& commandShapes() {
-    static const std::map<std::string, CommandShape> shapes = {
-        {"wait", {ArgKind::numbers, 1, "MS"}},
-        {"tap", {ArgKind::numbers, 2, "X Y"}},
-        {"down", {ArgKind::numbers, 2, "X Y"}},
-        {"move", {ArgKind::numbers, 2, "X Y"}},
-        {"up", {ArgKind::numbers, 2, "X Y"}},
-        {"cancel", {ArgKind::numbers, 2, "X Y"}},
-        {"drag", {ArgKind::numbers, 5, "X1 Y1 X2 Y2 MS"}},
-        {"key", {ArgKind::key, 0, "NAME"}},
-        {"pad", {ArgKind::pad, 0, "BUTTON"}},
-        {"stick", {ArgKind::numbers, 2, "X Y"}},
-        {"alert", {ArgKind::numbers, 1, "N"}},
-        {"suspend", {ArgKind::none, 0, ""}},
-        {"resume", {ArgKind::none, 0, ""}},
-        {"minimize", {ArgKind::none, 0, ""}},
-        {"restore", {ArgKind::none, 0, ""}},
-        {"unfocus", {ArgKind::none, 0, ""}},
-        {"focus", {ArgKind::none, 0, ""}},
-        {"exit", {ArgKind::none, 0, ""}},
-        {"quit", {ArgKind::none, 0, ""}},
-        {"shot", {ArgKind::path, 0, "FILE.png"}},
-        {"state", {ArgKind::path, 0, "FILE.json"}},
-        {"digest", {ArgKind::text, 0, "sha256 HEX"}},
-        {"answer", {ArgKind::text, 0, "N ok|failed STATUS [BASE64]"}},
-        {"version", {ArgKind::text, 0, "TEXT"}},
-        {"seed", {ArgKind::text, 0, "N"}},
-        {"scene", {ArgKind::text, 0, "NAME"}},
-        {"settings", {ArgKind::text, 0, "JSON"}},
-        {"file", {ArgKind::text, 0, "NAME TEXT"}},
-        {"record", {ArgKind::text, 0, "VALUES"}},
-        {"connectivity", {ArgKind::text, 0, "wait|beside"}},
-    };
-    return shapes;
-}
 
 // The inputs that make one step each, and that `queue` may post without one.
 const std::set<std::string>& singleInputs() {
@@ -94,34 +56,21 @@ std::string trim(const std::string& s) {
     return s.substr(begin, end - begin + 1);
 }
 
-bool isDigestText(const std::string& text) {
-    const std::string prefix = "sha256 ";
-    if (text.rfind(prefix, 0) != 0 || text.size() != prefix.size() + 64) return false;
-    return std::all_of(text.begin() + static_cast<long>(prefix.size()), text.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
-std::optional<std::string> checkText(const ScriptCommand& command, const std::string& usageText) {
+std::optional<std::string> checkText(const ScriptCommand& command, const CommandShape& shape,
+                                     const std::string& usageText) {
     if (command.word.empty()) return "'" + command.name + "' needs " + usageText;
-    if (command.name == "digest" && !isDigestText(command.word)) {
-        return "'digest' needs 'sha256' and 64 lower-case hexadecimal digits";
-    }
-    std::string why;
-    if (command.name == "answer" && !readAnswerWords(command.word, why)) return why;
-    std::uint64_t seed = 0;
-    if (command.name == "seed" && !parseUnsigned(command.word, seed)) {
-        return "'seed' needs a whole number, not '" + command.word + "'";
-    }
+    if (shape.checkWords) return shape.checkWords(command.word);
     return std::nullopt;
 }
 
-std::optional<std::string> checkCommand(ScriptCommand& command, const std::string& rest) {
-    const auto& shapes = commandShapes();
-    auto it = shapes.find(command.name);
-    if (it == shapes.end()) return "unknown command '" + command.name + "'";
-    const CommandShape& shape = it->second;
-    std::string usageText = command.name + (shape.what[0] ? std::string(" ") + shape.what : "");
+std::optional<std::string> checkCommand(ScriptCommand& command, const std::string& rest, const ScriptHead& head) {
+    const CommandShape* found = findScriptCommand(command.name, head);
+    if (!found || found->kind == ArgKind::input) return "unknown command '" + command.name + "'";
+    const CommandShape& shape = *found;
+    command.head = shape.group == UsageGroup::head;
+    std::string usageText = command.name + (!shape.what.empty() ? " " + shape.what : "");
     switch (shape.kind) {
+        case ArgKind::input:
         case ArgKind::none:
             if (!rest.empty()) return "'" + command.name + "' takes no arguments";
             return std::nullopt;
@@ -131,7 +80,7 @@ std::optional<std::string> checkCommand(ScriptCommand& command, const std::strin
             return std::nullopt;
         case ArgKind::text:
             command.word = rest;
-            return checkText(command, usageText);
+            return checkText(command, shape, usageText);
         case ArgKind::key: {
             if (rest.empty()) return "'key' needs a key name: " + usageText;
             if (!parseKeyPress(rest)) return "'" + rest + "' is not a key name (SDL's names: Escape, Return, P, F11)";
@@ -183,13 +132,13 @@ std::optional<std::string> checkCommand(ScriptCommand& command, const std::strin
 }
 
 // Splits "name rest" and checks it; `queue INPUT` becomes the input, marked queued.
-std::optional<std::string> readCommand(ScriptCommand& command, const std::string& line) {
+std::optional<std::string> readCommand(ScriptCommand& command, const std::string& line, const ScriptHead& head) {
     auto space = line.find_first_of(" \t");
     command.name = line.substr(0, space);
     std::string rest = space == std::string::npos ? "" : trim(line.substr(space));
-    if (command.name != "queue") return checkCommand(command, rest);
+    if (command.name != "queue") return checkCommand(command, rest, head);
     if (rest.empty()) return "'queue' needs an input: queue down X Y";
-    if (auto reason = readCommand(command, rest)) return reason;
+    if (auto reason = readCommand(command, rest, head)) return reason;
     if (command.queued || !singleInputs().count(command.name)) {
         return "'queue' takes one input (a touch phase, key, pad, stick, suspend, resume, minimize, restore, "
                "unfocus, focus or exit), not '" +
@@ -235,37 +184,31 @@ void post(Engine& engine, const ScriptCommand& c) {
 
 }  // namespace
 
-bool isHeadCommand(const std::string& name) {
-    static const std::set<std::string> head = {"version", "seed",   "scene",       "settings",
-                                               "file",    "record", "connectivity"};
-    return head.count(name) > 0;
-}
-
 std::optional<ScriptCommand> parseScriptLine(const std::string& text, int lineNumber,
-                                             std::optional<ScriptError>& error) {
+                                             std::optional<ScriptError>& error, const ScriptHead& head) {
     error.reset();
     std::string line = trim(text.substr(0, text.find('#')));
     if (line.empty()) return std::nullopt;
     ScriptCommand command;
     command.line = lineNumber;
-    if (auto reason = readCommand(command, line)) {
+    if (auto reason = readCommand(command, line, head)) {
         error = ScriptError{lineNumber, *reason};
         return std::nullopt;
     }
     return command;
 }
 
-std::vector<ScriptCommand> parseScript(std::istream& in, std::optional<ScriptError>& error) {
+std::vector<ScriptCommand> parseScript(std::istream& in, std::optional<ScriptError>& error, const ScriptHead& head) {
     std::vector<ScriptCommand> commands;
     error.reset();
     std::string raw;
     int lineNumber = 0;
     while (std::getline(in, raw)) {
         ++lineNumber;
-        auto command = parseScriptLine(raw, lineNumber, error);
+        auto command = parseScriptLine(raw, lineNumber, error, head);
         if (error) return {};
         if (!command) continue;
-        if (isHeadCommand(command->name) && !commands.empty() && !isHeadCommand(commands.back().name)) {
+        if (command->head && !commands.empty() && !commands.back().head) {
             error = ScriptError{lineNumber, "'" + command->name +
                                                 "' belongs to the head of a recording, before every other command"};
             return {};
@@ -280,7 +223,7 @@ void ScriptPlayer::supplyAnswersBeforeStart() {
         const ScriptCommand& c = commands_[next_];
         if (c.name == "answer") {
             error_ = actAtOnce(c);
-        } else if (!isHeadCommand(c.name)) {
+        } else if (!c.head) {
             break;
         }
         if (error_) break;
@@ -347,11 +290,11 @@ std::optional<ScriptError> ScriptPlayer::actAtOnce(const ScriptCommand& c) {
         post(engine_, c);
     } else if (c.name == "alert") {
         int index = static_cast<int>(c.numbers[0]);
-        if (!engine_.alerts().any()) return ScriptError{c.line, "no alert is open"};
-        if (!engine_.alerts().press(index)) {
+        if (!alerts_.any()) return ScriptError{c.line, "no alert is open"};
+        if (!alerts_.press(index)) {
             return ScriptError{c.line, "the front alert has no button " + std::to_string(index)};
         }
-        engine_.noteInput("alert " + std::to_string(index));
+        engine_.noteInput(AlertPressInput{index});
     } else if (c.name == "answer") {
         if (!engine_.http().replaying()) {
             return ScriptError{c.line, kAnswerOutsideReplay};
@@ -377,8 +320,8 @@ std::optional<ScriptError> ScriptPlayer::actAtOnce(const ScriptCommand& c) {
     return std::nullopt;  // head commands: the game's start-up has read them
 }
 
-std::optional<ScriptError> runScript(Engine& engine, const std::vector<ScriptCommand>& commands) {
-    ScriptPlayer player(engine, commands);
+std::optional<ScriptError> runScript(Engine& engine, Alerts& alerts, const std::vector<ScriptCommand>& commands) {
+    ScriptPlayer player(engine, alerts, commands);
     while (player.advance()) {
     }
     return player.error();

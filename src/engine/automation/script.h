@@ -11,16 +11,19 @@
 //                    request (the body, or a download's file): the next step delivers it
 //                    (a blocking request takes it at once); only a replay has them
 // A recording opens with a head, before any other command, that the game reads before it
-// starts: version TEXT | seed N | scene NAME | settings JSON | file NAME TEXT | record VALUES
-// | connectivity wait|beside.
+// starts; its commands are the game's, which it gives the parser (ScriptHead). The table of
+// every command is script_grammar.h.
 #include <cstdint>
 #include <istream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/automation/script_grammar.h"
+
 namespace engine {
 
+class Alerts;
 class Engine;
 
 struct ScriptCommand {
@@ -30,6 +33,7 @@ struct ScriptCommand {
     std::string path;     // shot, state
     std::string word;     // key: the key's name; pad: the button's; head commands and digest: the rest
     bool queued = false;  // `queue INPUT`: posted without a step
+    bool head = false;    // a command of the recording's head, which the game's start-up reads
 };
 
 struct ScriptError {
@@ -42,22 +46,21 @@ struct ScriptError {
 inline constexpr const char* kAnswerOutsideReplay =
     "'answer' gives a recorded network answer: only a recording (a script with a head) replays them";
 
-// The commands of a recording's head, which only the game's start-up reads.
-bool isHeadCommand(const std::string& name);
-
 // Parses a whole script; the first bad line is reported with its number and the reason.
-// Head commands come before every other command.
-std::vector<ScriptCommand> parseScript(std::istream& in, std::optional<ScriptError>& error);
+// `head`'s commands come before every other command.
+std::vector<ScriptCommand> parseScript(std::istream& in, std::optional<ScriptError>& error,
+                                       const ScriptHead& head = {});
 // One line on its own (the live mode): nothing for a blank line or a comment, or for a bad
 // line, which sets `error`.
 std::optional<ScriptCommand> parseScriptLine(const std::string& text, int lineNumber,
-                                             std::optional<ScriptError>& error);
+                                             std::optional<ScriptError>& error, const ScriptHead& head = {});
 
 // Carries out commands on the engine one step at a time, so that a window can pace them
-// in real time; runScript runs them all at once.
+// in real time; runScript runs them all at once. `alert N` presses a button of `alerts`.
 class ScriptPlayer {
 public:
-    ScriptPlayer(Engine& engine, const std::vector<ScriptCommand>& commands) : engine_(engine), commands_(commands) {}
+    ScriptPlayer(Engine& engine, Alerts& alerts, const std::vector<ScriptCommand>& commands)
+        : engine_(engine), alerts_(alerts), commands_(commands) {}
 
     // Carries out the commands that act at once, then the next step of the engine; false
     // when the script has ended, at `quit` or at a command that failed (error()).
@@ -76,6 +79,7 @@ private:
     void stepOf(const ScriptCommand& command, std::uint64_t phase);
 
     Engine& engine_;
+    Alerts& alerts_;
     const std::vector<ScriptCommand>& commands_;
     std::size_t next_ = 0;       // the command being carried out
     std::uint64_t phase_ = 0;    // the steps of it already made
@@ -85,7 +89,7 @@ private:
 
 // Runs commands on the engine; returns the error of the first command that fails (an
 // alert to press that is not there, a file that cannot be written, a digest that differs).
-std::optional<ScriptError> runScript(Engine& engine, const std::vector<ScriptCommand>& commands);
+std::optional<ScriptError> runScript(Engine& engine, Alerts& alerts, const std::vector<ScriptCommand>& commands);
 
 // The state dump as `state FILE` writes it, and its digest as a recording's last line
 // names it ("sha256 HEX").

@@ -1,5 +1,6 @@
 #pragma once
-// Small value types shared by the whole engine: points in content units and colours.
+// Small value types shared by the whole engine: points and sizes in content units, colours.
+// The content size itself is the game's to give (EngineOptions::contentSize).
 
 namespace engine {
 
@@ -17,10 +18,5 @@ struct Size {
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;  // 0..1
 };
-
-// The content space every scene is laid out in: portrait, 320 by 480 units,
-// x to the right, y downward, (0, 0) top-left.
-inline constexpr float kContentWidth = 320.0f;
-inline constexpr float kContentHeight = 480.0f;
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/engine.h"
+#include "engine/base/geometry.h"
+#include "engine/base/trace.h"
+#include "engine/core/services.h"
 
 namespace engine {
 
@@ -40,6 +42,7 @@ public:
 }  // namespace
 
 struct SceneManager::Impl {
+    Services& services;
     Engine& engine;
     std::map<std::string, SceneFactory> registry;
     GroupPtr view = Group::create();
@@ -52,14 +55,15 @@ struct SceneManager::Impl {
     bool pastMidpoint = false;
     double fadeStartMs = 0;
 
-    explicit Impl(Engine& e) : engine(e) {
+    Impl(Services& s, Engine& e) : services(s), engine(e) {
         popupLayer = std::make_shared<ModalLayer>();
         view->insert(popupLayer);
         fadeCurtain = std::make_shared<FadeCurtain>();
-        fadeCurtain->x = kContentWidth / 2;
-        fadeCurtain->y = kContentHeight / 2;
-        fadeCurtain->width = kContentWidth;
-        fadeCurtain->height = kContentHeight;
+        const Size content = services.contentSize();
+        fadeCurtain->x = content.width / 2;
+        fadeCurtain->y = content.height / 2;
+        fadeCurtain->width = content.width;
+        fadeCurtain->height = content.height;
         fadeCurtain->fill = {0, 0, 0, 1};
         fadeCurtain->isVisible = false;
         fadeCurtain->name = "sceneFade";
@@ -70,7 +74,7 @@ struct SceneManager::Impl {
         std::unique_ptr<Scene> scene = registry.at(name)();
         scene->engine_ = &engine;
         scene->name_ = name;
-        scene->scope_ = std::make_unique<Scope>(engine);
+        scene->scope_ = std::make_unique<Scope>(services);
         scene->view_ = Group::create(&layer);
         scene->view_->name = name;
         scene->view_->isVisible = visible;
@@ -90,7 +94,7 @@ struct SceneManager::Impl {
     void closePopup() {
         if (!popup) return;
         discard(popup);
-        engine.trace().emit("popup", {{"name", nullptr}});
+        services.trace().emit("popup", {{"name", nullptr}});
     }
 
     void finishFade() {
@@ -102,7 +106,7 @@ struct SceneManager::Impl {
     }
 };
 
-SceneManager::SceneManager(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+SceneManager::SceneManager(Services& services, Engine& engine) : impl_(std::make_unique<Impl>(services, engine)) {}
 
 SceneManager::~SceneManager() { clear(); }
 
@@ -139,14 +143,14 @@ bool SceneManager::gotoScene(const std::string& name, bool fade) {
     if (m.fading || !isRegistered(name)) return false;
     m.closePopup();
     std::unique_ptr<Scene> next = m.build(name, *m.sceneLayer, !fade);
-    m.engine.trace().emit("scene", {{"name", name}});
+    m.services.trace().emit("scene", {{"name", name}});
     Scene* built = next.get();
     m.leaving = std::move(m.current);
     m.current = std::move(next);
     if (fade) {
         m.fading = true;
         m.pastMidpoint = false;
-        m.fadeStartMs = m.engine.nowMs();
+        m.fadeStartMs = m.services.nowMs();
         m.fadeCurtain->alpha = 0;
         m.fadeCurtain->isVisible = true;
         m.fadeCurtain->claimsTouches = true;
@@ -161,7 +165,7 @@ bool SceneManager::showPopup(const std::string& name) {
     if (m.fading || !isRegistered(name)) return false;
     if (m.popup) m.discard(m.popup);
     m.popup = m.build(name, *m.popupLayer, true);
-    m.engine.trace().emit("popup", {{"name", name}});
+    m.services.trace().emit("popup", {{"name", name}});
     m.popup->create();
     return true;
 }

@@ -23,6 +23,7 @@
 namespace engine {
 
 class Engine;
+class Services;
 
 class Scene {
 public:
@@ -54,7 +55,9 @@ using SceneFactory = std::function<std::unique_ptr<Scene>()>;
 
 class SceneManager {
 public:
-    explicit SceneManager(Engine& engine);
+    // `services`: the trace, the clock and what a scene's scope works on, of `engine`,
+    // which the scenes are given.
+    SceneManager(Services& services, Engine& engine);
     ~SceneManager();
 
     void registerScene(const std::string& name, SceneFactory factory);

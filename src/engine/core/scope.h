@@ -10,11 +10,11 @@
 
 namespace engine {
 
-class Engine;
+class Services;
 
 class Scope {
 public:
-    explicit Scope(Engine& engine) : engine_(engine) {}
+    explicit Scope(Services& services) : services_(services) {}
     ~Scope() { cancelAll(); }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
@@ -29,10 +29,10 @@ public:
 
     std::size_t pendingTimers() const;       // of this scope, still pending
     std::size_t runningTransitions() const;  // of this scope, still running
-    Engine& engine() const { return engine_; }
+    Services& services() const { return services_; }  // the engine's, which the scope works on
 
 private:
-    Engine& engine_;
+    Services& services_;
     std::vector<TimerId> timers_;
     std::vector<TransitionId> transitions_;
     std::vector<BodyId> bodies_;

@@ -35,17 +35,6 @@ const char* buttonName(Uint8 button) {
 
 }  // namespace
 
-const std::vector<std::string>& padButtonNames() {
-    static const std::vector<std::string> names = {"a",  "b",  "x",    "y",      "back",   "start",   "lb",
-                                                   "rb", "rt", "rt-off", "dpup", "dpdown", "dpleft", "dpright"};
-    return names;
-}
-
-bool isPadButtonName(const std::string& name) {
-    const auto& names = padButtonNames();
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
 float stickValue(int rawAxis) {
     float v = std::clamp(static_cast<float>(rawAxis) / 32767.0f, -1.0f, 1.0f);
     if (std::fabs(v) < kDeadZone) return 0;

@@ -1,12 +1,11 @@
 #pragma once
 // Game controllers in the window: SDL's game controller support turned into the engine's
-// pad input (Engine::postPad, Engine::postStick), so a pad reaches the game, the trace of
+// pad input (Engine::postPad, Engine::postStick; the buttons' names are
+// core/pad_buttons.h), so a pad reaches the game, the trace of
 // the script language and its recordings the same way wherever it comes from. Pads are
 // opened as they are plugged in (those attached at the start arrive the same way) and
 // closed as they go; with no pad attached nothing is polled.
 #include <map>
-#include <string>
-#include <vector>
 
 union SDL_Event;
 struct _SDL_GameController;
@@ -14,12 +13,6 @@ struct _SDL_GameController;
 namespace engine {
 
 class Engine;
-
-// The pad's buttons as the script writes them: "a", "b", "x", "y", "back", "start",
-// "lb", "rb", "dpup", "dpdown", "dpleft", "dpright", and the right trigger pulled ("rt")
-// or let go ("rt-off").
-const std::vector<std::string>& padButtonNames();
-bool isPadButtonName(const std::string& name);
 
 // The left stick's deflection as posted: inside the dead zone it is 0, and it is rounded
 // to tenths so that the small tremble of a held stick posts nothing new.

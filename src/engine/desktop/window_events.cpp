@@ -6,7 +6,9 @@
 #include "engine/desktop/window_mode.h"
 #include "engine/platform/device.h"
 #include "engine/platform/keys.h"
+#include "engine/platform/storage.h"
 #include "engine/render/letterbox.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/input.h"
 
 namespace engine {

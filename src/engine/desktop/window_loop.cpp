@@ -11,6 +11,11 @@
 #include "engine/core/engine.h"
 #include "engine/desktop/gamepad.h"
 #include "engine/desktop/window_events.h"
+#include "engine/render/letterbox.h"
+#include "engine/desktop/window_mode.h"
+#include "engine/platform/storage.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/input.h"
 
 namespace engine {
 

@@ -1,13 +1,19 @@
 // System alerts drawn by the engine: a dimming rectangle over the whole content area that
 // swallows every touch, and a rounded panel with the title, the wrapped message and one
 // button per label. Only the front alert is drawn; the ones behind it wait their turn.
+#include "engine/ui/alerts.h"
+
 #include <algorithm>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/ui/alerts.h"
+#include "engine/base/geometry.h"
+#include "engine/base/trace.h"
 #include "engine/core/engine.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/display.h"
+#include "engine/scene/input.h"
 
 namespace engine {
 
@@ -61,7 +67,7 @@ struct Alerts::Entry {
     AlertListener listener;
 };
 
-Alerts::Alerts(Engine& engine) : engine_(engine) {}
+Alerts::Alerts(Engine& engine, Group& layer) : engine_(engine), layer_(layer) {}
 
 int AlertInfo::cancelIndex() const {
     const int count = static_cast<int>(buttons.size());
@@ -117,14 +123,15 @@ std::vector<AlertInfo> Alerts::open() const {
 bool Alerts::any() const { return !entries_.empty(); }
 
 void Alerts::rebuild() {
-    Group& layer = engine_.alertLayer();
+    Group& layer = layer_;
     layer.removeAll();
     if (entries_.empty()) return;
     engine_.stage().moveToFront(&layer);
     const AlertInfo& info = entries_.back()->info;
     Renderer& renderer = engine_.renderer();
+    const Size content = engine_.contentSize();
 
-    auto dim = engine_.newRect(layer, kContentWidth / 2, kContentHeight / 2, kContentWidth, kContentHeight, kDim);
+    auto dim = engine_.newRect(layer, content.width / 2, content.height / 2, content.width, content.height, kDim);
     dim->name = "alertDim";
     dim->onTouch = swallow;
     dim->onTap = [](const TapEvent&) { return true; };
@@ -141,9 +148,9 @@ void Alerts::rebuild() {
     const float messageHeight = messageLines.size() * (kMessageSize + kLineGap);
     const float buttonsHeight = buttonRows * kButtonHeight + (buttonRows - 1) * kButtonGap;
     const float panelHeight = kPadding + titleHeight + kLineGap + messageHeight + kPadding + buttonsHeight + kPadding;
-    const float top = kContentHeight / 2 - panelHeight / 2;
+    const float top = content.height / 2 - panelHeight / 2;
 
-    auto panel = engine_.newRect(layer, kContentWidth / 2, kContentHeight / 2, kPanelWidth, panelHeight, kPanel);
+    auto panel = engine_.newRect(layer, content.width / 2, content.height / 2, kPanelWidth, panelHeight, kPanel);
     panel->name = "alertPanel";
     panel->cornerRadius = 12;
     panel->stroke = kPanelEdge;
@@ -151,12 +158,12 @@ void Alerts::rebuild() {
 
     float y = top + kPadding;
     for (const std::string& line : titleLines) {
-        engine_.newText(layer, line, kContentWidth / 2, y + kTitleSize / 2, kTitleFont, kTitleSize, kText);
+        engine_.newText(layer, line, content.width / 2, y + kTitleSize / 2, kTitleFont, kTitleSize, kText);
         y += kTitleSize + kLineGap;
     }
     y += kLineGap;
     for (const std::string& line : messageLines) {
-        engine_.newText(layer, line, kContentWidth / 2, y + kMessageSize / 2, kMessageFont, kMessageSize, kText);
+        engine_.newText(layer, line, content.width / 2, y + kMessageSize / 2, kMessageFont, kMessageSize, kText);
         y += kMessageSize + kLineGap;
     }
     y += kPadding;
@@ -164,8 +171,8 @@ void Alerts::rebuild() {
     const float rowWidth = kPanelWidth - 2 * kPadding;
     const float buttonWidth = sideBySide ? (rowWidth - (buttonCount - 1) * kButtonGap) / buttonCount : rowWidth;
     for (std::size_t i = 0; i < buttonCount; ++i) {
-        const float bx = sideBySide ? kContentWidth / 2 - rowWidth / 2 + buttonWidth / 2 + i * (buttonWidth + kButtonGap)
-                                    : kContentWidth / 2;
+        const float bx = sideBySide ? content.width / 2 - rowWidth / 2 + buttonWidth / 2 + i * (buttonWidth + kButtonGap)
+                                    : content.width / 2;
         const float by = y + kButtonHeight / 2 + (sideBySide ? 0 : i * (kButtonHeight + kButtonGap));
         auto button = engine_.newRect(layer, bx, by, buttonWidth, kButtonHeight, kButton);
         button->cornerRadius = 8;

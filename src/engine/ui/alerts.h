@@ -10,6 +10,7 @@
 namespace engine {
 
 class Engine;
+class Group;
 
 using AlertId = std::uint64_t;
 using AlertListener = std::function<void(int buttonIndex)>;
@@ -26,10 +27,11 @@ struct AlertInfo {
     int defaultIndex() const;
 };
 
-// Modal dialogs drawn on the engine's top layer; the front one takes every touch.
+// Modal dialogs drawn on their own layer of the stage (kept in front by the Ui); the front
+// one takes every touch.
 class Alerts {
 public:
-    explicit Alerts(Engine& engine);
+    Alerts(Engine& engine, Group& layer);
     // `cancelButton` (from 1) names the button that declines, where it is not the last.
     AlertId show(const std::string& title, const std::string& message, std::vector<std::string> buttons,
                  AlertListener listener = {}, int cancelButton = 0);
@@ -43,6 +45,7 @@ public:
 private:
     struct Entry;
     Engine& engine_;
+    Group& layer_;
     std::vector<std::shared_ptr<Entry>> entries_;
     AlertId nextId_ = 1;
     void rebuild();

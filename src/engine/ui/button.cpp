@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/geometry.h"
 #include "engine/core/engine.h"
+#include "engine/scene/input.h"
 
 namespace engine {
 
@@ -48,7 +50,8 @@ void Button::notify(ButtonEvent::Phase phase) {
 bool Button::tap() {
     if (!isShown() || !defaultImage_) return false;
     const Vec2 middle = defaultImage_->contentPosition();
-    const Vec2 at{std::clamp(middle.x, 0.0f, kContentWidth), std::clamp(middle.y, 0.0f, kContentHeight)};
+    const Size content = engine_->contentSize();
+    const Vec2 at{std::clamp(middle.x, 0.0f, content.width), std::clamp(middle.y, 0.0f, content.height)};
     if (!containsPoint(at)) return false;  // wholly off the content area: no finger reaches it
     Input& input = engine_->input();
     if (input.touchTargetAt(at) != this) return false;

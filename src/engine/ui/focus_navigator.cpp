@@ -5,8 +5,12 @@
 #include <limits>
 #include <numeric>
 
-#include "engine/ui/button.h"
+#include "engine/base/geometry.h"
 #include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/scene/input.h"
+#include "engine/ui/alerts.h"
+#include "engine/ui/button.h"
 
 namespace engine {
 
@@ -55,25 +59,25 @@ std::optional<Box> drawnBox(const DisplayObject& object) {
     return all;
 }
 
-bool onScreen(const Box& b) {
-    return b.alpha >= kMinShownAlpha && b.x + b.width / 2 > 0 && b.x - b.width / 2 < kContentWidth &&
-           b.y + b.height / 2 > 0 && b.y - b.height / 2 < kContentHeight;
+bool onScreen(const Box& b, Size content) {
+    return b.alpha >= kMinShownAlpha && b.x + b.width / 2 > 0 && b.x - b.width / 2 < content.width &&
+           b.y + b.height / 2 > 0 && b.y - b.height / 2 < content.height;
 }
 
-bool canTakeFocus(const DisplayObject& object) {
+bool canTakeFocus(const DisplayObject& object, Size content) {
     if (!object.isShown()) return false;
     if (auto* button = dynamic_cast<const Button*>(&object); button && !button->isActive) return false;
     std::optional<Box> box = drawnBox(object);
-    return box && onScreen(*box);
+    return box && onScreen(*box, content);
 }
 
 bool hasListener(const DisplayObject& o) { return static_cast<bool>(o.onTouch) || static_cast<bool>(o.onTap); }
 
 // A backdrop that takes every touch (an alert's dim, a prompt's shade, the popup's layer):
 // nothing drawn under it can be reached.
-bool claimsTheScreen(const DisplayObject& o) {
+bool claimsTheScreen(const DisplayObject& o, Size content) {
     if (!hasListener(o)) return false;
-    for (Vec2 p : {Vec2{1, 1}, Vec2{kContentWidth - 1, kContentHeight - 1}, Vec2{kContentWidth / 2, kContentHeight / 2}}) {
+    for (Vec2 p : {Vec2{1, 1}, Vec2{content.width - 1, content.height - 1}, Vec2{content.width / 2, content.height / 2}}) {
         if (!o.containsPoint(p)) return false;
     }
     return true;
@@ -81,19 +85,19 @@ bool claimsTheScreen(const DisplayObject& o) {
 
 // In drawing order, what a finger could reach: the buttons, and the other things that
 // answer a touch or a tap; a backdrop that claims the screen hides everything before it.
-void collectReachable(const DisplayObjectPtr& object, std::vector<DisplayObject*>& out) {
+void collectReachable(const DisplayObjectPtr& object, Size content, std::vector<DisplayObject*>& out) {
     if (!object->isVisible || object->isRemoved()) return;
     if (auto* button = dynamic_cast<Button*>(object.get())) {
         out.push_back(button);
         return;
     }
-    if (claimsTheScreen(*object)) {
+    if (claimsTheScreen(*object, content)) {
         out.clear();
     } else if (hasListener(*object) && !dynamic_cast<Group*>(object.get())) {
         out.push_back(object.get());
     }
     if (auto* group = dynamic_cast<Group*>(object.get())) {
-        for (const auto& child : group->children()) collectReachable(child, out);
+        for (const auto& child : group->children()) collectReachable(child, content, out);
     }
 }
 
@@ -166,14 +170,15 @@ std::size_t focusStep(const std::vector<Box>& ordered, std::size_t from, FocusMo
     return from;
 }
 
-FocusNavigator::FocusNavigator(Engine& engine) : engine_(engine) {}
+FocusNavigator::FocusNavigator(Engine& engine, const Alerts& alerts) : engine_(engine), alerts_(alerts) {}
 
 std::vector<DisplayObject*> FocusNavigator::targets() const {
     std::vector<DisplayObject*> found;
     // While a fade runs the scenes take no touches: a key waits for the new scene.
-    if (engine_.scenes().isFading() && !engine_.alerts().any()) return found;
-    collectReachable(engine_.stage().shared_from_this(), found);
-    std::erase_if(found, [](DisplayObject* o) { return !canTakeFocus(*o); });
+    if (engine_.scenes().isFading() && !alerts_.any()) return found;
+    const Size content = engine_.contentSize();
+    collectReachable(engine_.stage().shared_from_this(), content, found);
+    std::erase_if(found, [content](DisplayObject* o) { return !canTakeFocus(*o, content); });
     dropNested(found);
     std::vector<Box> boxes;
     for (DisplayObject* o : found) boxes.push_back(*drawnBox(*o));
@@ -216,7 +221,7 @@ bool FocusNavigator::reachable(const DisplayObject* object) const {
 }
 
 bool FocusNavigator::focusOn(DisplayObject* object) {
-    if (!object || !canTakeFocus(*object)) return false;
+    if (!object || !canTakeFocus(*object, engine_.contentSize())) return false;
     focused_ = object->weak_from_this();
     shown_ = true;
     placeRing();
@@ -229,7 +234,7 @@ void FocusNavigator::handOver(const DisplayObject* from, DisplayObject* to) {
 
 bool FocusNavigator::pressFocused() {
     DisplayObject* target = focused();
-    if (!target || !shown_ || engine_.input().focus() || !canTakeFocus(*target)) return false;
+    if (!target || !shown_ || engine_.input().focus() || !canTakeFocus(*target, engine_.contentSize())) return false;
     std::optional<Box> box = drawnBox(*target);
     engine_.input().dispatch(TouchPhase::began, box->x, box->y);
     // The finger lifts at the next step, as a tap does: the pressed look shows a frame.
@@ -255,7 +260,7 @@ void FocusNavigator::update() {
     // ring: the next key lands on the first thing it can reach (the alert's first button).
     // A guess at a new place would let an Enter meant for the old one press another.
     DisplayObject* target = focused();
-    if (target && (!canTakeFocus(*target) || (shown_ && !reachable(target)))) {
+    if (target && (!canTakeFocus(*target, engine_.contentSize()) || (shown_ && !reachable(target)))) {
         focused_.reset();
         shown_ = false;
     }

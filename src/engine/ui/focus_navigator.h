@@ -24,6 +24,7 @@
 
 namespace engine {
 
+class Alerts;
 class Engine;
 
 enum class FocusMove { next, previous, left, right, up, down };
@@ -41,7 +42,8 @@ std::size_t focusStep(const std::vector<DisplayObject::ContentBox>& ordered, std
 
 class FocusNavigator {
 public:
-    explicit FocusNavigator(Engine& engine);
+    // `alerts`: while one is open, a scene's fade holds no key back.
+    FocusNavigator(Engine& engine, const Alerts& alerts);
 
     // What can take the focus now, in reading order.
     std::vector<DisplayObject*> targets() const;
@@ -72,6 +74,7 @@ public:
 
 private:
     Engine& engine_;
+    const Alerts& alerts_;
     std::weak_ptr<DisplayObject> focused_;
     bool shown_ = false;
     GroupPtr ring_;

@@ -1,5 +1,4 @@
 #include "game/app/application.h"
-
 #include "engine/base/json_or_null.h"
 #include "game/app/scene_catalogue.h"
 #include "game/app/startup.h"
@@ -8,6 +7,11 @@
 #include "game/keys/keyboard.h"
 #include "game/keys/window_focus.h"
 #include "game/kit/navigation.h"
+#include <nlohmann/json.hpp>
+#include "game/content_size.h"
+#include "engine/desktop/window_loop.h"
+#include "engine/net/http.h"
+#include "engine/platform/assets.h"
 
 namespace game {
 
@@ -25,6 +29,7 @@ engine::EngineOptions engineOptions(const ApplicationOptions& o) {
     e.tempDir = o.tempDir;
     e.seed = o.seed;
     e.tracePath = o.traceFile;
+    e.contentSize = kContentSize;
     e.scale = o.scale;
     e.window = o.window;
     return e;
@@ -45,7 +50,8 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     } catch (const std::runtime_error& e) {  // e.g. a trace file that cannot be written
         throw StartupError(e.what());
     }
-    ctx_ = std::make_unique<GameContext>(*engine_);
+    ui_ = std::make_unique<engine::Ui>(*engine_);
+    ctx_ = std::make_unique<GameContext>(*engine_, *ui_);
     ctx_->links = std::move(*links);
     if (options_.networkFromRecording) engine_->http().replayFromRecording();
     if (options_.connectivityCheckWaits) ctx_->connectivityCheckWaits = *options_.connectivityCheckWaits;
@@ -54,9 +60,10 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
 
 Application::~Application() {
     // The scenes use the context, and the context holds display objects and service
-    // clients that use the engine: scenes first, then the context, then the engine.
+    // clients that use the engine: scenes first, then the context, the ui, the engine.
     if (engine_) engine_->scenes().clear();
     ctx_.reset();
+    ui_.reset();
     engine_.reset();
 }
 
@@ -72,7 +79,7 @@ void Application::start(const std::string& firstScene) {
 }
 
 std::optional<engine::ScriptError> Application::runScript(const std::vector<engine::ScriptCommand>& commands) {
-    return engine::runScript(*engine_, commands);
+    return engine::runScript(*engine_, ui_->alerts(), commands);
 }
 
 int Application::run(engine::ScriptPlayer* replay) { return engine::runWindowLoop(*engine_, options_.window, replay); }

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/automation/runner.h"
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/automation/script.h"
+#include "engine/ui/ui.h"
 #include "game/kit/game_context.h"
 
 struct SDL_Window;
@@ -51,6 +54,7 @@ public:
 
     GameContext& ctx() { return *ctx_; }
     engine::Engine& engine() { return *engine_; }
+    engine::Ui& ui() { return *ui_; }
     const ApplicationOptions& options() const { return options_; }
 
     // Registers every scene, runs start-up and opens `firstScene` (empty: the scene of the
@@ -68,6 +72,7 @@ public:
 private:
     ApplicationOptions options_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::Ui> ui_;
     std::unique_ptr<GameContext> ctx_;
 };
 

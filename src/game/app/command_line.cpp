@@ -2,11 +2,12 @@
 
 #include <stdexcept>
 
+#include "engine/automation/script_grammar.h"
 #include "engine/base/parse_number.h"
 
 namespace game {
 
-std::string usage() {
+std::string usage(const engine::ScriptHead& recordingHead) {
     return "usage: brimble [--headless] [--script FILE|-] [--scene NAME] [--data-dir DIR] [--temp-dir DIR]\n"
            "               [--settings FILE] [--seed N] [--trace FILE] [--scale F] [--fullscreen|--windowed]\n"
            "               [--version] [--help] [--record FILE] [--replay FILE] [--interactive]\n"
@@ -27,18 +28,8 @@ std::string usage() {
            "  --replay FILE    play a recording in the window in real time; Escape stops it\n"
            "                   (the window always records into DATA-DIR/last-session.replay)\n"
            "  --interactive    headless: one command a line from standard input, one JSON answer a line\n"
-           "\n"
-           "Script commands, one a line ('#' starts a comment; coordinates in content units):\n"
-           "  wait MS | tap X Y | down X Y | move X Y | up X Y | cancel X Y | drag X1 Y1 X2 Y2 MS\n"
-           "  key NAME | pad BUTTON | stick X Y | alert N | suspend | resume | minimize | restore\n"
-           "  unfocus | focus | exit\n"
-           "  shot FILE.png | state FILE.json | quit\n"
-           "  queue INPUT (posted without a step: the next step delivers it) | digest sha256 HEX\n"
-           "A recording's head, before every other command: version TEXT | seed N | scene NAME |\n"
-           "  settings JSON | file NAME \"TEXT\" | file NAME base64 DATA | record V1 .. V10 |\n"
-           "  connectivity wait|beside\n"
-           "A recording's network answers (a replay sends nothing out): answer N ok|failed STATUS [BASE64]\n"
-           "  (the session's Nth request; the next step delivers it)\n"
+           "\n" +
+           engine::scriptUsageText(recordingHead) +
            "Live mode (--interactive): every line gets one JSON line, {\"ok\":true} or\n"
            "  {\"ok\":false,\"error\":\"...\"}; 'state -' answers with the state dump itself.\n"
            "\n"

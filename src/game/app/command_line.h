@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/automation/script_grammar.h"
+
 namespace game {
 
 struct CommandLine {
@@ -29,6 +31,7 @@ struct CommandLine {
 
 // Throws std::invalid_argument with a message for a bad command line.
 CommandLine parseCommandLine(int argc, char** argv);
-std::string usage();
+// The --help text; its script part is the grammar's table with the recording head given.
+std::string usage(const engine::ScriptHead& recordingHead);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/demos/leaving.h"
 
 #include "engine/core/engine.h"
+#include "engine/scene/input.h"
 #include "game/kit/navigation.h"
 
 namespace game::demos {

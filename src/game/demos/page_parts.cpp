@@ -4,12 +4,13 @@
 
 #include "game/promotion/promotion.h"
 #include "game/kit/sound.h"
+#include "game/content_size.h"
 
 namespace game::demos {
 
 void addBackground(GameContext& ctx, engine::Group& page) {
-    ctx.engine.newImage(page, "help-back-ground.png", engine::kContentWidth, engine::kContentHeight, kPageCentreX,
-                        engine::kContentHeight / 2);
+    ctx.engine.newImage(page, "help-back-ground.png", game::kContentWidth, game::kContentHeight, kPageCentreX,
+                        game::kContentHeight / 2);
 }
 
 void addTextLines(GameContext& ctx, engine::Group& page, const std::vector<std::string>& lines, float firstY) {

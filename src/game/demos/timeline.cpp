@@ -77,15 +77,15 @@ Sequencer::Sequencer(GameContext& ctx, engine::Scope& scope, Timeline timeline, 
 
 void Sequencer::start(double delayMs) {
     stop();
-    cycleStartMs_ = scope_.engine().nowMs() + delayMs;
+    cycleStartMs_ = scope_.services().nowMs() + delayMs;
     timers_.push_back(scope_.timer(delayMs, [this](engine::TimerEvent&) { beginCycle(); }));
 }
 
 // The engine is reached through the scope, never the context: at shutdown the scenes are
 // discarded after the context has gone.
 void Sequencer::stop() {
-    for (engine::TimerId timer : timers_) scope_.engine().timers().cancel(timer);
-    for (engine::TransitionId transition : transitions_) scope_.engine().transitions().cancel(transition);
+    for (engine::TimerId timer : timers_) scope_.services().timers().cancel(timer);
+    for (engine::TransitionId transition : transitions_) scope_.services().transitions().cancel(transition);
     timers_.clear();
     transitions_.clear();
 }
@@ -97,18 +97,18 @@ engine::TimerId Sequencer::every(double intervalMs, int iterations, std::functio
     return timer;
 }
 
-void Sequencer::cancel(engine::TimerId timer) { scope_.engine().timers().cancel(timer); }
+void Sequencer::cancel(engine::TimerId timer) { scope_.services().timers().cancel(timer); }
 
 engine::DisplayObjectPtr Sequencer::actor(const std::string& name) const {
     auto found = actors_.find(name);
     return found == actors_.end() ? nullptr : found->second;
 }
 
-double Sequencer::delayUntil(double absoluteMs) const { return std::max(0.0, absoluteMs - scope_.engine().nowMs()); }
+double Sequencer::delayUntil(double absoluteMs) const { return std::max(0.0, absoluteMs - scope_.services().nowMs()); }
 
 void Sequencer::forgetFinished() {
-    auto& timers = scope_.engine().timers();
-    auto& transitions = scope_.engine().transitions();
+    auto& timers = scope_.services().timers();
+    auto& transitions = scope_.services().transitions();
     std::erase_if(timers_, [&](engine::TimerId id) { return !timers.isPending(id); });
     std::erase_if(transitions_, [&](engine::TransitionId id) { return !transitions.isRunning(id); });
 }
@@ -154,7 +154,7 @@ void Sequencer::run(const Step& step) {
         desc.timeMs = step.timeMs;
         // Timers fire at their exact due time inside a step, while transitions count from
         // the end of the last step: start the move at the moment this step is due.
-        desc.delayMs = std::max(0.0, scope_.engine().nowMs() - scope_.engine().transitions().nowMs());
+        desc.delayMs = std::max(0.0, scope_.services().nowMs() - scope_.services().transitions().nowMs());
         transitions_.push_back(scope_.transition(target, std::move(desc)));
         return;
     }

@@ -1,4 +1,9 @@
 #include "game/keys/focus_keys.h"
+#include "engine/base/timers.h"
+#include "engine/core/scene.h"
+#include "engine/ui/focus_navigator.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/alerts.h"
 
 #include <cmath>
 #include <map>
@@ -80,17 +85,17 @@ private:
 bool focusKeyAhead(GameContext& ctx, const engine::KeyPress& key) {
     engine::Engine& engine = ctx.engine;
     engine::SceneManager& scenes = engine.scenes();
-    if (!engine.alerts().any()) {
+    if (!ctx.ui.alerts().any()) {
         engine::Scene* scene = scenes.popup() ? scenes.popup() : scenes.current();
         if (scene && scene->onKey(key)) return true;
     }
-    return isPress(key) && !key.repeat && engine.focus().pressFocused();
+    return isPress(key) && !key.repeat && ctx.ui.focus().pressFocused();
 }
 
 bool focusKeyBehind(GameContext& ctx, const engine::KeyPress& key) {
     std::optional<engine::FocusMove> move = focusMoveOf(key);
     if (!move || key.ctrl || key.alt) return false;
-    ctx.engine.focus().move(*move);
+    ctx.ui.focus().move(*move);
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "engine/core/engine.h"
 #include "game/promotion/promotion.h"
 #include "game/keys/focus_keys.h"
+#include "engine/ui/alerts.h"
+#include "engine/ui/ui.h"
 
 namespace game {
 
@@ -12,7 +14,7 @@ namespace {
 using KeyHandler = bool (*)(GameContext& ctx, const engine::KeyPress& key);
 
 bool answerAlert(GameContext& ctx, const engine::KeyPress& key) {
-    engine::Alerts& alerts = ctx.engine.alerts();
+    engine::Alerts& alerts = ctx.ui.alerts();
     std::optional<KeyMeaning> meaning = meaningOf(key);
     if (!meaning || !alerts.any()) return false;
     const engine::AlertInfo front = alerts.open().back();

@@ -9,6 +9,10 @@
 #include "game/kit/session_state.h"
 #include "game/storage/save_ledger.h"
 
+namespace engine {
+class Ui;  // ui/ui.h: the alerts and the focus ring
+}
+
 namespace game {
 
 class LevelRecords;      // storage/level_records.h
@@ -17,6 +21,7 @@ class SocialClient;      // promotion/social_client.h
 
 struct GameContext {
     engine::Engine& engine;
+    engine::Ui& ui;
     SessionState session;
     LinkSettings links;
     std::shared_ptr<LevelRecords> records;    // the connection `anim` keeps to "data.db"
@@ -31,7 +36,7 @@ struct GameContext {
     // (the window); a replay checks the way its recording did.
     bool connectivityCheckWaits;
 
-    explicit GameContext(engine::Engine& e) : engine(e), connectivityCheckWaits(e.headless()) {}
+    GameContext(engine::Engine& e, engine::Ui& u) : engine(e), ui(u), connectivityCheckWaits(e.headless()) {}
 };
 
 }  // namespace game

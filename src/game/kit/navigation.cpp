@@ -1,4 +1,5 @@
 #include "game/kit/navigation.h"
+#include "engine/core/scene.h"
 
 #include <array>
 

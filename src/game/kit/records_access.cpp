@@ -2,6 +2,7 @@
 
 #include "game/kit/saved_game.h"
 #include "game/storage/level_records.h"
+#include "engine/platform/storage.h"
 
 namespace game {
 

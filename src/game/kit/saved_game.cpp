@@ -1,6 +1,7 @@
 #include "game/kit/saved_game.h"
 
 #include "game/storage/saved_state.h"
+#include "engine/platform/storage.h"
 
 namespace game {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/diagnostics.h"
+#include "engine/platform/assets.h"
 #include "game/kit/saved_game.h"
 
 namespace game::anim {

@@ -12,6 +12,9 @@
 #include "game/kit/sound.h"
 #include "game/kit/saved_game.h"
 #include "game/storage/level_records.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/alerts.h"
+#include "game/content_size.h"
 
 namespace game {
 namespace {
@@ -40,8 +43,8 @@ void LevelSelectionScene::create() {
     LevelRecords& records = levelRecords(ctx_);
     const int unlocked = unlockedLevelCount(ctx_);
 
-    engine.newImage(group, "back.png", engine::kContentWidth, engine::kContentHeight, engine::kContentWidth / 2,
-                    engine::kContentHeight / 2);
+    engine.newImage(group, "back.png", game::kContentWidth, game::kContentHeight, game::kContentWidth / 2,
+                    game::kContentHeight / 2);
     engine.newImage(group, "level-select.png", 230, 50, kTitleAt.x, kTitleAt.y);
 
     // The whole grid is built within one frame, so tiles, numbers and locks appear together.
@@ -102,7 +105,7 @@ void LevelSelectionScene::openLevel(int level) {
 
 void LevelSelectionScene::showLockedAlert() {
     anim::playSound(ctx_, ctx_.session.sounds.bgTapSound, 0);
-    ctx_.engine.alerts().show("Note:", "This Level Is Locked, Until Previous Levels Are Completed.", {"OK"});
+    ctx_.ui.alerts().show("Note:", "This Level Is Locked, Until Previous Levels Are Completed.", {"OK"});
 }
 
 }  // namespace game

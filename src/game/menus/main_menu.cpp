@@ -8,6 +8,7 @@
 #include "game/kit/sound.h"
 #include "game/kit/saved_game.h"
 #include "game/promotion/promotion_looks.h"
+#include "game/content_size.h"
 
 namespace game {
 namespace {
@@ -73,8 +74,8 @@ void MainMenuScene::prepareSession() {
 void MainMenuScene::buildControls() {
     auto& engine = ctx_.engine;
     auto& group = view();
-    engine.newImage(group, "menuBack.png", engine::kContentWidth, engine::kContentHeight, engine::kContentWidth / 2,
-                    engine::kContentHeight / 2);
+    engine.newImage(group, "menuBack.png", game::kContentWidth, game::kContentHeight, game::kContentWidth / 2,
+                    game::kContentHeight / 2);
 
     sceneButtons_.clear();
     sceneButtons_.push_back(makeButton(ctx_, group, kPlayLook, kPlayAt.x, kPlayAt.y, TapSound::onRelease,

@@ -17,6 +17,7 @@
 #include "game/kit/sound.h"
 #include "game/promotion/promotion_looks.h"
 #include "game/storage/level_records.h"
+#include "engine/core/scene.h"
 
 namespace game::anim {
 namespace {

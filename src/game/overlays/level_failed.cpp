@@ -13,6 +13,7 @@
 #include "game/kit/records_access.h"
 #include "game/kit/sound.h"
 #include "game/storage/level_records.h"
+#include "engine/core/scene.h"
 
 namespace game::anim {
 namespace {

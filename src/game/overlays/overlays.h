@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/scene.h"
 #include "engine/scene/display.h"
 #include "engine/scene/transitions.h"
 #include "game/kit/game_context.h"

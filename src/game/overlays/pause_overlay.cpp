@@ -9,6 +9,7 @@
 #include "game/kit/navigation.h"
 #include "game/kit/setting_toggle.h"
 #include "game/kit/sound.h"
+#include "engine/core/scene.h"
 
 namespace game::anim {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "engine/base/number_format.h"
 #include "engine/core/engine.h"
+#include "game/content_size.h"
 
 namespace game::anim {
 namespace {
@@ -11,8 +12,8 @@ constexpr float kValueLeft = 168;
 }  // namespace
 
 void showBackdrop(GameContext& ctx, engine::Group& group) {
-    ctx.engine.newImage(group, "back.png", engine::kContentWidth, engine::kContentHeight, engine::kContentWidth / 2,
-                        engine::kContentHeight / 2);
+    ctx.engine.newImage(group, "back.png", game::kContentWidth, game::kContentHeight, game::kContentWidth / 2,
+                        game::kContentHeight / 2);
 }
 
 void showResultLine(GameContext& ctx, engine::Group& group, const std::string& label, long long value, float y,

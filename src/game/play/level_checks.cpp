@@ -7,6 +7,7 @@
 #include "game/overlays/overlays.h"
 #include "game/kit/sound.h"
 #include "game/kit/saved_game.h"
+#include "game/content_size.h"
 
 namespace game {
 namespace {
@@ -40,8 +41,8 @@ void LevelScene::countdownCheck() {
         if (tick.showDigit) {
             if (countdownImage_) countdownImage_->removeSelf();
             countdownImage_ = engine().newImage(view(), countdownImageFile(*tick.showDigit), kCountdownSize.x,
-                                                kCountdownSize.y, engine::kContentWidth * 0.5f,
-                                                engine::kContentHeight * 0.5f);
+                                                kCountdownSize.y, game::kContentWidth * 0.5f,
+                                                game::kContentHeight * 0.5f);
         }
         // Nothing can be dragged during a count-down. A piece held when it begins lets go
         // of the focus too, or every later touch (the pause button's included) would go to

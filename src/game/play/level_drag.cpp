@@ -1,6 +1,8 @@
 // Dragging the waiting piece (and carried field objects such as the bomb) and dropping it,
 // by release or by the auto-drop timer.
 #include "game/play/level_scene.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/focus_navigator.h"
 
 #include <any>
 
@@ -104,7 +106,7 @@ void LevelScene::drop(const PiecePtr& piece) {
     piece->isFocus = false;
     piece->view->onTouch = nullptr;
     offerNextPiece();
-    if (waiting_) engine().focus().handOver(piece->view.get(), waiting_->view.get());
+    if (waiting_) ctx_.ui.focus().handOver(piece->view.get(), waiting_->view.get());
     giveBody(piece);
     // A touched piece cleared it at touch-down already, but in the levels that keep it
     // until the drop.

@@ -7,6 +7,9 @@
 #include <cmath>
 
 #include "game/play/level_scene.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/alerts.h"
+#include "engine/ui/focus_navigator.h"
 
 namespace game {
 
@@ -45,7 +48,7 @@ std::vector<engine::DisplayObject*> LevelScene::fieldTargets() {
 bool LevelScene::acceptsFieldKeys() const {
     const LevelPhase now = phase();
     return (now == LevelPhase::playing || now == LevelPhase::counting) && !engine().scenes().isFading() &&
-           !engine().alerts().any();
+           !ctx_.ui.alerts().any();
 }
 
 bool LevelScene::isFieldTarget(engine::DisplayObject* object) {
@@ -65,7 +68,7 @@ bool LevelScene::onKey(const engine::KeyPress& key) {
         keyHold_ = {};
         return false;
     }
-    engine::FocusNavigator& focus = engine().focus();
+    engine::FocusNavigator& focus = ctx_.ui.focus();
     engine::DisplayObject* focused = focus.focused();
     const bool fieldFocused = focus.ringShown() && isFieldTarget(focused);
     if (auto arrow = arrowOf(key)) {
@@ -118,7 +121,7 @@ void LevelScene::keyDrag(engine::DisplayObject& target, engine::Vec2 step) {
         if (auto call = target.onTouch) call(touchAt(engine::TouchPhase::began, at, &target));
         if (input.focus() != &target) return;  // let go of at once by its own rule
         keyHold_ = {target.weak_from_this(), at};
-        engine().focus().focusOn(&target);
+        ctx_.ui.focus().focusOn(&target);
         return;
     }
     keyHold_.finger.x += step.x;

@@ -4,11 +4,12 @@
 
 #include "game/overlays/overlays.h"
 #include "game/kit/sound.h"
+#include "game/content_size.h"
 
 namespace game {
 namespace {
 
-constexpr engine::Vec2 kResumeStart{engine::kContentWidth * 0.5f, -425};
+constexpr engine::Vec2 kResumeStart{game::kContentWidth * 0.5f, -425};
 constexpr float kResumeSlide = 600;
 constexpr double kResumeSlideMs = 980;
 constexpr double kResumeSlideDelayMs = 20;
@@ -90,8 +91,8 @@ void LevelScene::freezePieces() {
 }
 
 void LevelScene::showPauseShade() {
-    pauseShade_ = engine().newRect(view(), engine::kContentWidth * 0.5f, engine::kContentHeight * 0.5f,
-                                   engine::kContentWidth, engine::kContentHeight, kPauseShadeFill);
+    pauseShade_ = engine().newRect(view(), game::kContentWidth * 0.5f, game::kContentHeight * 0.5f,
+                                   game::kContentWidth, game::kContentHeight, kPauseShadeFill);
     pauseShade_->alpha = 0;
     engine::TweenSpec fade;
     fade.alpha = 1.0f;

@@ -1,4 +1,5 @@
 #include "game/play/level_rules.h"
+#include "game/content_size.h"
 
 #include <cstdio>
 
@@ -51,7 +52,7 @@ int heightCounterPass(HeightCounter& counter, const PieceList& pieces) {
 
 float clampToScreenX(float x, float halfWidth) {
     if (x - halfWidth < 0) return halfWidth;
-    if (x + halfWidth > engine::kContentWidth) return engine::kContentWidth - halfWidth;
+    if (x + halfWidth > game::kContentWidth) return game::kContentWidth - halfWidth;
     return x;
 }
 

@@ -4,15 +4,19 @@
 
 #include <algorithm>
 
+#include "engine/base/random.h"
+#include "engine/render/renderer.h"
 #include "game/play/rules/timer_set.h"
 #include "game/play/shape_catalogue.h"
 #include "game/kit/sound.h"
 
+#include "game/content_size.h"
+
 namespace game {
 namespace {
 
-constexpr float kW = engine::kContentWidth;
-constexpr float kH = engine::kContentHeight;
+constexpr float kW = game::kContentWidth;
+constexpr float kH = game::kContentHeight;
 constexpr float kBaseHeight = 20;
 constexpr float kBaseOffsetFromBottom = 58;
 constexpr float kBaseFriction = 1.5f;

@@ -8,6 +8,7 @@
 
 #include "engine/base/geometry.h"
 #include "game/level_count.h"
+#include "game/content_size.h"
 
 namespace game {
 
@@ -59,7 +60,7 @@ struct LevelSpec {
     CollisionForm collision = CollisionForm::shared;
     bool specialObjectToPauseOverlay = false;  // handed to the pause overlay as its sixth argument
 
-    float bottomLineY() const { return engine::kContentHeight - bottomLineOffset; }
+    float bottomLineY() const { return game::kContentHeight - bottomLineOffset; }
     float targetLineY() const { return targetLineOffset; }
     std::string sceneName() const { return "balance_level" + std::to_string(number); }
 };

@@ -43,6 +43,7 @@
 #include "game/play/level_table.h"
 #include "game/play/piece.h"
 #include "game/kit/game_context.h"
+#include "engine/core/scope.h"
 
 namespace game {
 

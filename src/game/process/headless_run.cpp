@@ -11,6 +11,7 @@
 #include "engine/automation/interactive.h"
 #include "game/replay/replay_setup.h"
 #include "game/replay/session_recording.h"
+#include "game/app/command_line.h"
 
 namespace game {
 
@@ -44,7 +45,7 @@ std::optional<LoadedScript> loadScript(const std::string& source) {
     std::istringstream in(std::get_if<ScriptText>(&read)->text);
     std::optional<engine::ScriptError> error;
     LoadedScript loaded;
-    loaded.commands = engine::parseScript(in, error);
+    loaded.commands = engine::parseScript(in, error, recordingHeadCommands());
     if (!error) error = readRecordingHead(loaded.commands, loaded.head);
     for (const auto& c : loaded.commands) {
         if (error || loaded.head.present) break;
@@ -85,12 +86,12 @@ int runHeadless(const CommandLine& cl) {
         engine::Diagnostic() << "cannot write the recording " << cl.record->string();
         return 2;
     }
-    engine::ScriptPlayer player(app.engine(), script.commands);
+    engine::ScriptPlayer player(app.engine(), app.ui().alerts(), script.commands);
     player.supplyAnswersBeforeStart();
     app.start();
     std::optional<engine::ScriptError> error;
     if (cl.interactive) {
-        engine::runInteractive(app.engine(), std::cin, std::cout);
+        engine::runInteractive(app.engine(), app.ui().alerts(), std::cin, std::cout, recordingHeadCommands());
     } else {
         while (player.advance()) {
         }

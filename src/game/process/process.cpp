@@ -1,9 +1,12 @@
 #include "game/process/process.h"
+#include "game/app/command_line.h"
+#include "engine/platform/assets.h"
 
 #include <iostream>
 
 #include "engine/base/diagnostics.h"
 #include "game/app_name.h"
+#include "game/replay/recording_head.h"
 
 namespace game {
 
@@ -14,11 +17,11 @@ int runApplication(int argc, char** argv) {
         cl = parseCommandLine(argc, argv);
     } catch (const std::invalid_argument& e) {
         engine::Diagnostic() << e.what();
-        std::cerr << '\n' << usage();
+        std::cerr << '\n' << usage(recordingHeadCommands());
         return 2;
     }
     if (cl.help) {
-        std::cout << usage();
+        std::cout << usage(recordingHeadCommands());
         return 0;
     }
     if (cl.version) {

@@ -4,6 +4,7 @@
 
 #include "game/kit/link_settings.h"
 #include "game/app/scene_catalogue.h"
+#include "game/app/command_line.h"
 
 namespace game {
 

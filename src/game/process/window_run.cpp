@@ -10,6 +10,7 @@
 #include "game/replay/replay_setup.h"
 #include "game/replay/session_recording.h"
 #include "game/app_name.h"
+#include "game/content_size.h"
 
 namespace game {
 
@@ -37,7 +38,7 @@ std::filesystem::path windowIcon() {
 engine::GameWindowSpec windowSpec(const CommandLine& cl) {
     engine::GameWindowSpec spec;
     spec.title = kAppTitle;
-    spec.content = {engine::kContentWidth, engine::kContentHeight};
+    spec.content = kContentSize;
     spec.icon = windowIcon();
     spec.fullscreen = startsFullscreen(cl);
     spec.noDisplayHint = "--headless runs without one";
@@ -60,7 +61,7 @@ int playRecorded(Application& app, const CommandLine& cl) {
 }
 
 int playReplay(Application& app, const LoadedScript& script) {
-    engine::ScriptPlayer player(app.engine(), script.commands);
+    engine::ScriptPlayer player(app.engine(), app.ui().alerts(), script.commands);
     player.supplyAnswersBeforeStart();
     app.start();
     int code = app.run(&player);

@@ -2,6 +2,8 @@
 // for every strip, each opening the store page of one of the maker's games.
 #include "engine/core/engine.h"
 #include "game/promotion/promotion.h"
+#include "engine/base/random.h"
+#include "engine/scene/input.h"
 
 namespace game::anim {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "game/promotion/promotion.h"
+#include "engine/net/http.h"
 
 namespace game::commonFunctions {
 namespace {

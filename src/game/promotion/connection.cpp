@@ -4,11 +4,13 @@
 #include "game/promotion/store_and_mail.h"
 #include "game/promotion/store_rating.h"
 #include "game/kit/saved_game.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/alerts.h"
 
 namespace game {
 
 void showConnectionAlert(GameContext& ctx) {
-    ctx.engine.alerts().show("Connection Error!!", "There is a problem connecting to the internet.", {"OK"});
+    ctx.ui.alerts().show("Connection Error!!", "There is a problem connecting to the internet.", {"OK"});
 }
 
 void composeMail(GameContext& ctx, const std::string& subject, const std::string& htmlBody) {

@@ -6,6 +6,9 @@
 #include "game/promotion/promotion.h"
 #include "game/kit/user_secrets.h"
 #include "game/kit/saved_game.h"
+#include "engine/base/trace.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/alerts.h"
 
 namespace game {
 namespace {
@@ -70,7 +73,7 @@ void countLaunch(GameContext& ctx) {
 namespace anim {
 
 void checkoutApp(GameContext& ctx) {
-    ctx.engine.alerts().show("Tindlecote", "Check out some of our other FREE cool apps from Tindlecote!",
+    ctx.ui.alerts().show("Tindlecote", "Check out some of our other FREE cool apps from Tindlecote!",
                              {"Not Now", "Show Me!"},
                              [&ctx](int button) {
                                  if (button == 2) ctx.engine.device().openUrl(ctx.links.publisherPageUrl);

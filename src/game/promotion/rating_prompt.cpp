@@ -6,6 +6,8 @@
 #include "game/promotion/store_rating.h"
 #include "game/kit/sound.h"
 #include "game/kit/saved_game.h"
+#include "engine/base/timers.h"
+#include "game/content_size.h"
 
 namespace game::anim {
 namespace {
@@ -57,8 +59,8 @@ void rateUs(GameContext& ctx) {
 
     auto prompt = ctx.engine.newGroup(promotionLayer(ctx));
     prompt->name = kPromptName;
-    auto backdrop = ctx.engine.newImage(*prompt, "back.png", engine::kContentWidth, engine::kContentHeight,
-                                        engine::kContentWidth / 2, engine::kContentHeight / 2);
+    auto backdrop = ctx.engine.newImage(*prompt, "back.png", game::kContentWidth, game::kContentHeight,
+                                        game::kContentWidth / 2, game::kContentHeight / 2);
     // Nothing beneath the prompt can be used while it is open.
     backdrop->onTouch = [](const engine::TouchEvent&) { return true; };
     backdrop->onTap = [](const engine::TapEvent&) { return true; };

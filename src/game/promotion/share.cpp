@@ -2,6 +2,8 @@
 #include "engine/core/engine.h"
 #include "game/promotion/promotion.h"
 #include "game/promotion/social_client.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/alerts.h"
 
 namespace game::share {
 namespace {
@@ -48,7 +50,7 @@ void facebook(GameContext& ctx, const Options& options) {
             if (event.kind == SocialEvent::Kind::login) {
                 if (auto client = weakClient.lock()) client->request("me/feed", "POST", params);
             } else {
-                ctx.engine.alerts().show("Facebook Post", "Your message was successfully published on Facebook wall!",
+                ctx.ui.alerts().show("Facebook Post", "Your message was successfully published on Facebook wall!",
                                          {"OK"});
             }
         },

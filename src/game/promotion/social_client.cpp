@@ -6,6 +6,9 @@
 #include "game/kit/game_context.h"
 #include "game/kit/user_secrets.h"
 #include "engine/base/url.h"
+#include "engine/base/timers.h"
+#include "engine/base/trace.h"
+#include "engine/net/http.h"
 
 namespace game {
 namespace {

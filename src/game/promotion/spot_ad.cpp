@@ -7,6 +7,9 @@
 #include "game/promotion/spot_feed.h"
 #include "game/kit/navigation.h"
 #include "engine/base/url.h"
+#include "engine/core/scene.h"
+#include "engine/net/http.h"
+#include "engine/platform/storage.h"
 
 namespace game {
 namespace {

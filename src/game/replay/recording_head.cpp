@@ -115,7 +115,34 @@ std::optional<std::string> readHeadCommand(const engine::ScriptCommand& c, Recor
     return std::nullopt;
 }
 
+std::optional<std::string> checkSeed(const std::string& words) {
+    std::uint64_t seed = 0;
+    if (engine::parseUnsigned(words, seed)) return std::nullopt;
+    return "'seed' needs a whole number, not '" + words + "'";
+}
+
+engine::CommandShape headCommand(const char* name, const char* what, const char* help = "", bool endsRow = false) {
+    return {name, engine::ArgKind::text, 0, what, help, endsRow, engine::UsageGroup::head};
+}
+
 }  // namespace
+
+const engine::ScriptHead& recordingHeadCommands() {
+    static const engine::ScriptHead head = [] {
+        engine::ScriptHead commands = {
+            headCommand("version", "TEXT"),
+            headCommand("seed", "N"),
+            headCommand("scene", "NAME", "", true),
+            headCommand("settings", "JSON"),
+            headCommand("file", "NAME TEXT", "file NAME \"TEXT\" | file NAME base64 DATA"),
+            headCommand("record", "VALUES", "record V1 .. V10", true),
+            headCommand("connectivity", "wait|beside", "", true),
+        };
+        commands[1].checkWords = checkSeed;
+        return commands;
+    }();
+    return head;
+}
 
 std::vector<std::string> recordingHeadLines(const SessionStart& start) {
     std::vector<std::string> lines = {
@@ -141,7 +168,7 @@ std::vector<std::string> recordingHeadLines(const SessionStart& start) {
 std::optional<engine::ScriptError> readRecordingHead(const std::vector<engine::ScriptCommand>& commands,
                                                      RecordingHead& head) {
     for (const auto& c : commands) {
-        if (!engine::isHeadCommand(c.name)) break;
+        if (!c.head) break;
         head.present = true;
         if (auto reason = readHeadCommand(c, head)) return engine::ScriptError{c.line, *reason};
     }

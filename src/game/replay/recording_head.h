@@ -43,6 +43,9 @@ struct SessionStart {
     bool connectivityCheckWaits = true;
 };
 
+// The head's commands, as the script parser and the usage text take them.
+const engine::ScriptHead& recordingHeadCommands();
+
 // The head's lines for a session about to start: the saves as they are now.
 std::vector<std::string> recordingHeadLines(const SessionStart& start);
 

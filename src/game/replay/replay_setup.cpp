@@ -4,6 +4,7 @@
 
 #include "engine/base/diagnostics.h"
 #include "engine/platform/storage.h"
+#include "game/app/command_line.h"
 
 namespace game {
 

@@ -3,11 +3,12 @@
 #include "game/kit/link_settings.h"
 #include "game/kit/navigation.h"
 #include "game/replay/recording_head.h"
+#include "engine/platform/storage.h"
 
 namespace game {
 
 SessionRecording::~SessionRecording() {
-    if (!files_.empty()) app_.engine().setInputRecorder(nullptr);
+    if (!files_.empty()) app_.engine().setInputObserver(nullptr);
 }
 
 bool SessionRecording::addFile(const std::filesystem::path& file, std::size_t maxBytes) {
@@ -21,7 +22,7 @@ bool SessionRecording::addFile(const std::filesystem::path& file, std::size_t ma
     auto recorder = std::make_unique<engine::SessionRecorder>();
     if (!recorder->open(file, recordingHeadLines(start), maxBytes)) return false;
     files_.push_back(std::move(recorder));
-    if (files_.size() == 1) app_.engine().setInputRecorder(this);
+    if (files_.size() == 1) app_.engine().setInputObserver(this);
     return true;
 }
 
@@ -31,16 +32,20 @@ void SessionRecording::finish() {
     for (auto& file : files_) file->finish(app_.engine().stepCount(), digest);
 }
 
-void SessionRecording::delivered(std::uint64_t step, const std::string& line) {
-    for (auto& file : files_) file->delivered(step, line);
+void SessionRecording::onInput(std::uint64_t step, const engine::InputValue& input) {
+    for (auto& file : files_) file->onInput(step, input);
 }
 
-void SessionRecording::actedBetweenSteps(std::uint64_t stepsDone, const std::string& line) {
-    for (auto& file : files_) file->actedBetweenSteps(stepsDone, line);
+void SessionRecording::onInputBetweenSteps(std::uint64_t stepsDone, const engine::InputValue& input) {
+    for (auto& file : files_) file->onInputBetweenSteps(stepsDone, input);
 }
 
-void SessionRecording::answered(std::uint64_t step, const std::string& line) {
-    for (auto& file : files_) file->answered(step, line);
+void SessionRecording::onAnswer(std::uint64_t step, const engine::NetworkAnswer& answer) {
+    for (auto& file : files_) file->onAnswer(step, answer);
+}
+
+void SessionRecording::onAnswerBetweenSteps(std::uint64_t stepsDone, const engine::NetworkAnswer& answer) {
+    for (auto& file : files_) file->onAnswerBetweenSteps(stepsDone, answer);
 }
 
 std::filesystem::path rotateLastSession(const std::filesystem::path& dataDir) {

@@ -15,7 +15,7 @@ namespace game {
 inline constexpr const char* kLastSessionFile = "last-session.replay";
 inline constexpr const char* kPreviousSessionFile = "previous-session.replay";
 
-class SessionRecording : public engine::InputRecorder {
+class SessionRecording : public engine::InputObserver {
 public:
     explicit SessionRecording(Application& app) : app_(app) {}
     ~SessionRecording() override;
@@ -26,9 +26,10 @@ public:
     // Writes the digest of the final state and closes every file.
     void finish();
 
-    void delivered(std::uint64_t step, const std::string& line) override;
-    void actedBetweenSteps(std::uint64_t stepsDone, const std::string& line) override;
-    void answered(std::uint64_t step, const std::string& line) override;
+    void onInput(std::uint64_t step, const engine::InputValue& input) override;
+    void onInputBetweenSteps(std::uint64_t stepsDone, const engine::InputValue& input) override;
+    void onAnswer(std::uint64_t step, const engine::NetworkAnswer& answer) override;
+    void onAnswerBetweenSteps(std::uint64_t stepsDone, const engine::NetworkAnswer& answer) override;
 
 private:
     Application& app_;

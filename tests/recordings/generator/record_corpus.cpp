@@ -67,7 +67,7 @@ std::string levelScene(int level) { return "balance_level" + std::to_string(leve
 
 bool onScreen(const nlohmann::json& object) {
     const float x = object["x"].get<float>(), y = object["y"].get<float>();
-    return x >= 0 && x <= engine::kContentWidth && y >= 0 && y <= engine::kContentHeight;
+    return x >= 0 && x <= game::kContentWidth && y >= 0 && y <= game::kContentHeight;
 }
 
 // The first visible object showing `image` whose middle is on the screen (a page of help

@@ -2,6 +2,8 @@
 
 #include "game/play/rules/field_object.h"
 #include "game/play/rules/rule_decisions.h"
+#include "game/content_size.h"
+#include "engine/scene/input.h"
 
 namespace game {
 
@@ -29,7 +31,7 @@ void BombRule::spawn(LevelPlay& play) {
     rules::FieldObjectSpec desc;
     desc.file = "fireObject.png";
     desc.size = kBombSize;
-    desc.position = {engine::kContentWidth * 0.5f, kStartY};
+    desc.position = {game::kContentWidth * 0.5f, kStartY};
     desc.myName = "fireObject";
     desc.bodyType = engine::BodyType::dynamicBody;
     desc.outline = rules::rectangleOutline(kBombSize);

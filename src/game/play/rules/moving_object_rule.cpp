@@ -5,13 +5,14 @@
 #include "game/play/rules/field_object.h"
 #include "game/play/rules/rule_decisions.h"
 #include "game/play/rules/timer_set.h"
+#include "game/content_size.h"
 
 namespace game {
 namespace {
 
 constexpr engine::Vec2 kBlockSize{57, 39};
 const std::vector<engine::Vec2> kBlockOutline = {{-28, -17}, {28.5f, -17.5f}, {27.5f, 18.5f}, {-27.5f, 18.5f}};
-constexpr float kCentreX = engine::kContentWidth * 0.5f;
+constexpr float kCentreX = game::kContentWidth * 0.5f;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "game/play/level_rules.h"
 #include "game/play/special_rule.h"
+#include "engine/scene/transitions.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include "game/play/rules/field_object.h"
 #include "game/play/rules/rule_decisions.h"
 #include "game/play/rules/timer_set.h"
+#include "game/content_size.h"
 
 namespace game {
 namespace {
@@ -33,7 +34,7 @@ const BarShape& barShapeFor(int level) {
     return barShapes()[1];
 }
 
-constexpr float kBarX = engine::kContentWidth * 0.5f;
+constexpr float kBarX = game::kContentWidth * 0.5f;
 
 }  // namespace
 

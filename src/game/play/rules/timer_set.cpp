@@ -13,7 +13,7 @@ void cancelTimer(engine::Timers& timers, engine::TimerId& id) {
 
 engine::TimerId TimerSet::start(engine::Scope& scope, double delayMs, engine::TimerCallback callback,
                                 int iterations) {
-    forgetFinished(scope.engine().timers());
+    forgetFinished(scope.services().timers());
     engine::TimerId id = scope.timer(delayMs, std::move(callback), iterations);
     if (id != engine::kNoTimer) ids_.push_back(id);
     return id;
