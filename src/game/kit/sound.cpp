@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/diagnostics.h"
 #include "engine/platform/assets.h"
 #include "game/kit/saved_game.h"

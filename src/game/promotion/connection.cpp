@@ -1,5 +1,7 @@
 // The connection alert and the network-gated device services built on it.
 #include "engine/core/engine.h"
+
+#include <nlohmann/json.hpp>
 #include "game/promotion/promotion.h"
 #include "game/promotion/store_and_mail.h"
 #include "game/promotion/store_rating.h"

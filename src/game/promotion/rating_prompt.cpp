@@ -1,4 +1,6 @@
 // The rating prompt: a modal group above the whole screen until the player answers.
+#include <nlohmann/json.hpp>
+
 #include "engine/ui/button.h"
 #include "engine/core/engine.h"
 #include "game/promotion/promotion.h"

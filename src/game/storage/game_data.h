@@ -3,7 +3,7 @@
 // "gameData.txt". Each JSON file is one value read and written whole.
 #include <optional>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace game {
 
