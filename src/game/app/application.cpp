@@ -9,6 +9,7 @@
 #include "game/kit/navigation.h"
 #include <nlohmann/json.hpp>
 #include "game/content_size.h"
+#include "engine/platform/device.h"
 #include "engine/desktop/window_loop.h"
 #include "engine/net/http.h"
 #include "engine/platform/assets.h"

@@ -1,6 +1,7 @@
 #include "game/process/stop_signals.h"
 
 #include <csignal>
+#include <utility>
 
 namespace game {
 
@@ -23,8 +24,11 @@ void catchStopSignals() {
     struct sigaction action = {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previousInterrupt);
-    sigaction(SIGTERM, &action, &previousTerminate);
+    for (auto [signal, previous] : {std::pair{SIGINT, &previousInterrupt}, std::pair{SIGTERM, &previousTerminate}}) {
+        sigaction(signal, nullptr, previous);
+        if (previous->sa_handler == SIG_IGN && !(previous->sa_flags & SA_SIGINFO)) continue;  // started ignoring it
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 int caughtStopSignal() { return caught; }
