@@ -46,6 +46,40 @@ TEST(ScriptParser, ReadsEveryCommandWithCommentsAndBlankLines) {
     EXPECT_EQ(commands[12].name, "quit");
 }
 
+// A replay's end is checked when a digest follows its last command that acts on the game.
+TEST(ScriptEnd, IsCheckedOnlyByADigestAfterTheLastInput) {
+    const std::string digest = "digest sha256 " + std::string(64, '0') + "\n";
+    struct Case {
+        std::string text;
+        bool checked;
+    };
+    const std::vector<Case> cases = {
+        {"wait 100\ntap 1 2\n" + digest, true},
+        {"wait 100\n" + digest + "state -\nshot out.png\n", true},  // only writes what the game shows
+        {"wait 100\n" + digest + "wait 100\n", false},               // a digest in the middle
+        {"wait 100\n" + digest + "queue key Return\n", false},
+        {"wait 100\ntap 1 2\n", false},                               // none at all
+        {"wait 100\nquit\n" + digest, false},                         // never reached
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        std::optional<engine::ScriptError> error;
+        auto commands = parse(c.text, error);
+        ASSERT_FALSE(error) << c.text;
+        EXPECT_EQ(engine::scriptEndsChecked(commands), c.checked) << c.text;
+    }
+}
+
+TEST(ScriptParser, AHashStartsACommentOnlyOutsideQuotes) {
+    std::optional<engine::ScriptError> error;
+    auto commands = parse("shot \"a#b\".png # a comment\nstate x.json#c\nkey Escape#\n", error);
+    ASSERT_FALSE(error) << error->line << ": " << error->reason;
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].path, "\"a#b\".png");
+    EXPECT_EQ(commands[1].path, "x.json");
+    EXPECT_EQ(commands[2].word, "Escape");
+}
+
 TEST(ScriptParser, FirstBadLineIsReportedWithItsNumberAndReason) {
     struct Case {
         std::string script;

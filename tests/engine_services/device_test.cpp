@@ -113,6 +113,24 @@ TEST_F(DeviceWindowTest, AddressesReachTheOpenerAsOneArgumentAndAreTraced) {
     EXPECT_EQ(trace.events().size(), 1u);
 }
 
+// A replay sends nothing out: every address is traced as before, and none reaches the
+// opener (a device that opens, made after it, shows the opener works).
+TEST_F(DeviceWindowTest, AfterOpenNothingAddressesAreTracedAndNeverOpened) {
+    engine::Trace trace;
+    Device replaying(false, trace);
+    replaying.openNothing();
+    EXPECT_TRUE(replaying.openUrl("https://elsewhere.example.org/share"));
+    EXPECT_TRUE(replaying.openUntraced("mailto:?subject=Hi"));
+    EXPECT_FALSE(replaying.openUrl("file:///etc/passwd"));
+    EXPECT_EQ(trace.eventsNamed("url").size(), 1u);
+    engine::Trace otherTrace;
+    Device opening(false, otherTrace);
+    ASSERT_TRUE(opening.openUrl("https://example.org/"));
+    ASSERT_EQ(openedLines(1).size(), 1u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(openedLines(1), (std::vector<std::string>{"1|https://example.org/"}));
+}
+
 TEST_F(DeviceWindowTest, MissingOpenerIsNotAnError) {
     setenv("PATH", (dir.path() / "empty").string().c_str(), 1);
     engine::Trace trace;

@@ -8,7 +8,10 @@
 
 #include <nlohmann/json.hpp>
 #include <fstream>
+#include <sstream>
 
+#include "engine/automation/interactive.h"
+#include "engine/base/bounded_read.h"
 #include "harness/headless_game.h"
 #include "replay/live_game.h"
 
@@ -101,6 +104,44 @@ TEST_F(LiveMode, QuitEndsTheSessionAndLaterLinesAreNotRead) {
     EXPECT_EQ(game.send("quit"), R"({"ok":true})");
     EXPECT_EQ(game.send("wait 100"), "");  // no answer: the game has ended
     EXPECT_EQ(game.closeAndWait(), 0);
+}
+
+// The answers of a whole live session fed at once, one a line.
+std::vector<std::string> answerLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(LiveMode, ALineOverTheScriptLimitGetsOneShortErrorAndIsSkipped) {
+    const std::string overlong = "wait " + std::string(engine::kScriptFileLimit + 10, '1');
+    harness::ProcessResult r =
+        harness::runBrimble(args({"--headless", "--interactive"}), "wait 100\n" + overlong + "\nwait 100\nstate -\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> answers = answerLines(r.out);
+    ASSERT_EQ(answers.size(), 4u) << r.out.substr(0, 300);
+    EXPECT_EQ(answers[0], R"({"ok":true})");
+    EXPECT_LT(answers[1].size(), 200u) << "the line is echoed back";
+    EXPECT_NE(answers[1].find("line 2 is longer than the limit"), std::string::npos) << answers[1].substr(0, 300);
+    EXPECT_EQ(answers[2], R"({"ok":true})");
+    EXPECT_EQ(nlohmann::json::parse(answers[3])["timeMs"].get<double>(), 200);  // the long wait never ran
+}
+
+TEST_F(LiveMode, TheQueueOfInputsIsBoundedUntilAStepDeliversThem) {
+    std::string input;
+    for (std::size_t i = 0; i < engine::kLiveQueueLimit + 2; ++i) input += "queue key Tab\n";
+    input += "wait 20\nqueue key Tab\n";
+    harness::ProcessResult r = harness::runBrimble(args({"--headless", "--interactive"}), input);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> answers = answerLines(r.out);
+    ASSERT_EQ(answers.size(), engine::kLiveQueueLimit + 4);
+    EXPECT_EQ(answers[engine::kLiveQueueLimit - 1], R"({"ok":true})");
+    for (std::size_t i : {engine::kLiveQueueLimit, engine::kLiveQueueLimit + 1}) {
+        EXPECT_NE(answers[i].find("the queue holds 1024 inputs already"), std::string::npos) << answers[i];
+    }
+    EXPECT_EQ(answers[engine::kLiveQueueLimit + 2], R"({"ok":true})");  // the wait
+    EXPECT_EQ(answers.back(), R"({"ok":true})");                        // a step emptied the queue
 }
 
 TEST(LiveModeOptions, WantsHeadlessAndNoScript) {

@@ -82,10 +82,10 @@ protected:
     }
 
     harness::ProcessResult replay(const fs::path& recording) const {
-        std::ofstream(file("replay.txt")) << readFile(recording) << "state " << file("state-replayed.json").string()
-                                          << "\n";
+        // A replay writes its state only into the --output-dir it is given.
+        std::ofstream(file("replay.txt")) << readFile(recording) << "state state-replayed.json\n";
         return runBrimble({"--headless", "--script", file("replay.txt").string(), "--trace",
-                           file("trace-replayed.jsonl").string()});
+                           file("trace-replayed.jsonl").string(), "--output-dir", temp_.path().string()});
     }
 
     std::string answerLine(int order) const {
@@ -180,13 +180,13 @@ TEST_F(NetworkReplay, AnAnswerComesAtItsRecordedStepWhenTheCheckRanBesidePlay) {
         if (line.rfind("answer ", 0) == 0 || line.rfind("wait ", 0) == 0 || line.rfind("digest ", 0) == 0) break;
         out << (line == "connectivity wait" ? "connectivity beside" : line) << '\n';
     }
-    out << "wait 500\nstate " << file("state-before.json").string() << "\n"
+    out << "wait 500\nstate state-before.json\n"
         << answerLine(1) << "\nwait 100\n" << answerLine(2) << "\nwait 100\n" << answerLine(3) << "\nwait 1000\n";
     out.close();
     harness::ProcessResult r = runBrimble({"--headless", "--script", file("beside.replay").string(), "--trace",
                                            file("trace-beside.jsonl").string(), "--record",
-                                           file("again.replay").string()});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+                                           file("again.replay").string(), "--output-dir", temp_.path().string()});
+    ASSERT_EQ(r.exitCode, 5) << r.err;  // made by hand, without a digest: not checked
     const nlohmann::json before = nlohmann::json::parse(readFile(file("state-before.json")));
     EXPECT_TRUE(before["session"]["internet"].is_null());  // the check is still out
     std::vector<double> asked;

@@ -51,6 +51,18 @@ TEST(RecordingHead, ReadsEveryLineBackExactly) {
     EXPECT_EQ(head.connectivityCheckWaits, false);
 }
 
+// The game's own settings and saves may hold '#' (an address's fragment): inside a head
+// line's JSON or quoted text it is data; after the text it still starts a comment.
+TEST(RecordingHead, AHashInsideQuotesIsDataNotAComment) {
+    game::RecordingHead head;
+    auto error = readHead("settings {\"publisherPageUrl\":\"https://example.com/#games\"} # the links\n"
+                          "file gameData.txt \"{\\\"name\\\":\\\"#1 \\\\\\\" #\\\"}\"\n",
+                          head);
+    ASSERT_FALSE(error) << error->line << ": " << error->reason;
+    EXPECT_EQ(head.settingsJson, "{\"publisherPageUrl\":\"https://example.com/#games\"}");
+    EXPECT_EQ(head.files.at("gameData.txt"), "{\"name\":\"#1 \\\" #\"}");
+}
+
 TEST(RecordingHead, AScriptWithoutOneIsNoReplay) {
     game::RecordingHead head;
     EXPECT_FALSE(readHead("wait 100\ntap 1 2\n", head));
@@ -123,6 +135,30 @@ TEST(LaySaves, MakesTheDirectoryExactlyTheCopy) {
     game::LevelRecords records(dir / "data.db");
     EXPECT_EQ(records.rows(), head.records);
     EXPECT_EQ(records.starsOfLevel(1), 2);
+}
+
+// A copy that cannot be laid whole (two record rows of one level) leaves every save of the
+// directory as it was, and nothing of the attempt beside them.
+TEST(LaySaves, ACopyThatCannotBeLaidLeavesTheSavesAsTheyWere) {
+    harness::TempDir temp;
+    const auto dir = temp.path() / "data";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "gameData.txt") << "{\"gamePlayed\":40}";
+    std::ofstream(dir / "levelInfo.txt") << "[{\"level\":9}]";
+    const game::LevelRecordRow players = {1, 1, 1, 0, 10, 20, 30, 30, 0, 2};
+    ASSERT_TRUE(game::LevelRecords(dir / "data.db").replaceRows({players}));
+    const std::string recordsBefore = harness::readFile(dir / "data.db");
+    const std::vector<std::string> namesBefore = harness::namesIn(dir);
+    game::RecordingHead head;
+    head.files["gameData.txt"] = "{\"soundMute\":0}";
+    head.records = {{1, 1, 1, 0, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0, 0, 0, 0, 0}};
+    std::string why;
+    EXPECT_FALSE(game::laySaves(head, dir, why));
+    EXPECT_NE(why.find("level records"), std::string::npos) << why;
+    EXPECT_EQ(harness::namesIn(dir), namesBefore);
+    EXPECT_EQ(harness::readFile(dir / "gameData.txt"), "{\"gamePlayed\":40}");
+    EXPECT_EQ(harness::readFile(dir / "levelInfo.txt"), "[{\"level\":9}]");
+    EXPECT_EQ(harness::readFile(dir / "data.db"), recordsBefore);
 }
 
 TEST(LaySaves, ASymlinkInASavesPlaceIsReplacedNotWrittenThrough) {

@@ -43,11 +43,12 @@ protected:
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
 
-    // Replays `recording` headless with its final state appended; the process result.
+    // Replays `recording` headless with its final state appended (written into the
+    // --output-dir the replay is given); the process result.
     harness::ProcessResult replay(const fs::path& recording, const std::vector<std::string>& more = {}) {
-        writeText(path("replay.txt"), readFile(recording) + "state " + path("state-replayed.json").string() + "\n");
+        writeText(path("replay.txt"), readFile(recording) + "state state-replayed.json\n");
         std::vector<std::string> args{"--headless", "--script", path("replay.txt").string(), "--trace",
-                                      path("trace-replayed.jsonl").string()};
+                                      path("trace-replayed.jsonl").string(), "--output-dir", temp_.path().string()};
         args.insert(args.end(), more.begin(), more.end());
         return runBrimble(args, "", env_);
     }

@@ -154,8 +154,10 @@ expect_recording_lines() {
 #   $1: the brimble binary   $2: the recording   $3: the work directory   $4: the state file
 replay_headless() {
   local binary=$1 recording=$2 work=$3 final=$4 status=0
-  { cat "$recording"; echo "state $final"; } >"$work/check.replay"
-  "$binary" --headless --script "$work/check.replay" --temp-dir "$work/tmp" 2>"$work/replay.err" || status=$?
+  # A replay writes its files only into the --output-dir it is given.
+  { cat "$recording"; echo "state $(basename "$final")"; } >"$work/check.replay"
+  "$binary" --headless --script "$work/check.replay" --temp-dir "$work/tmp" --output-dir "$(dirname "$final")" \
+    2>"$work/replay.err" || status=$?
   if [ "$status" != 0 ]; then
     echo "FAIL: the replay exited $status"
     cat "$work/replay.err"

@@ -2,13 +2,18 @@
 // The live mode: script commands read one line at a time as they arrive, each carried out
 // at once and answered with exactly one JSON line: {"ok":true}, {"ok":false,"error":"..."},
 // or for `state -` the state dump itself. `quit` or the end of the input ends it; a bad
-// line is answered with its error and the session goes on.
+// line is answered with its error and the session goes on. A line longer than the
+// script's size limit is skipped with one short error (it is never held whole), and at
+// most kLiveQueueLimit inputs wait in the queue for a step.
+#include <cstddef>
 #include <istream>
 #include <ostream>
 
 #include "engine/automation/script_grammar.h"
 
 namespace engine {
+
+inline constexpr std::size_t kLiveQueueLimit = 1024;
 
 class Alerts;
 class Engine;

@@ -149,7 +149,7 @@ void SessionRecorder::write(const std::string& line) {
     if (stopped_ || !out_.is_open()) return;
     if (written_ + line.size() + 1 > maxBytes_) {
         stopped_ = true;
-        out_ << "# the recording stopped here: it reached its limit of " << maxBytes_
+        out_ << kStoppedAtLimitLine << ": it reached its limit of " << maxBytes_
              << " bytes, so it has no digest\n";
         out_.flush();
         return;

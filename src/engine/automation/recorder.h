@@ -30,6 +30,10 @@ const char* windowEventScriptLine(WindowEvent event);
 // many steps ("wait 50" for 3 steps, "wait 16.667" for 1).
 std::string waitScriptLine(std::uint64_t steps);
 
+// How the line starts that a recording ends with when it stopped at its size limit (a
+// comment: it has no digest).
+inline constexpr const char* kStoppedAtLimitLine = "# the recording stopped here";
+
 // Writes a recording to a file as the session runs, each line as it is known (a crash
 // keeps all but the last step's inputs), and stops past `maxBytes` with a line saying so.
 // It hears the engine's inputs and network answers as their script lines.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -54,6 +55,23 @@ std::string trim(const std::string& s) {
     if (begin == std::string::npos) return "";
     auto end = s.find_last_not_of(" \t\r\n");
     return s.substr(begin, end - begin + 1);
+}
+
+// The line without its comment: a '#' starts one, but not inside double quotes (a head's
+// JSON, a save's text), where it is data ("https://example.com/#games").
+std::string withoutComment(const std::string& text) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted && c == '\\') {
+            ++i;  // an escaped character, a quote among them
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == '#' && !quoted) {
+            return text.substr(0, i);
+        }
+    }
+    return text;
 }
 
 std::optional<std::string> checkText(const ScriptCommand& command, const CommandShape& shape,
@@ -182,12 +200,16 @@ void post(Engine& engine, const ScriptCommand& c) {
     }
 }
 
+// A command that only writes what the game shows (a state dump, a screenshot): it changes
+// nothing of the game.
+bool writesOnly(const ScriptCommand& c) { return c.name == "state" || c.name == "shot"; }
+
 }  // namespace
 
 std::optional<ScriptCommand> parseScriptLine(const std::string& text, int lineNumber,
                                              std::optional<ScriptError>& error, const ScriptHead& head) {
     error.reset();
-    std::string line = trim(text.substr(0, text.find('#')));
+    std::string line = trim(withoutComment(text));
     if (line.empty()) return std::nullopt;
     ScriptCommand command;
     command.line = lineNumber;
@@ -304,6 +326,10 @@ std::optional<ScriptError> ScriptPlayer::actAtOnce(const ScriptCommand& c) {
     } else if (c.name == "shot") {
         engine_.render();
         if (!engine_.renderer().savePng(c.path)) return ScriptError{c.line, "cannot write " + c.path};
+    } else if (c.name == "state" && c.path == kStandardOutput) {
+        std::cout << stateDumpText(engine_);
+        std::cout.flush();
+        if (!std::cout) return ScriptError{c.line, "cannot write the state to standard output"};
     } else if (c.name == "state") {
         std::ofstream out(c.path, std::ios::out | std::ios::trunc);
         if (out) out << stateDumpText(engine_);
@@ -318,6 +344,19 @@ std::optional<ScriptError> ScriptPlayer::actAtOnce(const ScriptCommand& c) {
         }
     }
     return std::nullopt;  // head commands: the game's start-up has read them
+}
+
+bool scriptEndsChecked(const std::vector<ScriptCommand>& commands) {
+    bool checked = false;
+    for (const ScriptCommand& c : commands) {
+        if (c.name == "quit") break;
+        if (c.name == "digest") {
+            checked = true;
+        } else if (!c.head && !writesOnly(c)) {
+            checked = false;
+        }
+    }
+    return checked;
 }
 
 std::optional<ScriptError> runScript(Engine& engine, Alerts& alerts, const std::vector<ScriptCommand>& commands) {

@@ -1,9 +1,10 @@
 #pragma once
-// The script language of the headless mode: one command a line, '#' starts a comment;
-// coordinates are content units.
+// The script language of the headless mode: one command a line, '#' starts a comment
+// (outside double quotes: inside them it is data); coordinates are content units.
 //   wait MS | tap X Y | down X Y | move X Y | up X Y | cancel X Y | drag X1 Y1 X2 Y2 MS
 //   key NAME | pad BUTTON | stick X Y | alert N | suspend | resume | minimize | restore
 //   unfocus | focus | exit | shot FILE.png | state FILE.json | quit
+//   state -          the state dump to standard output
 //   queue INPUT      posts the input without a step of its own: the next step delivers it
 //                    with whatever comes next (a recording's inputs that shared a step)
 //   digest sha256 HEX   the final state's digest: a different one stops the script (diverged)
@@ -41,6 +42,9 @@ struct ScriptError {
     std::string reason;
     bool diverged = false;  // a digest that does not match: the game went another way
 };
+
+// `state -`: the dump goes to standard output.
+inline constexpr const char* kStandardOutput = "-";
 
 // Why `answer` fails in a script that is no recording.
 inline constexpr const char* kAnswerOutsideReplay =
@@ -86,6 +90,11 @@ private:
     std::optional<ScriptError> error_;
     bool ended_ = false;
 };
+
+// Whether the script's end is checked: before any `quit`, a `digest` comes after every
+// command that acts on the game (only `state` and `shot` may follow it). A replay that is
+// not checked says so.
+bool scriptEndsChecked(const std::vector<ScriptCommand>& commands);
 
 // Runs commands on the engine; returns the error of the first command that fails (an
 // alert to press that is not there, a file that cannot be written, a digest that differs).

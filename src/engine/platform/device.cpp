@@ -61,7 +61,7 @@ const char* toString(WindowEvent event) {
     return "unknown";
 }
 
-Device::Device(bool headless, Trace& trace) : headless_(headless), trace_(trace) {}
+Device::Device(bool headless, Trace& trace) : opens_(!headless), trace_(trace) {}
 
 bool Device::openUrl(const std::string& url) {
     if (!mayOpen(url)) return false;
@@ -76,10 +76,10 @@ bool Device::openUntraced(const std::string& url) {
     return true;
 }
 
-// Window mode only: hands the address to the desktop's opener, never through a shell. A
+// Window mode only, and not in a replay: hands the address to the desktop's opener, never through a shell. A
 // desktop without xdg-open simply opens nothing.
 void Device::launch(const std::string& url) {
-    if (headless_) return;
+    if (!opens_) return;
     std::string program = "xdg-open";
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};

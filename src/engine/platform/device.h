@@ -1,7 +1,7 @@
 #pragma once
 // Services of the device outside the game: opening an address (a web page, a mail to
-// compose) with the desktop's opener, and the application events. Headless, an address is
-// recorded in the trace and never leaves the process.
+// compose) with the desktop's opener, and the application events. Headless, and in a
+// replay, an address is recorded in the trace and never leaves the process.
 #include <string>
 
 namespace engine {
@@ -28,9 +28,12 @@ public:
     // The same without the "url" trace line, for a service that traces the request in its
     // own words (a store page, a mail).
     bool openUntraced(const std::string& url);
+    // From now on addresses are only traced, never handed to the desktop, as headless (a
+    // replay sends nothing out: no browser, store, mail composer or social network).
+    void openNothing() { opens_ = false; }
 
 private:
-    bool headless_;
+    bool opens_;
     Trace& trace_;
     void launch(const std::string& url);
 };

@@ -9,6 +9,7 @@
 #include "game/kit/navigation.h"
 #include <nlohmann/json.hpp>
 #include "game/content_size.h"
+#include "engine/platform/device.h"
 #include "engine/desktop/window_loop.h"
 #include "engine/net/http.h"
 #include "engine/platform/assets.h"
@@ -53,7 +54,10 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     ui_ = std::make_unique<engine::Ui>(*engine_);
     ctx_ = std::make_unique<GameContext>(*engine_, *ui_);
     ctx_->links = std::move(*links);
-    if (options_.networkFromRecording) engine_->http().replayFromRecording();
+    if (options_.networkFromRecording) {  // a replay sends nothing out
+        engine_->http().replayFromRecording();
+        engine_->device().openNothing();
+    }
     if (options_.connectivityCheckWaits) ctx_->connectivityCheckWaits = *options_.connectivityCheckWaits;
     engine_->setStateProvider([this](nlohmann::json& state) { state["session"] = sessionState(); });
 }

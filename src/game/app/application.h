@@ -31,8 +31,9 @@ struct ApplicationOptions {
     std::optional<std::uint64_t> seed;    // unset: from the wall clock
     float scale = 1;                      // headless output pixels per content unit
     SDL_Window* window = nullptr;         // window mode: where to draw
-    // A replay: the network's answers come from the recording, and its connectivity check
-    // waits (or not) as the recorded one did; unset: as this mode does.
+    // A replay: the network's answers come from the recording, no address is opened (only
+    // traced), and its connectivity check waits (or not) as the recorded one did; unset:
+    // as this mode does.
     bool networkFromRecording = false;
     std::optional<bool> connectivityCheckWaits;
 };

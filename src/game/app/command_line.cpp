@@ -11,6 +11,7 @@ std::string usage(const engine::ScriptHead& recordingHead) {
     return "usage: brimble [--headless] [--script FILE|-] [--scene NAME] [--data-dir DIR] [--temp-dir DIR]\n"
            "               [--settings FILE] [--seed N] [--trace FILE] [--scale F] [--fullscreen|--windowed]\n"
            "               [--version] [--help] [--record FILE] [--replay FILE] [--interactive]\n"
+           "               [--output-dir DIR] [--replace-own-saves]\n"
            "\n"
            "  --headless       no window and no audio device; runs the script on a virtual clock\n"
            "  --script FILE|-  the script to run (- reads standard input); needs --headless\n"
@@ -28,6 +29,10 @@ std::string usage(const engine::ScriptHead& recordingHead) {
            "  --replay FILE    play a recording in the window in real time; Escape stops it\n"
            "                   (the window always records into DATA-DIR/last-session.replay)\n"
            "  --interactive    headless: one command a line from standard input, one JSON answer a line\n"
+           "  --output-dir DIR where a replay's 'state NAME' and 'shot NAME' write (a plain file name each;\n"
+           "                   without it a replay writes only 'state -', to standard output)\n"
+           "  --replace-own-saves  a replay with --data-dir may lay its saves over the player's own\n"
+           "                   data directory (refused without it)\n"
            "\n" +
            engine::scriptUsageText(recordingHead) +
            "Live mode (--interactive): every line gets one JSON line, {\"ok\":true} or\n"
@@ -35,7 +40,8 @@ std::string usage(const engine::ScriptHead& recordingHead) {
            "\n"
            "Exit codes: 0 done, 1 no window or another failure, 2 bad command line, settings, scene or\n"
            "script (\"LINE: reason\" on stderr), 3 missing asset, 4 a replay that diverged from its\n"
-           "recording (its final state's digest differs, or the game made other network requests).\n";
+           "recording (its final state's digest differs, or the game made other network requests),\n"
+           "5 a replay that ran to its end unchecked (no digest after its last input).\n";
 }
 
 
@@ -74,6 +80,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
             cl.record = value(i, arg);
         } else if (arg == "--replay") {
             cl.replay = value(i, arg);
+        } else if (arg == "--output-dir") {
+            cl.outputDir = value(i, arg);
+        } else if (arg == "--replace-own-saves") {
+            cl.replaceOwnSaves = true;
         } else if (arg == "--interactive") {
             cl.interactive = true;
         } else if (arg == "--trace") {

@@ -4,6 +4,7 @@
 //   brimble [--headless] [--script FILE|-] [--scene NAME] [--data-dir DIR] [--temp-dir DIR]
 //           [--settings FILE] [--seed N] [--trace FILE] [--scale F] [--fullscreen|--windowed]
 //           [--version] [--help] [--record FILE] [--replay FILE] [--interactive]
+//           [--output-dir DIR] [--replace-own-saves]
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -27,6 +28,8 @@ struct CommandLine {
     std::optional<std::filesystem::path> record;  // record the session into this file
     std::optional<std::string> replay;            // window: play this recording in real time
     bool interactive = false;                     // headless: commands from standard input
+    std::optional<std::filesystem::path> outputDir;  // where a replay's `state` and `shot` write
+    bool replaceOwnSaves = false;  // a replay may lay its saves over the player's own data directory
 };
 
 // Throws std::invalid_argument with a message for a bad command line.

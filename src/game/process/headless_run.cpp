@@ -9,6 +9,9 @@
 #include "engine/base/bounded_read.h"
 #include "engine/base/diagnostics.h"
 #include "engine/automation/interactive.h"
+#include "engine/automation/recorder.h"
+#include "game/process/stop_signals.h"
+#include "game/replay/replay_outputs.h"
 #include "game/replay/replay_setup.h"
 #include "game/replay/session_recording.h"
 #include "game/app/command_line.h"
@@ -33,20 +36,32 @@ std::variant<ScriptText, std::string> readScript(const std::string& source) {
     return ScriptText{*read.text, name};
 }
 
+// The recorder's line that says the recording stopped at its size limit ends the text.
+bool endsStoppedAtLimit(const std::string& text) {
+    const auto end = text.find_last_not_of(" \t\r\n");
+    if (end == std::string::npos) return false;
+    const auto newline = text.rfind('\n', end);
+    const std::size_t start = newline == std::string::npos ? 0 : newline + 1;
+    const std::string last = text.substr(start, end + 1 - start);
+    return last.rfind(engine::kStoppedAtLimitLine, 0) == 0;
+}
+
 }  // namespace
 
-std::optional<LoadedScript> loadScript(const std::string& source) {
+std::optional<LoadedScript> loadScript(const std::string& source, const std::optional<std::filesystem::path>& outputDir) {
     // The whole script is checked before anything runs: a typo on line 40 costs no game.
     auto read = readScript(source);
     if (const auto* reason = std::get_if<std::string>(&read)) {
         engine::Diagnostic() << "cannot read the script: " << *reason;
         return std::nullopt;
     }
-    std::istringstream in(std::get_if<ScriptText>(&read)->text);
+    const std::string& text = std::get_if<ScriptText>(&read)->text;
+    std::istringstream in(text);
     std::optional<engine::ScriptError> error;
     LoadedScript loaded;
     loaded.commands = engine::parseScript(in, error, recordingHeadCommands());
     if (!error) error = readRecordingHead(loaded.commands, loaded.head);
+    if (!error && loaded.head.present) error = confineReplayOutputs(loaded.commands, outputDir);
     for (const auto& c : loaded.commands) {
         if (error || loaded.head.present) break;
         if (c.name == "answer") {
@@ -57,6 +72,8 @@ std::optional<LoadedScript> loadScript(const std::string& source) {
         std::cerr << error->line << ": " << error->reason << '\n';
         return std::nullopt;
     }
+    loaded.endsChecked = engine::scriptEndsChecked(loaded.commands);
+    loaded.stoppedAtLimit = endsStoppedAtLimit(text);
     return loaded;
 }
 
@@ -70,16 +87,30 @@ int scriptExitCode(const std::optional<engine::ScriptError>& error) {
     return 2;
 }
 
+int finishedScriptExitCode(const LoadedScript& script, const std::optional<engine::ScriptError>& error) {
+    if (error || !script.head.present || script.endsChecked) return scriptExitCode(error);
+    if (script.stoppedAtLimit) {
+        engine::Diagnostic() << "the recording stopped at its size limit and has no digest: the replay's end was "
+                                "not checked";
+        return 0;
+    }
+    engine::Diagnostic() << "the replay was not checked: the recording has no digest after its last input";
+    return kUncheckedExit;
+}
+
 int runHeadless(const CommandLine& cl) {
     LoadedScript script;
     if (cl.script) {
-        auto loaded = loadScript(*cl.script);
+        auto loaded = loadScript(*cl.script, cl.outputDir);
         if (!loaded) return 2;
         script = std::move(*loaded);
     }
     ApplicationOptions options = optionsFrom(cl);
     std::optional<ReplaySetup> replay;
-    if (script.head.present) replay.emplace(script.head, cl, options);
+    if (script.head.present) {
+        catchStopSignals();  // before the temporary directory is made: a stop removes it
+        replay.emplace(script.head, cl, options);
+    }
     Application app(options);
     SessionRecording recording(app);
     if (cl.record && !recording.addFile(*cl.record)) {
@@ -93,12 +124,17 @@ int runHeadless(const CommandLine& cl) {
     if (cl.interactive) {
         engine::runInteractive(app.engine(), app.ui().alerts(), std::cin, std::cout, recordingHeadCommands());
     } else {
-        while (player.advance()) {
+        while (caughtStopSignal() == 0 && player.advance()) {
         }
         error = player.error();
+        if (caughtStopSignal() != 0) {
+            engine::Diagnostic() << "the replay was stopped by a signal";
+            recording.finish();
+            return 1;  // the process then ends by the signal
+        }
     }
     recording.finish();
-    return scriptExitCode(error);
+    return finishedScriptExitCode(script, error);
 }
 
 }  // namespace game

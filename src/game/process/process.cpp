@@ -6,6 +6,7 @@
 
 #include "engine/base/diagnostics.h"
 #include "game/app_name.h"
+#include "game/process/stop_signals.h"
 #include "game/replay/recording_head.h"
 
 namespace game {
@@ -38,7 +39,9 @@ int runApplication(int argc, char** argv) {
     }
     try {
         checkStartOptions(cl);
-        return cl.headless ? runHeadless(cl) : runWindow(cl);
+        const int code = cl.headless ? runHeadless(cl) : runWindow(cl);
+        endByCaughtSignal();  // a replay stopped by a signal, now cleaned up
+        return code;
     } catch (const engine::AssetError& e) {
         engine::Diagnostic() << e.what();
         return 3;

@@ -1,5 +1,6 @@
 #include "game/process/process.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "game/kit/link_settings.h"
@@ -21,8 +22,29 @@ ApplicationOptions optionsFrom(const CommandLine& cl) {
     return o;
 }
 
+namespace {
+
+// A file the game writes as it runs (the trace, the recording) must be a regular file
+// when it is there: a FIFO or a device would hang the start or take what the game writes.
+void checkWritableFile(const std::optional<std::filesystem::path>& file, const char* option) {
+    if (!file) return;
+    std::error_code ec;
+    const auto status = std::filesystem::status(*file, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        throw StartupError(std::string(option) + " " + file->string() + " is not a regular file");
+    }
+}
+
+}  // namespace
+
 void checkStartOptions(const CommandLine& cl) {
     if (cl.scene && !isSceneName(*cl.scene)) throw StartupError("unknown scene \"" + *cl.scene + "\"");
+    checkWritableFile(cl.trace, "--trace");
+    checkWritableFile(cl.record, "--record");
+    std::error_code ec;
+    if (cl.outputDir && !std::filesystem::is_directory(*cl.outputDir, ec)) {
+        throw StartupError("--output-dir " + cl.outputDir->string() + " is not a directory");
+    }
     std::string why;
     if (!loadLinkSettings(cl.settings ? *cl.settings : defaultLinkSettingsFile(), &why)) throw StartupError(why);
     // The window opens before the engine opens the trace, so a window run tries it first

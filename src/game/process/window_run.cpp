@@ -7,6 +7,7 @@
 #include "engine/desktop/desktop_settings.h"
 #include "engine/desktop/game_window.h"
 #include "engine/platform/storage.h"
+#include "game/process/stop_signals.h"
 #include "game/replay/replay_setup.h"
 #include "game/replay/session_recording.h"
 #include "game/app_name.h"
@@ -69,14 +70,14 @@ int playReplay(Application& app, const LoadedScript& script) {
         engine::Diagnostic() << "the replay was stopped";
         return code;
     }
-    return scriptExitCode(player.error());
+    return finishedScriptExitCode(script, player.error());
 }
 
 }  // namespace
 
 int runWindow(const CommandLine& cl) {
     std::optional<LoadedScript> replay;
-    if (cl.replay && !(replay = loadScript(*cl.replay))) return 2;
+    if (cl.replay && !(replay = loadScript(*cl.replay, cl.outputDir))) return 2;
     engine::GameWindow window(windowSpec(cl));
     if (!window.window()) {
         engine::Diagnostic() << window.failure();
@@ -85,7 +86,10 @@ int runWindow(const CommandLine& cl) {
     ApplicationOptions options = optionsFrom(cl);
     options.window = window.window();
     std::optional<ReplaySetup> setup;
-    if (replay) setup.emplace(replay->head, cl, options);
+    if (replay) {
+        catchStopSignals();  // after the window's own handler, which still ends its loop
+        setup.emplace(replay->head, cl, options);
+    }
     Application app(options);
     window.dress();
     return replay ? playReplay(app, *replay) : playRecorded(app, cl);

@@ -1,5 +1,7 @@
 #include "game/replay/recording_head.h"
 
+#include <cstdlib>
+#include <iterator>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -115,6 +117,47 @@ std::optional<std::string> readHeadCommand(const engine::ScriptCommand& c, Recor
     return std::nullopt;
 }
 
+// The head's copy of the saves, written into an empty directory.
+bool layCopy(const RecordingHead& head, const std::filesystem::path& fresh, std::string& why) {
+    for (const char* name : kCopiedFiles) {
+        auto copy = head.files.find(name);
+        if (copy != head.files.end() && !engine::Storage::writeFileAtomic(fresh / name, copy->second)) {
+            why = "cannot write " + std::string(name) + " of the recording's saves";
+            return false;
+        }
+    }
+    if (head.records.empty()) return true;
+    LevelRecords connection(fresh / kLevelRecordsFile);
+    if (!connection.replaceRows(head.records)) {
+        why = "cannot lay the recording's level records (" + std::to_string(head.records.size()) + " rows)";
+        return false;
+    }
+    return true;
+}
+
+// Makes the saves of `dir` those laid in `fresh`: each file renamed over its old one (a
+// rename replaces a symlink in its place, never the file it names), one the copy lacks removed.
+bool moveCopyIntoPlace(const std::filesystem::path& fresh, const std::filesystem::path& dir, std::string& why) {
+    std::error_code ec;
+    const std::string records = dir / kLevelRecordsFile;
+    // The old records' journal would be rolled back into the new records: it goes first.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) std::filesystem::remove(records + suffix, ec);
+    std::vector<std::string> names(std::begin(kCopiedFiles), std::end(kCopiedFiles));
+    names.push_back(kLevelRecordsFile);
+    for (const auto& name : names) {
+        if (std::filesystem::exists(fresh / name, ec)) {
+            std::filesystem::rename(fresh / name, dir / name, ec);
+        } else {
+            std::filesystem::remove(dir / name, ec);
+        }
+        if (ec) {
+            why = "cannot write " + (dir / name).string();
+            return false;
+        }
+    }
+    return true;
+}
+
 std::optional<std::string> checkSeed(const std::string& words) {
     std::uint64_t seed = 0;
     if (engine::parseUnsigned(words, seed)) return std::nullopt;
@@ -178,24 +221,17 @@ std::optional<engine::ScriptError> readRecordingHead(const std::vector<engine::S
 bool laySaves(const RecordingHead& head, const std::filesystem::path& dir, std::string& why) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    for (const char* name : kCopiedFiles) {
-        // Removed first: a symlink in the file's place would carry the copy to the file it names.
-        std::filesystem::remove(dir / name, ec);
-        auto copy = head.files.find(name);
-        if (copy != head.files.end() && !engine::Storage::writeFileAtomic(dir / name, copy->second)) {
-            why = "cannot write " + (dir / name).string();
-            return false;
-        }
-    }
-    const std::filesystem::path records = dir / kLevelRecordsFile;
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(records.string() + suffix, ec);
-    if (head.records.empty()) return true;
-    LevelRecords connection(records);
-    if (!connection.replaceRows(head.records)) {
-        why = "cannot write " + records.string();
+    // Laid whole in a fresh directory beside the saves (the same file system, so each file
+    // moves into place by a rename): a copy that cannot be laid leaves the saves as they were.
+    std::string pattern = (dir / ".replay-saves-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        why = "cannot write the saves into " + dir.string();
         return false;
     }
-    return true;
+    const std::filesystem::path fresh = pattern;
+    const bool laid = layCopy(head, fresh, why) && moveCopyIntoPlace(fresh, dir, why);
+    std::filesystem::remove_all(fresh, ec);
+    return laid;
 }
 
 }  // namespace game

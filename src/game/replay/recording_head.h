@@ -53,8 +53,9 @@ std::vector<std::string> recordingHeadLines(const SessionStart& start);
 std::optional<engine::ScriptError> readRecordingHead(const std::vector<engine::ScriptCommand>& commands,
                                                      RecordingHead& head);
 
-// Makes the save files of `dir` exactly the head's copy (one the copy lacks is removed).
-// False with a reason when a file cannot be written.
+// Makes the save files of `dir` exactly the head's copy (one the copy lacks is removed),
+// whole or not at all: the copy is laid in a fresh directory first, then moved into place.
+// False with a reason when it cannot be laid; the saves are then as they were.
 bool laySaves(const RecordingHead& head, const std::filesystem::path& dir, std::string& why);
 
 }  // namespace game

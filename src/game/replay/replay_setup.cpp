@@ -5,6 +5,7 @@
 #include "engine/base/diagnostics.h"
 #include "engine/platform/storage.h"
 #include "game/app/command_line.h"
+#include "game/app_name.h"
 
 namespace game {
 
@@ -16,12 +17,25 @@ std::filesystem::path makeTempDir() {
     return pattern;
 }
 
+bool isSameDirectory(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec)) return true;
+    const auto canonicalA = std::filesystem::weakly_canonical(a, ec);
+    const auto canonicalB = std::filesystem::weakly_canonical(b, ec);
+    return !ec && canonicalA == canonicalB;
+}
+
 }  // namespace
 
 ReplaySetup::ReplaySetup(const RecordingHead& head, const CommandLine& cl, ApplicationOptions& options) {
     if (!head.version.empty() && head.version != BRIMBLE_VERSION) {
         engine::Diagnostic() << "the recording was made by version " << head.version << " and this is "
                              << BRIMBLE_VERSION << ": it may go another way";
+    }
+    if (cl.dataDir && !cl.replaceOwnSaves && isSameDirectory(*cl.dataDir, engine::Storage::defaultDocumentsDir(kAppName))) {
+        throw StartupError("--data-dir " + cl.dataDir->string() +
+                           " is the player's own data directory: a replay lays its saves over it only with "
+                           "--replace-own-saves");
     }
     if (!cl.seed && head.seed) options.seed = head.seed;
     options.networkFromRecording = true;

@@ -1,8 +1,8 @@
 #pragma once
 // A replay's own world: the recording's seed, first scene and settings (unless the command
 // line names them) and a data directory laid from its copy of the saves: the --data-dir
-// when one is given, else a temporary one removed at the end. A replay never reads or
-// writes the player's own saves.
+// when one is given (never the player's own, unless --replace-own-saves says so), else a
+// temporary one removed at the end. A replay never reads or writes the player's own saves.
 #include <filesystem>
 
 #include "game/app/application.h"
