@@ -1,13 +1,14 @@
 #include "game/kit/records_access.h"
 
-#include "game/kit/saved_game.h"
+#include "game/storage/game_data.h"
 #include "game/storage/level_records.h"
 
 namespace game {
 
 LevelRecords& levelRecords(GameContext& ctx) {
     if (!ctx.records) {
-        ctx.records = std::make_shared<LevelRecords>(ctx.engine.storage().documentsPath(kLevelRecordsFile));
+        ctx.records = std::make_shared<LevelRecords>(ctx.engine.storage().documentsPath(kLevelRecordsFile),
+                                                     ctx.saveLedger);
     }
     return *ctx.records;
 }

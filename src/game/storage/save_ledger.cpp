@@ -5,7 +5,7 @@
 namespace game {
 
 void SaveLedger::reportUnsaved(const std::string& fileName, const std::string& reason) {
-    if (!reported_.insert(fileName).second) return;
+    if (!firstFailureOf(fileName)) return;
     engine::Diagnostic() << "cannot save " << fileName << " (" << reason << "); the game goes on without it";
 }
 

@@ -52,7 +52,8 @@ bool SavedState::write(const std::string& fileName, const json& value) const {
 }
 
 LevelRecords& SavedState::records() {
-    if (!records_ || !records_->isOpen()) records_ = std::make_shared<LevelRecords>(pathOf(kLevelRecordsFile));
+    if (!records_) records_ = std::make_shared<LevelRecords>(pathOf(kLevelRecordsFile), ledger_);
+    records_->reopenIfClosed();
     return *records_;
 }
 
@@ -145,6 +146,11 @@ SoundSettings SavedState::prepareForRun(SoundSettings current) {
 }
 
 bool SavedState::ensureLevelRecordsTable() {
+    // A win kept from a failed save gets its next chance here, and the progress follows it.
+    if (records().hasPendingWin() && records().savePendingWins()) {
+        ProgressLoad progress = loadProgress();
+        if (progress.needsWrite) store(kLevelInfoFile, progress.list, progress.file);
+    }
     const bool tableStillToCreate = gameDataInt(loadGameData().record, "tableCreate", 1) != 0;
     if (!tableStillToCreate && records().isSeeded()) return true;
     if (!records().createAndSeed()) return false;
@@ -167,7 +173,10 @@ void SavedState::recordLevelProgress(int wonLevel, int readRecord, int writtenRe
     if (wonLevel < 1 || wonLevel > kHighestLevel) return;
     ProgressLoad progress = loadProgress();
     bool changed = progress.needsWrite;
-    if (progressLevel(progress.list, readRecord) <= wonLevel && writtenRecord >= 1 &&
+    // Progress never runs ahead of the records: a win they could not save opens no level
+    // on disk until it is saved (then the records raise the progress).
+    const bool winSaved = !records().hasPendingWin(wonLevel, writtenRecord);
+    if (winSaved && progressLevel(progress.list, readRecord) <= wonLevel && writtenRecord >= 1 &&
         static_cast<std::size_t>(writtenRecord) <= progress.list.size()) {
         progress.list[static_cast<std::size_t>(writtenRecord - 1)]["level"] = wonLevel;
         changed = true;
@@ -177,7 +186,8 @@ void SavedState::recordLevelProgress(int wonLevel, int readRecord, int writtenRe
 
 int SavedState::unlockedLevelCount(int record) {
     const ProgressLoad progress = loadProgress();
-    return unlockedLevelsFor(progressLevel(progress.list, record));
+    // A win kept unsaved opens the next level for the rest of the run all the same.
+    return unlockedLevelsFor(std::max(progressLevel(progress.list, record), records().highestPendingWin(record)));
 }
 
 }  // namespace game
