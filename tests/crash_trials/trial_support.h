@@ -28,7 +28,10 @@ struct Outcome {
     int status = -1;  // exit status, or 128 + signal
 };
 
-inline Outcome runPhase(const std::string& phase, const fs::path& dir, const std::vector<std::string>& prefix = {}) {
+// `prefix`: the command the phase runs under (strace); `errFile`: where its stderr goes
+// (else the test's own).
+inline Outcome runPhase(const std::string& phase, const fs::path& dir, const std::vector<std::string>& prefix = {},
+                        const fs::path& errFile = {}) {
     std::vector<std::string> args = prefix;
     args.push_back(fs::read_symlink("/proc/self/exe").string());
     args.push_back("--gtest_also_run_disabled_tests");
@@ -43,6 +46,7 @@ inline Outcome runPhase(const std::string& phase, const fs::path& dir, const std
             setenv("ASAN_OPTIONS", ((asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0").c_str(), 1);
         }
         freopen("/dev/null", "w", stdout);
+        if (!errFile.empty()) freopen(errFile.c_str(), "w", stderr);
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

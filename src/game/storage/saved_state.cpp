@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "engine/base/bounded_read.h"
 #include "engine/platform/storage.h"
 #include "game/storage/file_limits.h"
 #include "game/storage/game_data.h"
@@ -59,11 +60,14 @@ LevelRecords& SavedState::records() {
 
 SavedState::LoadedFile SavedState::load(const std::string& fileName) const {
     LoadedFile file;
-    file.text = engine::Storage::readFile(pathOf(fileName), kSaveFileLimit);
+    engine::BoundedRead read = engine::readBoundedFile(pathOf(fileName), kSaveFileLimit);
+    file.text = std::move(read.text);
     if (!file.text) {
-        // There but unreadable (no permission, a directory): damaged, never a first run
-        // that would write over it.
-        file.state = isPresent(pathOf(fileName)) ? FileState::damaged : FileState::absent;
+        // A file that cannot be read now (no permission, an I/O error) may read again later:
+        // it is left as it is. Anything else there (a directory, a FIFO, a file too large)
+        // is no save: damaged, never a first run that would write over it.
+        if (read.failure == engine::ReadFailure::unreadable) file.state = FileState::unreadable;
+        else file.state = isPresent(pathOf(fileName)) ? FileState::damaged : FileState::absent;
         return file;
     }
     LenientJson decoded = decodeLenient(*file.text);
@@ -119,6 +123,10 @@ bool SavedState::keepDamagedCopy(const std::string& fileName, const LoadedFile& 
 }
 
 bool SavedState::store(const std::string& fileName, const json& value, const LoadedFile& original) const {
+    if (original.state == FileState::unreadable) {
+        ledger_->reportUnreadable(pathOf(fileName).string());
+        return false;
+    }
     // A damaged original that cannot be kept aside is not written over.
     if (original.state == FileState::damaged && !keepDamagedCopy(fileName, original)) {
         ledger_->reportUnsaved(pathOf(fileName).string(), "the damaged file there cannot be kept aside");
