@@ -55,9 +55,10 @@ constexpr const char* kRecordScoreAndStars =
 
 // Only the levels the game has count, each best at least 0 and at most the largest int, so
 // a damaged or hostile row can neither overflow the sum nor take it below 0.
+// Text or a blob, which sorts above every number, counts as no score.
 constexpr const char* kTotalScore =
-    "SELECT COALESCE(SUM(MIN(MAX(COALESCE(levelBestScore, 0), 0), 2147483647)), 0) FROM levelInformation1 "
-    "WHERE levelNo BETWEEN 1 AND ?1";
+    "SELECT COALESCE(SUM(MIN(MAX(CASE WHEN typeof(levelBestScore) IN ('integer', 'real') THEN levelBestScore "
+    "ELSE 0 END, 0), 2147483647)), 0) FROM levelInformation1 WHERE levelNo BETWEEN 1 AND ?1";
 
 // A row for a level the game does not have (999, -3) is no win of any level.
 // Text or a blob sorts above every number in SQLite, so only a number counts as a time.
