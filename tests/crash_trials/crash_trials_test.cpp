@@ -4,25 +4,24 @@
 //
 // The program runs itself: the DISABLED_ phases below are what each child process does in
 // the trial directory named by BRIMBLE_TRIAL_DIR.
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "flows/flow_support.h"
 #include "game/menus/level_grid.h"
-#include "game/storage/game_data.h"
+#include "trial_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 using namespace flowtest;
+using namespace crash_trials;
 
 fs::path trialDir() {
     const char* dir = std::getenv("BRIMBLE_TRIAL_DIR");
@@ -90,90 +89,6 @@ TEST(CrashTrialPhase, DISABLED_Restart) {
     EXPECT_EQ(currentScene(game), "balance_menu");
 }
 
-// ---- the trials ----
-
-struct Outcome {
-    int status = -1;  // exit status, or 128 + signal
-};
-
-Outcome runPhase(const std::string& phase, const fs::path& dir, const std::vector<std::string>& prefix = {}) {
-    std::vector<std::string> args = prefix;
-    args.push_back(fs::read_symlink("/proc/self/exe").string());
-    args.push_back("--gtest_also_run_disabled_tests");
-    args.push_back("--gtest_filter=CrashTrialPhase.DISABLED_" + phase);
-    args.push_back("--gtest_brief=1");
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv("BRIMBLE_TRIAL_DIR", dir.c_str(), 1);
-        if (!prefix.empty()) {
-            // The leak check cannot run under a tracer; in a sanitizer build every other check still does.
-            const char* asan = std::getenv("ASAN_OPTIONS");
-            setenv("ASAN_OPTIONS", ((asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0").c_str(), 1);
-        }
-        freopen("/dev/null", "w", stdout);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
-}
-
-// What the saves hold, reduced to what must be whole: level 1's record and the progress.
-struct Saved {
-    std::vector<std::string> levelOne;  // levelTime, levelBestTime, levelScore, levelBestScore, totalStar
-    int progress = -1;
-    int musicMute = -1;
-    bool operator==(const Saved&) const = default;
-};
-
-std::string describe(const Saved& s) {
-    std::string out = "progress " + std::to_string(s.progress) + ", musicMute " + std::to_string(s.musicMute) + ", level 1:";
-    for (const auto& v : s.levelOne) out += " " + v;
-    return out;
-}
-
-// Reads the saves the way another tool would, and checks that each file parses.
-Saved readSaves(const fs::path& data) {
-    Saved saved;
-    const json record = json::parse(harness::readFile(data / game::kGameDataFile), nullptr, false);
-    EXPECT_TRUE(record.is_object()) << "gameData.txt does not parse";
-    if (record.is_object()) saved.musicMute = record.value("musicMute", -1);
-    const json progress = json::parse(harness::readFile(data / game::kLevelInfoFile), nullptr, false);
-    EXPECT_TRUE(progress.is_array() && progress.size() == 3) << "levelInfo.txt does not parse";
-    if (progress.is_array() && !progress.empty()) saved.progress = progress[0].value("level", -1);
-
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2((data / game::kLevelRecordsFile).c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "ok");
-    }
-    sqlite3_finalize(stmt);
-    if (sqlite3_prepare_v2(db,
-                           "SELECT levelTime, levelBestTime, levelScore, levelBestScore, totalStar FROM "
-                           "levelInformation1 WHERE levelNo = 1 AND gameMode = 1",
-                           -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int i = 0; i < 5; ++i) saved.levelOne.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)));
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return saved;
-}
-
-struct TrialCase {
-    const char* name;
-    std::vector<std::string> prepare;  // phases run without faults first
-    const char* action;                // the phase that is killed
-    bool changesTheSaves = true;       // false: a restart makes the same saves as the action
-};
-
-void PrintTo(const TrialCase& c, std::ostream* os) { *os << c.name; }
-
 const TrialCase kTrialCases[] = {
     // A restart on an empty directory is a first run again: the files must parse all the same.
     {"firstRun", {}, "FirstRun", false},
@@ -187,27 +102,12 @@ const char* const kKillPoints[] = {"rename", "fsync", "fdatasync", "write", "pwr
 class CrashTrials : public testing::TestWithParam<TrialCase> {};
 
 TEST_P(CrashTrials, EveryKillLeavesFilesThatParseAndWinsWholeOrAbsent) {
-    if (std::system("command -v strace > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    if (!straceIsInstalled()) GTEST_SKIP() << "strace is not installed";
     const TrialCase& c = GetParam();
-    harness::TempDir temp;
-    const fs::path pristine = temp.path() / "pristine";
-    fs::create_directories(pristine / "data");
-    for (const auto& phase : c.prepare) ASSERT_EQ(runPhase(phase, pristine).status, 0) << phase;
-
-    const auto freshCopy = [&](const std::string& name) {
-        const fs::path dir = temp.path() / name;
-        fs::remove_all(dir);
-        fs::copy(pristine, dir, fs::copy_options::recursive);
-        return dir;
-    };
-    // Before: what a restart makes of the saves untouched; after: of the action done whole.
-    fs::path dir = freshCopy("before");
-    ASSERT_EQ(runPhase("Restart", dir).status, 0);
-    const Saved before = readSaves(dir / "data");
-    dir = freshCopy("after");
-    ASSERT_EQ(runPhase(c.action, dir).status, 0);
-    ASSERT_EQ(runPhase("Restart", dir).status, 0);
-    const Saved after = readSaves(dir / "data");
+    const TrialDirs dirs(c);
+    ASSERT_FALSE(HasFailure());
+    const Saved& before = dirs.before;
+    const Saved& after = dirs.after;
     if (c.changesTheSaves) {
         ASSERT_NE(before, after) << c.name << " saves nothing";
     }
@@ -216,7 +116,7 @@ TEST_P(CrashTrials, EveryKillLeavesFilesThatParseAndWinsWholeOrAbsent) {
     int killPoints = 0;
     for (const char* call : kKillPoints) {
         for (int n = 1;; ++n) {
-            dir = freshCopy("trial");
+            const fs::path dir = dirs.freshCopy("trial");
             const std::string inject = std::string("inject=") + call + ":signal=KILL:when=" + std::to_string(n);
             const Outcome outcome =
                 runPhase(c.action, dir, {"strace", "-f", "-qq", "-o", "/dev/null", "-e",

@@ -40,6 +40,16 @@ TEST(DesktopSettings, ABrokenOrStrangeFileMeansTheDefaultsAndIsMendedOnSave) {
     EXPECT_TRUE(engine::loadDesktopSettings(file).fullscreen);
 }
 
+TEST(DesktopSettings, ADirectoryInItsPlaceIsMovedAsideAndAFreshFileWritten) {
+    harness::TempDir dir;
+    const auto file = dir.path() / "desktop.json";
+    std::filesystem::create_directory(file);
+    std::ofstream(file / "notes.txt") << "mine";
+    ASSERT_TRUE(engine::saveDesktopSettings(file, {true}));
+    EXPECT_TRUE(engine::loadDesktopSettings(file).fullscreen);
+    EXPECT_EQ(harness::readFile(dir.path() / "desktop.json.damaged" / "notes.txt"), "mine");
+}
+
 TEST(DesktopSettings, AnUnwritablePlaceKeepsNothingAndSaysSo) {
     harness::TempDir dir;
     EXPECT_FALSE(engine::saveDesktopSettings(dir.path() / "no-such-dir" / engine::kDesktopSettingsFile, {true}));

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include "game/storage/level_records.h"
+#include "harness/file_size_limit.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -294,6 +295,27 @@ TEST_F(LevelRecordsTest, AWinThatCannotBeWrittenLeavesTheRowAsItWas) {
     EXPECT_EQ(timeColumns(2), (std::vector<std::string>{"30", "30"}));
 }
 
+TEST_F(LevelRecordsTest, AWinThatCannotBeWrittenIsKeptAndWrittenAtTheNextChance) {
+    {
+        harness::FileSizeLimit full(0);  // a full disk: the journal cannot take a byte
+        ASSERT_TRUE(full.applied());
+        EXPECT_FALSE(records.recordWin(3, 1, {40, 800, 1}));
+        EXPECT_FALSE(records.recordWin(3, 1, {25, 1200, 2}));
+        EXPECT_FALSE(records.savePendingWins());
+    }
+    EXPECT_TRUE(records.hasPendingWin(3, 1));
+    EXPECT_FALSE(records.hasPendingWin(2, 1));
+    EXPECT_EQ(records.highestPendingWin(1), 3);
+    EXPECT_EQ(timeColumns(3), (std::vector<std::string>{"0", "0"}));
+
+    // The next win writes the kept ones first, in the order they were won, then itself.
+    EXPECT_TRUE(records.recordWin(4, 1, {50, 600, 1}));
+    EXPECT_FALSE(records.hasPendingWin());
+    EXPECT_EQ(timeColumns(3), (std::vector<std::string>{"25", "25"}));
+    EXPECT_EQ(scoreColumns(3), (std::vector<std::string>{"1200", "1200", "2"}));
+    EXPECT_EQ(records.highestWonLevel(1), 4);
+}
+
 // Rows another tool, a hand edit or a damaged file may hold: what they give is bounded to
 // what the game can mean.
 struct HostileRowCase {
@@ -316,6 +338,10 @@ const HostileRowCase kHostileRowCases[] = {
      3, 0, 2147483647, 2147483647, 2147483647},
     {"negativeScore", "UPDATE levelInformation1 SET levelBestScore = -500, levelTime = -1 WHERE levelNo = 3", 0, 0, 0,
      0, 0},
+    // Text and blobs sort above every number in SQLite: they are no time and no score.
+    {"textTimeAndScore", "UPDATE levelInformation1 SET levelTime = 'soon', levelBestScore = 'lots' WHERE levelNo = 3",
+     0, 0, 0, 0, 0},
+    {"blobTime", "UPDATE levelInformation1 SET levelTime = X'01FF' WHERE levelNo = 3", 0, 0, 0, 0, 0},
     {"everyLevelAtTheLargestScore", "UPDATE levelInformation1 SET levelBestScore = 9223372036854775807", 0, 0, 0,
      2147483647, 15LL * 2147483647},
 };
@@ -355,6 +381,52 @@ TEST_P(OddRecordsEntry, IsMovedAsideAndTheRecordsAreKept) {
 
 INSTANTIATE_TEST_SUITE_P(Entries, OddRecordsEntry, testing::Values("data.db", "data.db-journal"),
                          [](const auto& info) { return std::string(info.param) == "data.db" ? "file" : "journal"; });
+
+// A file that is no database is moved aside as the other saves are, and the records start
+// afresh.
+TEST(LevelRecordsFile, AFileThatIsNoDatabaseIsMovedAsideAndAFreshOneStarts) {
+    ScratchDir scratch;
+    const std::string text(4096, 'x');
+    scratch.writeText("data.db", text);
+    testing::internal::CaptureStderr();
+    {
+        LevelRecords records(scratch / "data.db");
+        ASSERT_TRUE(records.recordWin(2, 1, {20, 700, 2}));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(scratch.readText("data.db.damaged"), text);
+    LevelRecords again(scratch / "data.db");
+    EXPECT_EQ(again.highestWonLevel(1), 2);
+    EXPECT_TRUE(again.isSeeded());
+}
+
+TEST(LevelRecordsFile, AWinWithoutTheTableCreatesAndSeedsIt) {
+    ScratchDir scratch;
+    {
+        LevelRecords records(scratch / "data.db");
+        ASSERT_TRUE(records.recordWin(5, 1, {20, 700, 2}));
+    }
+    LevelRecords records(scratch / "data.db");
+    EXPECT_TRUE(records.isSeeded());
+    EXPECT_EQ(records.highestWonLevel(1), 5);
+    EXPECT_EQ(records.bestScore(5, 1), 700);
+}
+
+TEST(LevelRecordsFile, AFailureIsToldOncePerRunHoweverManyConnections) {
+    ScratchDir scratch;
+    fs::create_symlink("/nonexistent/records.db", scratch / "data.db");
+    const auto ledger = std::make_shared<game::SaveLedger>();
+    testing::internal::CaptureStderr();
+    for (int connection = 0; connection < 3; ++connection) {
+        LevelRecords records(scratch / "data.db", ledger);
+        EXPECT_FALSE(records.recordWin(1, 1, {20, 700, 2}));
+        EXPECT_FALSE(records.reopenIfClosed());
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string told = "cannot save the level records in " + (scratch / "data.db").string();
+    ASSERT_NE(err.find(told), std::string::npos) << err;
+    EXPECT_EQ(err.find(told), err.rfind(told)) << "told once: " << err;
+}
 
 TEST(LevelRecordsFile, ASymlinkIsFollowedToTheFileItNames) {
     ScratchDir scratch;

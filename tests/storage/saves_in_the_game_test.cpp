@@ -2,6 +2,7 @@
 // writes the files, and the files carry the game across restarts.
 #include <gtest/gtest.h>
 
+#include "flows/flow_support.h"
 #include "game/kit/saved_game.h"
 #include "game/storage/level_records.h"
 #include "harness/headless_game.h"
@@ -65,6 +66,44 @@ TEST_F(SavesInTheGame, DamagedFilesDoNotStopTheGameNorLoseProgress) {
     EXPECT_EQ(data.readJson("levelInfo.txt")[0]["level"], 5);
     EXPECT_EQ(game::unlockedLevelCount(game->ctx()), 6);
     EXPECT_EQ(game::anim::readGameData(game->ctx(), game::kLevelInfoFile), data.readJson("levelInfo.txt"));
+}
+
+// A level started straight from the command line, in a fresh directory, keeps its win.
+TEST_F(SavesInTheGame, ALevelStartedByItsSceneSavesItsWin) {
+    {
+        harness::HeadlessGame::Options options;
+        options.dataDir = data.path();
+        options.scene = "balance_level1";
+        harness::HeadlessGame game(options);
+        game.wait(flowtest::kFadeDoneMs);
+        flowtest::tapImage(game, "tap-to-continue.png");
+        game.wait(100);
+        flowtest::stackBoxes(game, 5);
+        ASSERT_TRUE(flowtest::waitUntil(game, [&] { return flowtest::levelPhase(game) == "won"; }, 8000));
+        game.wait(3000);
+    }
+    game::LevelRecords records(data / "data.db");
+    EXPECT_EQ(records.highestWonLevel(1), 1);
+    EXPECT_GT(records.bestScore(1, 1), 0);
+    EXPECT_EQ(data.readJson("levelInfo.txt")[0]["level"], 1);
+}
+
+// Records that cannot be opened are told once in the run, however often the game reaches them.
+TEST_F(SavesInTheGame, RecordsThatCannotBeOpenedAreToldOnce) {
+    fs::create_symlink("/nonexistent/records.db", data / "data.db");
+    testing::internal::CaptureStderr();
+    {
+        auto game = boot();
+        game->tap(160, 220);  // Play
+        game->wait(1000);
+        ASSERT_EQ(game->state()["scene"], "balance_levelSelection");
+        game->tap(60, 150);
+        game->wait(1500);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string told = "cannot save the level records in " + (data / "data.db").string();
+    ASSERT_NE(err.find(told), std::string::npos) << err;
+    EXPECT_EQ(err.find(told), err.rfind(told)) << "told once: " << err;
 }
 
 // The harness makes the data directory it is given, so the way under a regular file is left

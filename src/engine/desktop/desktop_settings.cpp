@@ -1,5 +1,7 @@
 #include "engine/desktop/desktop_settings.h"
 
+#include <system_error>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/storage.h"
@@ -18,6 +20,17 @@ nlohmann::json readObject(const std::filesystem::path& file) {
     return json.is_object() ? json : nlohmann::json::object();
 }
 
+// A directory or FIFO in the file's place is no settings file: it is moved aside under its
+// name with ".damaged" added, as the game's saves are, so a fresh file can take its place.
+void setAsideWhatIsNoFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto type = std::filesystem::status(file, ec).type();
+    if (ec || type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular) return;
+    std::filesystem::path aside = file;
+    aside += ".damaged";
+    std::filesystem::rename(file, aside, ec);  // when it cannot be, the write below fails and says so
+}
+
 }  // namespace
 
 DesktopSettings loadDesktopSettings(const std::filesystem::path& file) {
@@ -30,6 +43,7 @@ DesktopSettings loadDesktopSettings(const std::filesystem::path& file) {
 bool saveDesktopSettings(const std::filesystem::path& file, const DesktopSettings& settings) {
     nlohmann::json json = readObject(file);
     json[kFullscreenMember] = settings.fullscreen;
+    setAsideWhatIsNoFile(file);
     return Storage::writeFileAtomic(file, json.dump(2) + "\n");
 }
 

@@ -1,6 +1,6 @@
 #include "game/kit/records_access.h"
 
-#include "game/kit/saved_game.h"
+#include "game/storage/game_data.h"
 #include "game/storage/level_records.h"
 #include "engine/platform/storage.h"
 
@@ -8,7 +8,8 @@ namespace game {
 
 LevelRecords& levelRecords(GameContext& ctx) {
     if (!ctx.records) {
-        ctx.records = std::make_shared<LevelRecords>(ctx.engine.storage().documentsPath(kLevelRecordsFile));
+        ctx.records = std::make_shared<LevelRecords>(ctx.engine.storage().documentsPath(kLevelRecordsFile),
+                                                     ctx.saveLedger);
     }
     return *ctx.records;
 }

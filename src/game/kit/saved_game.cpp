@@ -1,5 +1,6 @@
 #include "game/kit/saved_game.h"
 
+#include "game/kit/records_access.h"
 #include "game/storage/saved_state.h"
 #include "engine/platform/storage.h"
 
@@ -9,7 +10,9 @@ namespace {
 
 constexpr int kOnlyGameMode = 1;
 
+// Every view shares the run's one connection to the records, with the wins it keeps unsaved.
 SavedState savedStateOf(GameContext& ctx) {
+    levelRecords(ctx);
     return SavedState(ctx.engine.storage().documentsDir(), ctx.records, ctx.saveLedger);
 }
 

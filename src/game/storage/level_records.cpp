@@ -55,14 +55,23 @@ constexpr const char* kRecordScoreAndStars =
 
 // Only the levels the game has count, each best at least 0 and at most the largest int, so
 // a damaged or hostile row can neither overflow the sum nor take it below 0.
+// Text or a blob, which sorts above every number, counts as no score.
 constexpr const char* kTotalScore =
-    "SELECT COALESCE(SUM(MIN(MAX(COALESCE(levelBestScore, 0), 0), 2147483647)), 0) FROM levelInformation1 "
-    "WHERE levelNo BETWEEN 1 AND ?1";
+    "SELECT COALESCE(SUM(MIN(MAX(CASE WHEN typeof(levelBestScore) IN ('integer', 'real') THEN levelBestScore "
+    "ELSE 0 END, 0), 2147483647)), 0) FROM levelInformation1 WHERE levelNo BETWEEN 1 AND ?1";
 
 // A row for a level the game does not have (999, -3) is no win of any level.
+// Text or a blob sorts above every number in SQLite, so only a number counts as a time.
 constexpr const char* kHighestWonLevel =
     "SELECT COALESCE(MAX(levelNo), 0) FROM levelInformation1 "
-    "WHERE gameMode = ?1 AND levelTime > 0 AND levelNo BETWEEN 1 AND ?2";
+    "WHERE gameMode = ?1 AND typeof(levelTime) IN ('integer', 'real') AND levelTime > 0 "
+    "AND levelNo BETWEEN 1 AND ?2";
+
+constexpr const char* kTableExists =
+    "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'levelInformation1'";
+
+// Reads the schema, which a file that is no database (or a broken one) fails at once.
+constexpr const char* kReadSchema = "SELECT COUNT(*) FROM sqlite_master";
 
 constexpr const char* kAllRows =
     "SELECT id, levelNo, gameMode, totalRetry, levelScore, levelBestScore, levelTime, levelBestTime, "
@@ -82,6 +91,14 @@ int bounded(long long stored, long long lowest = 0, long long highest = std::num
 
 // Moves aside an entry that SQLite could not use as its file or journal (a directory, a
 // FIFO): the records then start afresh beside it instead of failing every save.
+bool setAside(const std::filesystem::path& path) {
+    std::filesystem::path aside = path;
+    aside += kDamagedSuffix;
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    return !ec;
+}
+
 void setAsideOddEntry(const std::filesystem::path& path) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);  // through a symlink, as SQLite opens it
@@ -89,9 +106,24 @@ void setAsideOddEntry(const std::filesystem::path& path) {
         status.type() == std::filesystem::file_type::regular) {
         return;
     }
-    std::filesystem::path aside = path;
-    aside += kDamagedSuffix;
-    std::filesystem::rename(path, aside, ec);
+    setAside(path);
+}
+
+std::filesystem::path journalOf(const std::filesystem::path& databaseFile) {
+    std::filesystem::path journal = databaseFile;
+    journal += "-journal";
+    return journal;
+}
+
+bool isPresent(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found && !ec;
+}
+
+// Only a file read and found no database is damaged: one that cannot be read is left alone.
+bool holdsNoDatabase(sqlite3* db) {
+    const int result = sqlite3_exec(db, kReadSchema, nullptr, nullptr, nullptr) & 0xff;
+    return result == SQLITE_NOTADB || result == SQLITE_CORRUPT;
 }
 
 }  // namespace
@@ -129,24 +161,43 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-LevelRecords::LevelRecords(const std::filesystem::path& databaseFile) : file_(databaseFile) {
+LevelRecords::LevelRecords(const std::filesystem::path& databaseFile, std::shared_ptr<SaveLedger> ledger)
+    : file_(databaseFile), ledger_(ledger ? std::move(ledger) : std::make_shared<SaveLedger>()) {
     setAsideOddEntry(databaseFile);
-    std::filesystem::path journal = databaseFile;
-    journal += "-journal";
-    setAsideOddEntry(journal);
+    setAsideOddEntry(journalOf(databaseFile));
+    open();
+}
+
+void LevelRecords::open() {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (sqlite3_open_v2(databaseFile.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-        reportUnsaved(db_ ? sqlite3_errmsg(db_) : "it cannot be opened");
+    for (bool fresh = false;; fresh = true) {
+        if (sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+            reportUnsaved(db_ ? sqlite3_errmsg(db_) : "it cannot be opened");
+            sqlite3_close(db_);
+            db_ = nullptr;
+            return;
+        }
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        if (fresh || !holdsNoDatabase(db_)) return;
+        // No database: kept aside with its journal, and the records start afresh.
         sqlite3_close(db_);
         db_ = nullptr;
-        return;
+        const std::filesystem::path journal = journalOf(file_);
+        if (!setAside(file_) || (isPresent(journal) && !setAside(journal))) {
+            reportUnsaved("it is no database and cannot be moved aside");
+            return;
+        }
     }
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 }
 
 LevelRecords::~LevelRecords() { sqlite3_close(db_); }
 
 bool LevelRecords::isOpen() const { return db_ != nullptr; }
+
+bool LevelRecords::reopenIfClosed() {
+    if (!db_) open();
+    return db_ != nullptr;
+}
 
 bool LevelRecords::execute(const char* sql, std::initializer_list<long long> values) {
     Statement statement(db_, sql, values);
@@ -159,12 +210,18 @@ std::optional<long long> LevelRecords::queryNumber(const char* sql, std::initial
     return statement.firstColumn();
 }
 
-bool LevelRecords::createAndSeed() {
-    if (!execute("BEGIN IMMEDIATE", {})) return false;
+bool LevelRecords::createAndSeedTable() {
     bool ok = execute(kCreateTable, {});
     for (int levelNo = 1; ok && levelNo <= kSeededLevelRows; ++levelNo) ok = execute(kInsertMissingRow, {levelNo, 1});
-    if (ok && execute("COMMIT", {})) return true;
-    reportUnsaved(db_ ? sqlite3_errmsg(db_) : "it cannot be opened");
+    return ok;
+}
+
+bool LevelRecords::tableExists() { return queryNumber(kTableExists, {}).value_or(0) > 0; }
+
+bool LevelRecords::createAndSeed() {
+    reopenIfClosed();
+    if (execute("BEGIN IMMEDIATE", {}) && createAndSeedTable() && execute("COMMIT", {})) return true;
+    reportUnsaved();
     execute("ROLLBACK", {});
     return false;
 }
@@ -201,18 +258,47 @@ void LevelRecords::recordScoreAndStars(int levelNo, int gameMode, int score, int
 }
 
 bool LevelRecords::recordWin(int levelNo, int gameMode, const WinRecord& win) {
-    const int seconds = std::max(win.secondsTaken, 0);
-    const int score = std::max(win.score, 0);
-    const int stars = std::clamp(win.stars, 0, kMaxStars);
-    // One transaction: a crash anywhere in it leaves the row as it was or the whole win.
+    pendingWins_.push_back({levelNo, gameMode, win});
+    return savePendingWins();
+}
+
+bool LevelRecords::writeWin(const PendingWin& pending) {
+    const int seconds = std::max(pending.win.secondsTaken, 0);
+    const int score = std::max(pending.win.score, 0);
+    const int stars = std::clamp(pending.win.stars, 0, kMaxStars);
+    return execute(kInsertMissingRow, {pending.levelNo, pending.gameMode}) &&
+           execute(kRecordWinTime, {pending.levelNo, pending.gameMode, seconds}) &&
+           execute(kRecordScoreAndStars, {pending.levelNo, pending.gameMode, score, stars});
+}
+
+bool LevelRecords::savePendingWins() {
+    if (pendingWins_.empty()) return true;
+    reopenIfClosed();
+    // One transaction: a crash anywhere in it leaves the rows as they were or every win.
     bool ok = execute("BEGIN IMMEDIATE", {});
-    ok = ok && execute(kInsertMissingRow, {levelNo, gameMode});
-    ok = ok && execute(kRecordWinTime, {levelNo, gameMode, seconds});
-    ok = ok && execute(kRecordScoreAndStars, {levelNo, gameMode, score, stars});
-    if (ok && execute("COMMIT", {})) return true;
-    reportUnsaved(db_ ? sqlite3_errmsg(db_) : "it cannot be opened");
+    ok = ok && (tableExists() || createAndSeedTable());
+    for (const PendingWin& pending : pendingWins_) ok = ok && writeWin(pending);
+    if (ok && execute("COMMIT", {})) {
+        pendingWins_.clear();
+        return true;
+    }
+    reportUnsaved();
     execute("ROLLBACK", {});
     return false;
+}
+
+bool LevelRecords::hasPendingWin(int levelNo, int gameMode) const {
+    return std::any_of(pendingWins_.begin(), pendingWins_.end(), [&](const PendingWin& pending) {
+        return pending.levelNo == levelNo && pending.gameMode == gameMode;
+    });
+}
+
+int LevelRecords::highestPendingWin(int gameMode) const {
+    int highest = 0;
+    for (const PendingWin& pending : pendingWins_) {
+        if (pending.gameMode == gameMode && pending.levelNo <= kHighestLevel) highest = std::max(highest, pending.levelNo);
+    }
+    return highest;
 }
 
 long long LevelRecords::totalScore() { return queryNumber(kTotalScore, {kHighestLevel}).value_or(0); }
@@ -221,9 +307,10 @@ int LevelRecords::highestWonLevel(int gameMode) {
     return bounded(queryNumber(kHighestWonLevel, {gameMode, kHighestLevel}).value_or(0), 0, kHighestLevel);
 }
 
+void LevelRecords::reportUnsaved() { reportUnsaved(db_ ? sqlite3_errmsg(db_) : "it cannot be opened"); }
+
 void LevelRecords::reportUnsaved(const std::string& reason) {
-    if (reported_) return;
-    reported_ = true;
+    if (!ledger_->firstFailureOf(file_.string())) return;
     engine::Diagnostic() << "cannot save the level records in " << file_.string() << " (" << reason
                          << "); the game goes on without them";
 }

@@ -15,6 +15,11 @@ public:
 
     // A save that cannot be written is told on stderr once per file and run; the game goes on.
     void reportUnsaved(const std::string& fileName, const std::string& reason);
+    // A save there that cannot be read is told once per file and run; it is left as it is.
+    void reportUnreadable(const std::string& fileName);
+    // True the first time this run a failure to save `fileName` is to be told; every later
+    // failure of that file is left unsaid.
+    bool firstFailureOf(const std::string& fileName) { return reported_.insert(fileName).second; }
 
 private:
     std::set<std::string> damagedCopies_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "engine/base/bounded_read.h"
 #include "engine/platform/storage.h"
 #include "game/storage/file_limits.h"
 #include "game/storage/game_data.h"
@@ -52,17 +53,21 @@ bool SavedState::write(const std::string& fileName, const json& value) const {
 }
 
 LevelRecords& SavedState::records() {
-    if (!records_ || !records_->isOpen()) records_ = std::make_shared<LevelRecords>(pathOf(kLevelRecordsFile));
+    if (!records_) records_ = std::make_shared<LevelRecords>(pathOf(kLevelRecordsFile), ledger_);
+    records_->reopenIfClosed();
     return *records_;
 }
 
 SavedState::LoadedFile SavedState::load(const std::string& fileName) const {
     LoadedFile file;
-    file.text = engine::Storage::readFile(pathOf(fileName), kSaveFileLimit);
+    engine::BoundedRead read = engine::readBoundedFile(pathOf(fileName), kSaveFileLimit);
+    file.text = std::move(read.text);
     if (!file.text) {
-        // There but unreadable (no permission, a directory): damaged, never a first run
-        // that would write over it.
-        file.state = isPresent(pathOf(fileName)) ? FileState::damaged : FileState::absent;
+        // A file that cannot be read now (no permission, an I/O error) may read again later:
+        // it is left as it is. Anything else there (a directory, a FIFO, a file too large)
+        // is no save: damaged, never a first run that would write over it.
+        if (read.failure == engine::ReadFailure::unreadable) file.state = FileState::unreadable;
+        else file.state = isPresent(pathOf(fileName)) ? FileState::damaged : FileState::absent;
         return file;
     }
     LenientJson decoded = decodeLenient(*file.text);
@@ -118,6 +123,10 @@ bool SavedState::keepDamagedCopy(const std::string& fileName, const LoadedFile& 
 }
 
 bool SavedState::store(const std::string& fileName, const json& value, const LoadedFile& original) const {
+    if (original.state == FileState::unreadable) {
+        ledger_->reportUnreadable(pathOf(fileName).string());
+        return false;
+    }
     // A damaged original that cannot be kept aside is not written over.
     if (original.state == FileState::damaged && !keepDamagedCopy(fileName, original)) {
         ledger_->reportUnsaved(pathOf(fileName).string(), "the damaged file there cannot be kept aside");
@@ -145,6 +154,11 @@ SoundSettings SavedState::prepareForRun(SoundSettings current) {
 }
 
 bool SavedState::ensureLevelRecordsTable() {
+    // A win kept from a failed save gets its next chance here, and the progress follows it.
+    if (records().hasPendingWin() && records().savePendingWins()) {
+        ProgressLoad progress = loadProgress();
+        if (progress.needsWrite) store(kLevelInfoFile, progress.list, progress.file);
+    }
     const bool tableStillToCreate = gameDataInt(loadGameData().record, "tableCreate", 1) != 0;
     if (!tableStillToCreate && records().isSeeded()) return true;
     if (!records().createAndSeed()) return false;
@@ -167,7 +181,10 @@ void SavedState::recordLevelProgress(int wonLevel, int readRecord, int writtenRe
     if (wonLevel < 1 || wonLevel > kHighestLevel) return;
     ProgressLoad progress = loadProgress();
     bool changed = progress.needsWrite;
-    if (progressLevel(progress.list, readRecord) <= wonLevel && writtenRecord >= 1 &&
+    // Progress never runs ahead of the records: a win they could not save opens no level
+    // on disk until it is saved (then the records raise the progress).
+    const bool winSaved = !records().hasPendingWin(wonLevel, writtenRecord);
+    if (winSaved && progressLevel(progress.list, readRecord) <= wonLevel && writtenRecord >= 1 &&
         static_cast<std::size_t>(writtenRecord) <= progress.list.size()) {
         progress.list[static_cast<std::size_t>(writtenRecord - 1)]["level"] = wonLevel;
         changed = true;
@@ -177,7 +194,8 @@ void SavedState::recordLevelProgress(int wonLevel, int readRecord, int writtenRe
 
 int SavedState::unlockedLevelCount(int record) {
     const ProgressLoad progress = loadProgress();
-    return unlockedLevelsFor(progressLevel(progress.list, record));
+    // A win kept unsaved opens the next level for the rest of the run all the same.
+    return unlockedLevelsFor(std::max(progressLevel(progress.list, record), records().highestPendingWin(record)));
 }
 
 }  // namespace game

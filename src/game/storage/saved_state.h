@@ -56,7 +56,9 @@ public:
     LevelRecords& records();
 
 private:
-    enum class FileState { absent, intact, damaged };
+    // unreadable: there, but it could not be read; the run keeps its defaults and never
+    // writes over it.
+    enum class FileState { absent, intact, damaged, unreadable };
     struct LoadedFile {
         FileState state = FileState::absent;
         std::optional<std::string> text;  // the bytes as found (none when unreadable)
@@ -77,7 +79,7 @@ private:
     GameDataLoad loadGameData() const;
     ProgressLoad loadProgress();
     // Writes `value`, first keeping a damaged original beside it; when the original cannot
-    // be kept, writes nothing (false).
+    // be kept, or could not be read, writes nothing (false).
     bool store(const std::string& fileName, const nlohmann::json& value, const LoadedFile& original) const;
     bool keepDamagedCopy(const std::string& fileName, const LoadedFile& original) const;
 
