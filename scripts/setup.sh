@@ -10,7 +10,7 @@ packages=(
   libcairo2-dev libfontconfig-dev fonts-dejavu-core lame
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev openssl
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl zlib1g-dev python3
-  desktop-file-utils appstream
+  desktop-file-utils appstream lintian
   clang-14 libfuzzer-14-dev strace
 )
 

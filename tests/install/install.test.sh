@@ -2,7 +2,8 @@
 # The install: `cmake --install` into a temporary prefix puts the game, its assets, its
 # default settings and the desktop's files in place; the desktop entry and the AppStream
 # metadata validate; the installed game runs headless from another directory, finding
-# its assets and settings from its own place; CPack packs the same into a .deb.
+# its assets and settings from its own place; CPack packs the same into a .deb, with the
+# game in /usr/games, that lintian accepts.
 #   $1: the brimble binary (in the build directory)   $2: the asset directory
 set -euo pipefail
 
@@ -23,7 +24,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work
 
 app=com.example.brimble
 for file in bin/brimble share/brimble/config/links.json share/brimble/assets/menuBack.png \
-  share/applications/$app.desktop share/metainfo/$app.metainfo.xml share/man/man6/brimble.6 \
+  share/applications/$app.desktop share/metainfo/$app.metainfo.xml share/man/man6/brimble.6.gz \
+  share/doc/brimble/copyright share/doc/brimble/changelog.gz \
   share/icons/hicolor/256x256/apps/$app.png share/icons/hicolor/512x512/apps/$app.png; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
@@ -61,11 +63,18 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null && command -v d
   (cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log") || { cat "$work/cpack.log"; fail "cpack"; }
   deb=$(ls "$work"/package/*.deb)
   dpkg-deb -c "$deb" >"$work/contents.txt"
-  grep -q "\./usr/bin/brimble$" "$work/contents.txt" || fail "the .deb holds no /usr/bin/brimble"
+  grep -q "\./usr/games/brimble$" "$work/contents.txt" || fail "the .deb holds no /usr/games/brimble"
   grep -q "\./usr/share/applications/$app.desktop$" "$work/contents.txt" || fail "the .deb holds no desktop entry"
   dpkg-deb -f "$deb" Depends >"$work/depends.txt"
   grep -q "libsdl2" "$work/depends.txt" || fail "the .deb does not depend on SDL"
-  echo "packed $(basename "$deb")"
+  if command -v lintian >/dev/null; then
+    # Information lines may stay; an error or a warning fails.
+    lintian --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || true
+    if grep -E "^[EW]: " "$work/lintian.txt"; then fail "lintian finds fault with the .deb"; fi
+  else
+    echo "(lintian missing: the .deb's policy is not checked)"
+  fi
+  echo "packed $(basename "$deb"), $(stat -c %s "$deb") bytes"
 else
   echo "(cpack, dpkg-deb or dpkg-shlibdeps missing: the .deb is not checked)"
 fi
