@@ -17,8 +17,7 @@ int runApplication(int argc, char** argv) {
     try {
         cl = parseCommandLine(argc, argv);
     } catch (const std::invalid_argument& e) {
-        engine::Diagnostic() << e.what();
-        std::cerr << '\n' << usage(recordingHeadCommands());
+        engine::Diagnostic() << e.what() << " (" << kAppName << " --help lists the options)";
         return 2;
     }
     if (cl.help) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "game/kit/link_settings.h"
 #include "game/app/scene_catalogue.h"
@@ -38,7 +39,11 @@ void checkWritableFile(const std::optional<std::filesystem::path>& file, const c
 }  // namespace
 
 void checkStartOptions(const CommandLine& cl) {
-    if (cl.scene && !isSceneName(*cl.scene)) throw StartupError("unknown scene \"" + *cl.scene + "\"");
+    if (cl.scene && !isSceneName(*cl.scene)) {
+        std::string known;
+        for (const std::string& name : sceneNames()) known += (known.empty() ? "" : ", ") + name;
+        throw StartupError("unknown scene \"" + *cl.scene + "\" (the scenes: " + known + ")");
+    }
     checkWritableFile(cl.trace, "--trace");
     checkWritableFile(cl.record, "--record");
     std::error_code ec;
