@@ -44,7 +44,7 @@ for _ in $(seq 1 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$game" 2>/dev/null; then kill "$game"; echo "FAIL: Escape did not stop the replay"; exit 1; fi
 status=0
 wait "$game" || status=$?
-if [ "$status" != 0 ]; then echo "FAIL: the stopped replay exited $status"; cat "$work/err"; exit 1; fi
+if [ "$status" != 6 ]; then echo "FAIL: the stopped replay exited $status, not 6"; cat "$work/err"; exit 1; fi
 grep -q "stopped" "$work/err" || { echo "FAIL: no word that the replay stopped"; cat "$work/err"; exit 1; }
 INNER
 run_in_virtual_x 1024x768x24 bash "$work/escape.sh" "$binary" "$work" "$(dirname "$0")/window_lib.sh"

@@ -41,7 +41,8 @@ std::string usage(const engine::ScriptHead& recordingHead) {
            "Exit codes: 0 done, 1 no window or another failure, 2 bad command line, settings, scene or\n"
            "script (\"LINE: reason\" on stderr), 3 missing asset, 4 a replay that diverged from its\n"
            "recording (its final state's digest differs, or the game made other network requests),\n"
-           "5 a replay that ran to its end unchecked (no digest after its last input).\n";
+           "5 a replay that ran to its end unchecked (no digest after its last input), 6 a window replay\n"
+           "stopped by the player.\n";
 }
 
 

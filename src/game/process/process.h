@@ -10,11 +10,12 @@ namespace game {
 // The process: parses the command line and runs the game. Exit codes: 0 done, 1 no
 // window or another failure, 2 a bad command line, settings file, scene or script, 3 a
 // missing asset, 4 a replay that diverged from its recording, 5 a replay that ran to its
-// end unchecked.
+// end unchecked, 6 a window replay stopped by the player.
 int runApplication(int argc, char** argv);
 
 inline constexpr int kDivergedExit = 4;  // a replay whose final state is not the recorded one
 inline constexpr int kUncheckedExit = 5;  // a replay with no digest after its last input
+inline constexpr int kStoppedReplayExit = 6;  // a window replay the player stopped before its end
 // Checks every value of the command line that the game would otherwise find wrong only
 // after the window and the sound device are open (the scene, the settings file, the
 // trace file); throws StartupError.

@@ -68,7 +68,7 @@ int playReplay(Application& app, const LoadedScript& script) {
     int code = app.run(&player);
     if (!player.ended()) {
         engine::Diagnostic() << "the replay was stopped";
-        return code;
+        return code != 0 ? code : kStoppedReplayExit;
     }
     return finishedScriptExitCode(script, player.error());
 }
