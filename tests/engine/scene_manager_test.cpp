@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -227,4 +228,26 @@ TEST_F(SceneManagerTest, ClearDropsEveryScene) {
     EXPECT_EQ(eng().scenes().popup(), nullptr);
     EXPECT_EQ(eng().timers().pendingCount(), 0u);
     EXPECT_TRUE(eng().dumpState()["objects"].empty());
+}
+
+// The fixed step reads thirds of a millisecond. Whenever a change of scene starts, its
+// fade shows the new scene after exactly half the fade's steps and ends after all of them.
+TEST_F(SceneManagerTest, FadeTurnsAndEndsInTheStepsTheyFallDueWheneverItStarts) {
+    const int fadeSteps = static_cast<int>(std::lround(engine::SceneManager::kFadeMs / engine::kStepMs));
+    ASSERT_EQ(fadeSteps, 18);
+    const char* names[] = {"alpha", "beta"};
+    for (int wait = 1; wait <= 60; ++wait) {
+        steps(wait);
+        const std::uint64_t startStep = eng().stepCount();
+        ASSERT_TRUE(eng().scenes().gotoScene(names[wait % 2])) << "after step " << startStep;
+        int shownAfter = 0;
+        int endedAfter = 0;
+        for (int i = 1; i <= fadeSteps + 1; ++i) {
+            eng().step();
+            if (!shownAfter && eng().scenes().current()->view().isVisible) shownAfter = i;
+            if (!endedAfter && !eng().scenes().isFading()) endedAfter = i;
+        }
+        EXPECT_EQ(shownAfter, fadeSteps / 2) << "started after step " << startStep;
+        EXPECT_EQ(endedAfter, fadeSteps) << "started after step " << startStep;
+    }
 }

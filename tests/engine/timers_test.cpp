@@ -217,3 +217,81 @@ TEST(Timers, EveryWayOfMakingATimerDueSoonerFiresOnTime) {
         for (std::size_t i = 0; i < at.size(); ++i) EXPECT_DOUBLE_EQ(at[i], c.expected[i]) << c.what;
     }
 }
+
+// The fixed step reads thirds of a millisecond (25 steps: 416.666... ms). A timer whose
+// due time falls exactly on a step's end fires in that step, however its due time was
+// reached: started there, repeated from there, or resumed with what was left.
+TEST(Timers, FireInTheStepTheyFallDueOnTheStepClock) {
+    struct Case {
+        std::string what;
+        double intervalMs;
+        int startStep;   // the timer starts after this step
+        int pauseStep;   // 0: never paused; else paused after this step...
+        int resumeStep;  // ...and resumed after this one
+        int firstStep;   // the step of its first firing; each next one `interval` steps on
+    };
+    const std::vector<Case> cases{
+        {"50 ms started at 416.67 ms (a turning bar)", 50, 25, 0, 0, 28},
+        {"1500 ms started at 416.67 ms", 1500, 25, 0, 0, 115},
+        {"1500 ms started at 12416.67 ms (a count-down)", 1500, 745, 0, 0, 835},
+        {"50 ms paused with 33.33 ms left, resumed at 1016.67 ms", 50, 25, 26, 61, 63},
+        {"50 ms paused at once, resumed at 1516.67 ms", 50, 7, 7, 91, 94},
+        {"1500 ms paused with 250 ms left, resumed at 6683.33 ms", 1500, 25, 100, 401, 416},
+        {"1500 ms paused with 1483.33 ms left, resumed at 416.67 ms", 1500, 4, 5, 25, 114},
+    };
+    for (const auto& c : cases) {
+        Timers timers;
+        int step = 0;
+        std::vector<int> firedIn;
+        std::vector<double> firedAt;
+        auto advance = [&](int untilStep) {
+            while (step < untilStep) {
+                ++step;
+                timers.advanceTo(step * 1000.0 / 60.0);
+            }
+        };
+        advance(c.startStep);
+        const engine::TimerId id = timers.start(c.intervalMs, [&](TimerEvent&) {
+            firedIn.push_back(step);
+            firedAt.push_back(timers.nowMs());
+        }, 0);
+        if (c.pauseStep) {
+            advance(c.pauseStep);
+            ASSERT_TRUE(timers.pause(id)) << c.what;
+            advance(c.resumeStep);
+            ASSERT_TRUE(timers.resume(id)) << c.what;
+        }
+        const int intervalSteps = static_cast<int>(c.intervalMs * 60 / 1000);
+        const int firings = 40;
+        advance(c.firstStep + (firings - 1) * intervalSteps);
+        if (firedIn.size() != static_cast<std::size_t>(firings)) {
+            ADD_FAILURE() << c.what << ": fired " << firedIn.size() << " times, not " << firings;
+            continue;
+        }
+        for (int i = 0; i < firings; ++i) {
+            const int expected = c.firstStep + i * intervalSteps;
+            EXPECT_EQ(firedIn[i], expected) << c.what << ", firing " << i + 1;
+            // The clock reads the step's end exactly, as the dump shows it between steps.
+            EXPECT_EQ(firedAt[i], expected * 1000.0 / 60.0) << c.what << ", firing " << i + 1;
+        }
+    }
+}
+
+// Started after any step of the first few seconds, 50 and 1500 ms timers fire on their
+// own steps: the cases above are not lucky ones.
+TEST(Timers, FireInTheStepTheyFallDueWhateverStepTheyStartIn) {
+    for (const double intervalMs : {50.0, 1500.0}) {
+        const int intervalSteps = static_cast<int>(intervalMs * 60 / 1000);
+        for (int startStep = 1; startStep <= 240; ++startStep) {
+            Timers timers;
+            int step = 0;
+            std::vector<int> firedIn;
+            for (; step < startStep;) timers.advanceTo(++step * 1000.0 / 60.0);
+            timers.start(intervalMs, [&](TimerEvent&) { firedIn.push_back(step); }, 6);
+            while (step < startStep + 6 * intervalSteps) timers.advanceTo(++step * 1000.0 / 60.0);
+            std::vector<int> expected;
+            for (int i = 1; i <= 6; ++i) expected.push_back(startStep + i * intervalSteps);
+            EXPECT_EQ(firedIn, expected) << intervalMs << " ms started after step " << startStep;
+        }
+    }
+}

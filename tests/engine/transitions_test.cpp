@@ -142,3 +142,39 @@ TEST(Transitions, ZeroTimeJumpsToTheTargetOnTheNextAdvance) {
     EXPECT_FLOAT_EQ(object->x, 80);
     EXPECT_TRUE(done);
 }
+
+// The fixed step reads thirds of a millisecond. A move started after any step begins in
+// the step its delay ends in, taking the object from where it is then, and completes in
+// the step its time ends in.
+TEST(Transitions, BeginAndCompleteInTheStepsTheyFallDueOnTheStepClock) {
+    for (const double delayMs : {50.0, 1500.0}) {
+        const int delaySteps = static_cast<int>(delayMs * 60 / 1000);
+        const int timeSteps = 6;  // 100 ms
+        for (int startStep = 1; startStep <= 240; ++startStep) {
+            auto stage = engine::Group::createStage();
+            auto object = image(*stage, 0, 0);
+            Transitions transitions;
+            int step = 0;
+            int completedIn = 0;
+            auto advance = [&] { transitions.advanceTo(++step * 1000.0 / 60.0); };
+            while (step < startStep) advance();
+            TweenSpec desc;
+            desc.x = 60;
+            desc.timeMs = 100;
+            desc.delayMs = delayMs;
+            desc.onComplete = [&] { completedIn = step; };
+            transitions.to(object, desc);
+            const int beginStep = startStep + delaySteps;
+            while (step < beginStep + 1) {  // the object is moved by hand until the move takes it
+                object->x = static_cast<float>(step + 1);
+                advance();
+            }
+            const std::string where = std::to_string(delayMs) + " ms after step " + std::to_string(startStep);
+            const float from = static_cast<float>(beginStep);
+            EXPECT_FLOAT_EQ(object->x, from + (60 - from) / timeSteps) << where << ": begins in step " << beginStep;
+            while (step < beginStep + timeSteps + 1) advance();
+            EXPECT_EQ(completedIn, beginStep + timeSteps) << where;
+            EXPECT_FLOAT_EQ(object->x, 60) << where;
+        }
+    }
+}

@@ -76,7 +76,7 @@ int winWithReplays(harness::HeadlessGame& game, int level, int triesLeft) {
 }
 
 TEST(StackerRoad, FromTheMenuEveryLevelIsWonThroughNextAndTheSelectionShowsThemAllWithStars) {
-    harness::HeadlessGame game{harness::HeadlessGame::Options{.seed = 5}};
+    harness::HeadlessGame game{harness::HeadlessGame::Options{.seed = 10}};
     game.wait(kFadeDoneMs);
     tapImage(game, "play.png");
     game.wait(kFadeDoneMs);

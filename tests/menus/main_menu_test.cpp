@@ -32,9 +32,11 @@ TEST(MainMenu, PlayAndHelpLeadToTheirScenesAndASecondReleaseDuringTheFadeDoesNot
         game.tap(menuButton["x"], menuButton["y"]);
         EXPECT_EQ(game.ctx().session.buttonActive, 1);
         // While the menu fades out, still showing: its buttons do nothing, not even click.
-        game.tap(menuButton["x"], menuButton["y"]);
-        for (const auto& other : others) game.tap(other["x"], other["y"]);
-        ASSERT_TRUE(game.findObject("more-apps.png").is_object()) << "the menu still shows";
+        others.insert(others.begin(), menuButton);
+        for (const auto& other : others) {
+            ASSERT_TRUE(game.findObject("more-apps.png").is_object()) << "the menu still shows";
+            game.tap(other["x"], other["y"]);
+        }
         game.wait(kFadeDoneMs);
 
         EXPECT_EQ(sceneNames(game), std::vector<std::string>{c.scene});

@@ -7,28 +7,28 @@ namespace engine {
 
 struct Timers::Entry {
     TimerId id = kNoTimer;  // ids rise in creation order: they break ties between timers due together
-    double dueMs = 0;
-    double intervalMs = 0;
+    Ticks due = 0;
+    Ticks interval = 0;
     int iterations = 1;     // 0: forever
     int count = 0;
     bool paused = false;
-    double remainingMs = 0;  // while paused
+    Ticks remaining = 0;  // while paused
     std::uint64_t ticket = 0;  // which queuing of this timer is its current one
     TimerCallback callback;
     std::any payload;
 };
 
 namespace {
-// A repeating timer shorter than this would spin within one step forever.
-constexpr double kMinRepeatMs = 1.0;
+// A repeating timer shorter than a millisecond would spin within one step forever.
+constexpr Ticks kMinRepeat = kTicksPerMs;
 }  // namespace
 
 TimerId Timers::start(double delayMs, TimerCallback callback, int iterations, std::any payload) {
     auto entry = std::make_shared<Entry>();
     entry->id = nextId_++;
-    entry->intervalMs = std::max(0.0, delayMs);
-    if (iterations != 1) entry->intervalMs = std::max(kMinRepeatMs, entry->intervalMs);
-    entry->dueMs = nowMs_ + entry->intervalMs;
+    entry->interval = std::max<Ticks>(0, ticksFromMs(delayMs));
+    if (iterations != 1) entry->interval = std::max(kMinRepeat, entry->interval);
+    entry->due = now_ + entry->interval;
     entry->iterations = std::max(0, iterations);
     entry->callback = std::move(callback);
     entry->payload = std::move(payload);
@@ -38,7 +38,7 @@ TimerId Timers::start(double delayMs, TimerCallback callback, int iterations, st
 }
 
 void Timers::enqueue(Entry& entry) {
-    queue_.push({entry.dueMs, entry.id, ++entry.ticket});
+    queue_.push({entry.due, entry.id, ++entry.ticket});
     dropStaleQueued();
 }
 
@@ -53,7 +53,7 @@ void Timers::dropStaleQueued() {
     std::vector<Queued> current;
     current.reserve(entries_.size());
     for (const auto& [id, entry] : entries_) {
-        if (!entry->paused) current.push_back({entry->dueMs, id, entry->ticket});
+        if (!entry->paused) current.push_back({entry->due, id, entry->ticket});
     }
     queue_ = decltype(queue_)(LaterFirst{}, std::move(current));
 }
@@ -64,7 +64,7 @@ bool Timers::pause(TimerId id) {
     auto it = entries_.find(id);
     if (it == entries_.end() || it->second->paused) return false;
     it->second->paused = true;
-    it->second->remainingMs = std::max(0.0, it->second->dueMs - nowMs_);
+    it->second->remaining = std::max<Ticks>(0, it->second->due - now_);
     return true;
 }
 
@@ -72,7 +72,7 @@ bool Timers::resume(TimerId id) {
     auto it = entries_.find(id);
     if (it == entries_.end() || !it->second->paused) return false;
     it->second->paused = false;
-    it->second->dueMs = nowMs_ + it->second->remainingMs;
+    it->second->due = now_ + it->second->remaining;
     enqueue(*it->second);
     return true;
 }
@@ -87,7 +87,8 @@ bool Timers::isPaused(TimerId id) const {
 double Timers::remainingMs(TimerId id) const {
     auto it = entries_.find(id);
     if (it == entries_.end()) return -1;
-    return it->second->paused ? it->second->remainingMs : std::max(0.0, it->second->dueMs - nowMs_);
+    const Entry& entry = *it->second;
+    return msFromTicks(entry.paused ? entry.remaining : std::max<Ticks>(0, entry.due - now_));
 }
 
 std::any* Timers::payload(TimerId id) {
@@ -97,8 +98,8 @@ std::any* Timers::payload(TimerId id) {
 
 std::size_t Timers::pendingCount() const { return entries_.size(); }
 
-void Timers::advanceTo(double nowMs) {
-    while (!queue_.empty() && queue_.top().dueMs <= nowMs) {
+void Timers::advanceToTicks(Ticks now) {
+    while (!queue_.empty() && queue_.top().due <= now) {
         const Queued due = queue_.top();
         queue_.pop();
         const auto it = entries_.find(due.id);
@@ -106,20 +107,20 @@ void Timers::advanceTo(double nowMs) {
         const std::shared_ptr<Entry> next = it->second;
         // While a timer fires the clock reads its due time, so anything it starts is
         // scheduled from the exact moment it fired, not from the end of the step.
-        nowMs_ = std::max(nowMs_, next->dueMs);
+        now_ = std::max(now_, next->due);
         ++next->count;
         bool last = next->iterations != 0 && next->count >= next->iterations;
         if (last) {
             entries_.erase(next->id);
         } else {
-            next->dueMs += next->intervalMs;
+            next->due += next->interval;
             enqueue(*next);
         }
         TimerEvent event{next->id, next->count, &next->payload};
         // The entry is kept alive by `next` even when the callback cancels it.
         if (next->callback) next->callback(event);
     }
-    nowMs_ = std::max(nowMs_, nowMs);
+    now_ = std::max(now_, now);
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // Timers on the engine's virtual clock. One-shot or repeating every n ms; each can be
 // paused (keeping its remaining time), resumed and cancelled. Due timers fire in order of
-// due time; a repeating timer is rescheduled from its due time, so it never drifts.
+// due time; a repeating timer is rescheduled from its due time, so it never drifts. The
+// clock and the due times are whole ticks (clock_ticks.h): a timer due at a step's end
+// fires in that step.
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -9,6 +11,8 @@
 #include <memory>
 #include <queue>
 #include <vector>
+
+#include "engine/base/clock_ticks.h"
 
 namespace engine {
 
@@ -40,9 +44,12 @@ public:
     std::any* payload(TimerId id);         // nullptr when not pending
     std::size_t pendingCount() const;
 
-    double nowMs() const { return nowMs_; }
-    // Moves the clock to `nowMs` and fires every timer due up to then, in due order.
-    void advanceTo(double nowMs);
+    double nowMs() const { return msFromTicks(now_); }
+    Ticks nowTicks() const { return now_; }
+    // Moves the clock to `now` and fires every timer due up to then, in due order: a timer
+    // due exactly at `now` fires. The milliseconds are taken to the nearest tick.
+    void advanceToTicks(Ticks now);
+    void advanceTo(double nowMs) { advanceToTicks(ticksFromMs(nowMs)); }
 
 private:
     struct Entry;
@@ -50,13 +57,13 @@ private:
     // timer this is. A queued place whose timer was since cancelled, paused, fired or
     // queued again no longer matches the timer, and is dropped when it comes up.
     struct Queued {
-        double dueMs;
+        Ticks due;
         TimerId id;
         std::uint64_t ticket;
     };
     struct LaterFirst {
         bool operator()(const Queued& a, const Queued& b) const {
-            return a.dueMs != b.dueMs ? a.dueMs > b.dueMs : a.id > b.id;
+            return a.due != b.due ? a.due > b.due : a.id > b.id;
         }
     };
     void enqueue(Entry& entry);
@@ -67,7 +74,7 @@ private:
     // Earliest due first, ties in creation order: the order timers fire in.
     std::priority_queue<Queued, std::vector<Queued>, LaterFirst> queue_;
     TimerId nextId_ = 1;
-    double nowMs_ = 0;
+    Ticks now_ = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/clock_ticks.h"
 #include "engine/base/timers.h"
 #include "engine/core/scene.h"
 #include "engine/core/step_hooks.h"
@@ -137,10 +138,10 @@ void Engine::step() {
 
     if (!suspended_) {
         ++clockSteps_;
-        // Multiply before dividing: whole seconds come out exact (60 steps = 1000 ms).
-        double now = static_cast<double>(clockSteps_) * 1000.0 / 60.0;
-        timers().advanceTo(now);
-        transitions().advanceTo(now);
+        // Whole ticks, never a sum of fractions: a time due at this step's end is inside it.
+        const Ticks now = static_cast<Ticks>(clockSteps_) * kTicksPerStep;
+        timers().advanceToTicks(now);
+        transitions().advanceToTicks(now);
         scenes_->update(now);
         physics().step(kStepMs / 1000.0);
         http().deliverFinished();

@@ -53,7 +53,7 @@ struct SceneManager::Impl {
     std::vector<std::unique_ptr<Scene>> discarded;  // deleted at the next update
     bool fading = false;
     bool pastMidpoint = false;
-    double fadeStartMs = 0;
+    Ticks fadeStart = 0;
 
     Impl(Services& s, Engine& e) : services(s), engine(e) {
         popupLayer = std::make_shared<ModalLayer>();
@@ -150,7 +150,7 @@ bool SceneManager::gotoScene(const std::string& name, bool fade) {
     if (fade) {
         m.fading = true;
         m.pastMidpoint = false;
-        m.fadeStartMs = m.services.nowMs();
+        m.fadeStart = m.services.nowTicks();
         m.fadeCurtain->alpha = 0;
         m.fadeCurtain->isVisible = true;
         m.fadeCurtain->claimsTouches = true;
@@ -184,16 +184,18 @@ bool SceneManager::isFading() const { return impl_->fading; }
 
 Group& SceneManager::view() { return *impl_->view; }
 
-void SceneManager::update(double nowMs) {
+void SceneManager::update(Ticks now) {
     Impl& m = *impl_;
     m.discarded.clear();
     if (!m.fading) return;
-    double t = (nowMs - m.fadeStartMs) / kFadeMs;
-    if (t >= 1) {
+    // Whole ticks: the fade's end and its midpoint fall on the steps they are due in.
+    const Ticks elapsed = now - m.fadeStart;
+    if (elapsed >= kFadeTicks) {
         m.finishFade();
         return;
     }
-    if (t < 0.5) {  // the old scene darkens
+    const double t = static_cast<double>(elapsed) / static_cast<double>(kFadeTicks);
+    if (2 * elapsed < kFadeTicks) {  // the old scene darkens
         m.fadeCurtain->alpha = static_cast<float>(t * 2);
         return;
     }

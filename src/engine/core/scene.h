@@ -15,6 +15,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/base/clock_ticks.h"
 #include "engine/scene/display.h"
 #include "engine/scene/input.h"
 #include "engine/platform/keys.h"
@@ -79,9 +80,10 @@ public:
     bool isFading() const;
 
     Group& view();  // placed in the stage; holds the scenes, then the popup
-    void update(double nowMs);  // advances the fade; called by the frame
+    void update(Ticks now);  // advances the fade; called by the frame
 
     static constexpr double kFadeMs = 300;  // black in, then black out
+    static constexpr Ticks kFadeTicks = 300 * kTicksPerMs;
 
 private:
     struct Impl;

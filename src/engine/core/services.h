@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/clock_ticks.h"
 #include "engine/base/geometry.h"
 
 struct SDL_Window;
@@ -76,6 +77,7 @@ public:
     Assets& assets() { return *assets_; }
 
     double nowMs() const;  // the virtual clock
+    Ticks nowTicks() const;  // the same, in whole ticks
 
     // Display factories: the object is inserted at the front of `parent`, centred at (x, y).
     // newImage throws AssetError when the asset is missing.

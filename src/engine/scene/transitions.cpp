@@ -9,7 +9,8 @@ struct Transitions::Entry {
     TransitionId id = kNoTransition;
     std::weak_ptr<DisplayObject> object;
     TweenSpec desc;
-    double startMs = 0;  // after the delay
+    Ticks start = 0;  // after the delay
+    Ticks duration = 0;
     bool started = false;
     bool cancelled = false;
     float fromX = 0, fromY = 0, fromAlpha = 0, fromRotation = 0;
@@ -20,7 +21,8 @@ TransitionId Transitions::to(const DisplayObjectPtr& object, TweenSpec desc) {
     auto entry = std::make_shared<Entry>();
     entry->id = nextId_++;
     entry->object = object;
-    entry->startMs = nowMs_ + std::max(0.0, desc.delayMs);
+    entry->start = now_ + std::max<Ticks>(0, ticksFromMs(desc.delayMs));
+    entry->duration = std::max<Ticks>(0, ticksFromMs(desc.timeMs));
     entry->desc = std::move(desc);
     entries_[entry->id] = entry;
     return entry->id;
@@ -44,8 +46,8 @@ float lerp(float from, float to, float t) { return from + (to - from) * t; }
 
 }  // namespace
 
-void Transitions::advanceTo(double nowMs) {
-    nowMs_ = std::max(nowMs_, nowMs);
+void Transitions::advanceToTicks(Ticks now) {
+    now_ = std::max(now_, now);
     std::vector<std::shared_ptr<Entry>> finished;
     for (auto it = entries_.begin(); it != entries_.end();) {
         Entry& e = *it->second;
@@ -54,7 +56,7 @@ void Transitions::advanceTo(double nowMs) {
             it = entries_.erase(it);
             continue;
         }
-        if (nowMs_ < e.startMs) {
+        if (now_ < e.start) {
             ++it;
             continue;
         }
@@ -65,7 +67,8 @@ void Transitions::advanceTo(double nowMs) {
             e.fromAlpha = object->alpha;
             e.fromRotation = object->rotation;
         }
-        float t = e.desc.timeMs <= 0 ? 1.0f : static_cast<float>(std::min(1.0, (nowMs_ - e.startMs) / e.desc.timeMs));
+        const Ticks elapsed = now_ - e.start;
+        float t = elapsed >= e.duration ? 1.0f : static_cast<float>(static_cast<double>(elapsed) / static_cast<double>(e.duration));
         if (e.desc.x) object->x = lerp(e.fromX, *e.desc.x, t);
         if (e.desc.y) object->y = lerp(e.fromY, *e.desc.y, t);
         if (e.desc.alpha) object->alpha = lerp(e.fromAlpha, *e.desc.alpha, t);

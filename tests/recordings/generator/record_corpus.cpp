@@ -657,7 +657,7 @@ std::function<bool(HeadlessGame&)> scripted(void (*play)(HeadlessGame&)) {
 
 std::vector<Session> corpus() {
     // The seeds from which the stacker wins each level, opened from the menu.
-    const std::uint64_t winningSeeds[kLevelCount] = {1, 1, 1, 2, 2, 1, 1, 2, 1, 5, 1, 4, 2, 1, 47};
+    const std::uint64_t winningSeeds[kLevelCount] = {1, 1, 1, 2, 4, 1, 1, 2, 1, 5, 1, 4, 2, 1, 47};
     std::vector<Session> sessions;
     for (int level = 1; level <= kLevelCount; ++level) sessions.push_back(levelWon(level, winningSeeds[level - 1]));
     // By the keys: the sweeping block tapped by Space, the bomb carried off by the arrows.
