@@ -14,13 +14,13 @@
 #include "engine/platform/directory_lock.h"
 #include "game/process/data_dir_lock.h"
 #include "harness/headless_game.h"
+#include "shell_test_support.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-const std::vector<std::pair<std::string, std::string>> kNoDisplay = {
-    {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", ""}};
+using shelltest::kNoDisplay;
 // What an atomic write leaves beside its target until its rename.
 constexpr const char* kUnrenamedSave = ".gameData.txt.tmp.Ab12Cd";
 
