@@ -4,6 +4,7 @@
 // and says when its end was not checked (exit 5). --trace and --record take regular files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,9 +13,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/process/data_dir_lock.h"
 #include "harness/headless_game.h"
 
 namespace {
+
+// The files in a data directory other than the lock file the game holds while it runs there.
+std::vector<std::string> savesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names = harness::namesIn(dir);
+    std::erase(names, std::string(game::kDataDirLockFile));
+    return names;
+}
 
 namespace fs = std::filesystem;
 using harness::readFile;
@@ -196,7 +205,7 @@ protected:
     void expectPlayersSavesAsTheyWere() {
         EXPECT_EQ(readFile(playerData_ / "gameData.txt"), R"({"gamePlayed":40})");
         EXPECT_EQ(readFile(playerData_ / "levelInfo.txt"), R"([{"level":9}])");
-        EXPECT_EQ(harness::namesIn(playerData_), (std::vector<std::string>{"gameData.txt", "levelInfo.txt"}));
+        EXPECT_EQ(savesIn(playerData_), (std::vector<std::string>{"gameData.txt", "levelInfo.txt"}));
     }
 };
 
@@ -219,14 +228,14 @@ TEST_F(ReplaySaves, AreNeverLaidOverThePlayersOwnWithoutTheFlag) {
 TEST_F(ReplaySaves, ACopyThatCannotBeLaidLeavesTheGivenDirectoryAsItWas) {
     const fs::path given = path("given");
     fs::copy(playerData_, given);
-    const std::vector<std::string> namesBefore = harness::namesIn(given);
+    const std::vector<std::string> namesBefore = savesIn(given);
     auto twoRowsOfOneLevel = [](std::string& line) {  // in the head, after its connectivity line
         if (line.rfind("connectivity ", 0) == 0) line += "\nrecord 1 1 1 0 0 0 0 0 0 0\nrecord 1 1 1 0 0 0 0 0 0 0";
     };
     harness::ProcessResult r = replay(edited("", twoRowsOfOneLevel), {"--data-dir", given.string()});
     EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_NE(r.err.find("level records"), std::string::npos) << r.err;
-    EXPECT_EQ(harness::namesIn(given), namesBefore);
+    EXPECT_EQ(savesIn(given), namesBefore);
     EXPECT_EQ(readFile(given / "gameData.txt"), R"({"gamePlayed":40})");
     EXPECT_EQ(readFile(given / "levelInfo.txt"), R"([{"level":9}])");
 }

@@ -7,14 +7,12 @@
 
 #include "game/app/scene_catalogue.h"
 #include "harness/headless_game.h"
+#include "shell_test_support.h"
 #include "engine/core/scene.h"
 
 namespace {
 
-// No display of any kind: the window can never open, so whatever reaches stderr before
-// the exit shows what was checked first.
-const std::vector<std::pair<std::string, std::string>> kNoDisplay = {
-    {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", ""}};
+using shelltest::kNoDisplay;
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;

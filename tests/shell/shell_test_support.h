@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,11 @@
 namespace shelltest {
 
 inline constexpr double kFadeDoneMs = 400;  // a scene change with its fade is over by then
+
+// No display of any kind: the window can never open, so whatever reaches stderr before
+// the exit shows what was checked first.
+inline const std::vector<std::pair<std::string, std::string>> kNoDisplay = {
+    {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", ""}};
 
 // Taps the centre of the first visible object showing `image`; fails when there is none.
 inline void tapImage(harness::HeadlessGame& game, const std::string& image) {

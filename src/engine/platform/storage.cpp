@@ -34,7 +34,9 @@ bool isLeftoverTemporary(const std::string& name) {
 }
 
 // A crash between creating a temporary file and renaming it leaves the temporary behind;
-// it never holds anything the game needs, so a new run clears them away.
+// it never holds anything the game needs, so a new run clears them away. A temporary file
+// of a live run would be lost with them: the program holds the directory's DirectoryLock
+// before it makes its Storage, so every one found here is a dead run's.
 void removeLeftoverTemporaries(const fs::path& dir) {
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {

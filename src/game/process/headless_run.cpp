@@ -10,6 +10,7 @@
 #include "engine/base/diagnostics.h"
 #include "engine/automation/interactive.h"
 #include "engine/automation/recorder.h"
+#include "game/process/data_dir_lock.h"
 #include "game/process/stop_signals.h"
 #include "game/replay/replay_outputs.h"
 #include "game/replay/replay_setup.h"
@@ -106,6 +107,7 @@ int runHeadless(const CommandLine& cl) {
         script = std::move(*loaded);
     }
     ApplicationOptions options = optionsFrom(cl);
+    const auto dataDirLock = lockDataDirectory(cl, script.head.present);  // before a replay lays saves there
     std::optional<ReplaySetup> replay;
     if (script.head.present) {
         catchStopSignals();  // before the temporary directory is made: a stop removes it

@@ -7,6 +7,7 @@
 #include "engine/desktop/desktop_settings.h"
 #include "engine/desktop/game_window.h"
 #include "engine/platform/storage.h"
+#include "game/process/data_dir_lock.h"
 #include "game/process/stop_signals.h"
 #include "game/replay/replay_setup.h"
 #include "game/replay/session_recording.h"
@@ -78,6 +79,7 @@ int playReplay(Application& app, const LoadedScript& script) {
 int runWindow(const CommandLine& cl) {
     std::optional<LoadedScript> replay;
     if (cl.replay && !(replay = loadScript(*cl.replay, cl.outputDir))) return 2;
+    const auto dataDirLock = lockDataDirectory(cl, replay.has_value());  // before a window opens on it
     engine::GameWindow window(windowSpec(cl));
     if (!window.window()) {
         engine::Diagnostic() << window.failure();
