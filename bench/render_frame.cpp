@@ -35,11 +35,11 @@ public:
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         const float ppu = static_cast<float>(width) / game::kContentWidth;
-        const bool dense = engine.renderer().dense();
+        const int density = engine.renderer().artDensity();
         const nlohmann::json dump = engine.dumpState();
         for (const auto& o : dump["objects"]) {
             if (!o.contains("image")) continue;
-            const std::string file = engine.assets().resolve(o["image"].get<std::string>(), dense).string();
+            const std::string file = engine.assets().resolve(o["image"].get<std::string>(), density).string();
             SDL_Texture*& texture = textures_[file];
             if (!texture) texture = IMG_LoadTexture(renderer_, file.c_str());
             const float w = o["width"].get<float>() * ppu, h = o["height"].get<float>() * ppu;

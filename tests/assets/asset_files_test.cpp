@@ -22,18 +22,15 @@ namespace {
 using brimble::testing::assetDir;
 using brimble::testing::loadRgba;
 
-TEST(AssetImages, EveryImageAndItsDenseTwinDecodeAtTheirSizes) {
+TEST(AssetImages, EveryImageAndItsDenseTwinsDecodeAtTheirSizes) {
     for (const auto& desc : brimble::assets::kImages) {
-        const struct {
-            std::string file;
-            int scale;
-        } versions[] = {{std::string(desc.file), 1}, {brimble::assets::denseName(desc.file), 2}};
-        for (const auto& version : versions) {
-            SCOPED_TRACE(version.file);
-            const auto surface = loadRgba(assetDir() / version.file);
-            ASSERT_TRUE(surface) << "cannot decode " << (assetDir() / version.file) << ": " << IMG_GetError();
-            EXPECT_EQ(surface->w, desc.width * version.scale);
-            EXPECT_EQ(surface->h, desc.height * version.scale);
+        for (int scale : brimble::assets::kImageScales) {
+            const std::string file = brimble::assets::scaledName(desc.file, scale);
+            SCOPED_TRACE(file);
+            const auto surface = loadRgba(assetDir() / file);
+            ASSERT_TRUE(surface) << "cannot decode " << (assetDir() / file) << ": " << IMG_GetError();
+            EXPECT_EQ(surface->w, desc.width * scale);
+            EXPECT_EQ(surface->h, desc.height * scale);
         }
     }
 }
@@ -190,9 +187,10 @@ TEST(AssetImages, EveryAssetNamedInTheGameCodeExists) {
     for (const std::string& name : names) {
         if (downloaded.count(name)) continue;
         EXPECT_TRUE(std::filesystem::exists(assetDir() / name)) << name << " is named in src/game but missing";
-        if (name.ends_with(".png")) {
-            EXPECT_TRUE(std::filesystem::exists(assetDir() / brimble::assets::denseName(name)))
-                << name << " has no @2x twin";
+        if (!name.ends_with(".png")) continue;
+        for (int scale : brimble::assets::kImageScales) {
+            EXPECT_TRUE(std::filesystem::exists(assetDir() / brimble::assets::scaledName(name, scale)))
+                << name << " has no @" << scale << "x twin";
         }
     }
 }

@@ -80,8 +80,8 @@ TEST(PieceImages, OpaqueAreaMatchesThePhysicsOutline) {
     constexpr double margin = 1.5;  // units kept clear of every edge, for anti-aliasing
     for (const game::ShapeInfo& shape : game::shapeCatalogue()) {
         const Body body = bodyOf(shape);
-        for (int scale : {1, 2}) {
-            const std::string file = scale == 1 ? shape.imageFile : brimble::assets::denseName(shape.imageFile);
+        for (int scale : brimble::assets::kImageScales) {
+            const std::string file = brimble::assets::scaledName(shape.imageFile, scale);
             SCOPED_TRACE(file);
             const auto image = loadRgba(assetDir() / file);
             ASSERT_TRUE(image);
@@ -192,8 +192,8 @@ TEST(PieceImages, FreeStandingFiguresAreNotCutAtTheImageEdge) {
         if (desc.recipe != Recipe::hand && desc.recipe != Recipe::bomb && desc.recipe != Recipe::explosion &&
             desc.recipe != Recipe::star && desc.recipe != Recipe::digit)
             continue;
-        for (int scale : {1, 2}) {
-            const std::string file = scale == 1 ? std::string(desc.file) : brimble::assets::denseName(desc.file);
+        for (int scale : brimble::assets::kImageScales) {
+            const std::string file = brimble::assets::scaledName(desc.file, scale);
             SCOPED_TRACE(file);
             const auto image = loadRgba(assetDir() / file);
             ASSERT_TRUE(image);

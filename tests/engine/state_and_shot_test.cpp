@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -93,14 +95,14 @@ TEST_F(StateTest, ShotDrawsTheFrameAndDenseOutputTakesTheDoubleSizeImages) {
     struct Case {
         float scale;
         int width, height;
-        Uint8 blue;  // blue.png is full blue, its @2x twin half blue
+        Uint8 blue;  // blue.png is full blue, its @2x twin half blue; there is no @3x or @4x
     };
-    const Case cases[] = {{1, 320, 480, 255}, {2, 640, 960, 128}, {1.5f, 480, 720, 255}};
+    const Case cases[] = {{1, 320, 480, 255}, {2, 640, 960, 128}, {1.5f, 480, 720, 128}, {3, 960, 1440, 128}};
     for (const auto& c : cases) {
         makeEngine(c.scale);
         eng().scenes().registerScene("balance_level3", [] { return std::make_unique<LevelLike>(); });
         eng().scenes().gotoScene("balance_level3", false);
-        EXPECT_EQ(eng().renderer().dense(), c.scale >= 2);
+        EXPECT_EQ(eng().renderer().artDensity(), static_cast<int>(std::ceil(c.scale)));
         eng().render();
         auto file = temp_.path() / "shot.png";
         ASSERT_TRUE(eng().renderer().savePng(file));
@@ -114,6 +116,11 @@ TEST_F(StateTest, ShotDrawsTheFrameAndDenseOutputTakesTheDoubleSizeImages) {
         // The blue piece at half opacity over the black background.
         SDL_Color blue = pixelAt(shot, static_cast<int>(120 * c.scale), static_cast<int>(30 * c.scale));
         EXPECT_NEAR(blue.b, c.blue / 2, 3) << c.scale;
+        // The state dump names the image as the game gave it, whichever set drew it.
+        const nlohmann::json objects = eng().dumpState()["objects"];
+        EXPECT_TRUE(std::any_of(objects.begin(), objects.end(), [](const nlohmann::json& o) {
+            return o.value("image", "") == "blue.png";
+        })) << c.scale;
         SDL_Color background = pixelAt(shot, static_cast<int>(300 * c.scale), static_cast<int>(200 * c.scale));
         EXPECT_EQ(background.r + background.g + background.b, 0);
         SDL_FreeSurface(shot);

@@ -1,4 +1,4 @@
-// The window's first size on screens of every kind, and whether it draws the "@2x" art.
+// The window's first size on screens of every kind, and which image set it draws.
 #include <gtest/gtest.h>
 
 #include "engine/platform/assets.h"
@@ -10,25 +10,25 @@ namespace {
 
 constexpr engine::Size kContent{320, 480};
 
-TEST(WindowSize, FillsMostOfTheScreenHeightAndTakesDoubleArtFromTwoPixelsAUnit) {
+TEST(WindowSize, FillsMostOfTheScreenHeightAndTakesTheArtAtOrAboveItsScale) {
     harness::TempDir assetDir;
     engine::Assets assets(assetDir.path());
     const struct {
         int usableWidth, usableHeight;
         int width, height;
-        bool dense;
+        int density;
     } cases[] = {
-        {1920, 1080, 640, 960, true},    // 2.025 units fit: whole multiples from 2 on
-        {3840, 2160, 1280, 1920, true},  // 4.05
-        {2560, 1440, 640, 960, true},    // 2.7
-        {1080, 1920, 960, 1440, true},   // a screen turned upright: 3.04
-        {1366, 768, 400, 600, false},    // 1.44: quarter steps below 2
-        {1024, 768, 400, 600, false},
-        {1280, 1024, 560, 840, false},   // 1.92: just short of double
-        {800, 600, 320, 480, false},     // 1.125
-        {300, 200, 320, 480, false},     // smaller than the content: never below it
-        {0, 0, 320, 480, false},         // no screen known
-        {400, 5000, 320, 480, false},    // a narrow screen limits by its width
+        {1920, 1080, 640, 960, 2},    // 2.025 units fit: whole multiples from 2 on
+        {3840, 2160, 1280, 1920, 4},  // 4.05
+        {2560, 1440, 640, 960, 2},    // 2.7
+        {1080, 1920, 960, 1440, 3},   // a screen turned upright: 3.04
+        {1366, 768, 400, 600, 2},     // 1.44: quarter steps below 2, drawn from the @2x art
+        {1024, 768, 400, 600, 2},
+        {1280, 1024, 560, 840, 2},    // 1.92: just short of double
+        {800, 600, 320, 480, 1},      // 1.125
+        {300, 200, 320, 480, 1},      // smaller than the content: never below it
+        {0, 0, 320, 480, 1},          // no screen known
+        {400, 5000, 320, 480, 1},     // a narrow screen limits by its width
     };
     for (const auto& c : cases) {
         const engine::WindowSize size = engine::fittedWindowSize(kContent, c.usableWidth, c.usableHeight);
@@ -36,22 +36,24 @@ TEST(WindowSize, FillsMostOfTheScreenHeightAndTakesDoubleArtFromTwoPixelsAUnit) 
         EXPECT_EQ(size.height, c.height) << c.usableWidth << "x" << c.usableHeight;
         EXPECT_EQ(size.width * 3, size.height * 2) << "portrait, 2:3 like the content";
         engine::Renderer renderer(assets, kContent, size.width, size.height);
-        EXPECT_EQ(renderer.dense(), c.dense) << c.usableWidth << "x" << c.usableHeight;
+        EXPECT_EQ(renderer.artDensity(), c.density) << c.usableWidth << "x" << c.usableHeight;
     }
 }
 
-TEST(WindowSize, DoubleArtNeedsTwoPixelsAUnitOnBothAxesOfAStretchedWindow) {
+TEST(WindowSize, TheSmallerAxisOfAStretchedWindowPicksTheArt) {
     harness::TempDir assetDir;
     engine::Assets assets(assetDir.path());
     const struct {
         int width, height;
-        bool dense;
+        int density;
     } cases[] = {
-        {640, 960, true}, {639, 960, false}, {640, 959, false}, {1200, 960, true}, {640, 2000, true}, {320, 960, false},
+        {640, 960, 2},   {641, 960, 2},   {640, 961, 2},    {1200, 960, 2},   {640, 2000, 2},
+        {320, 960, 1},   {960, 1440, 3},  {961, 1441, 4},   {1200, 1800, 4},  {1200, 1440, 3},
+        {3000, 1800, 4}, {321, 1800, 2},
     };
     for (const auto& c : cases) {
         engine::Renderer renderer(assets, kContent, c.width, c.height);
-        EXPECT_EQ(renderer.dense(), c.dense) << c.width << "x" << c.height;
+        EXPECT_EQ(renderer.artDensity(), c.density) << c.width << "x" << c.height;
     }
 }
 

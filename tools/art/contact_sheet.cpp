@@ -49,7 +49,7 @@ bool writeContactSheet(const std::filesystem::path& assetDir, const std::filesys
         const double px = x + (kPicture - w) / 2, py = y + (kPicture - h) / 2;
         checkerboard(cr, px, py, w, h);
         cairo_surface_t* image =
-            cairo_image_surface_create_from_png((assetDir / assets::denseName(desc.file)).string().c_str());
+            cairo_image_surface_create_from_png((assetDir / assets::scaledName(desc.file, 2)).string().c_str());
         if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
             cairo_save(cr);
             cairo_translate(cr, px, py);

@@ -1,5 +1,6 @@
 // brimble_artgen --out DIR [--sheet FILE]: draws every image of the asset catalogue at its
-// display size and as its "@2x" twin into DIR, and optionally the contact sheet.
+// display size and as its "@2x", "@3x" and "@4x" twins into DIR, and optionally the
+// contact sheet.
 #include <cairo.h>
 
 #include <cstdio>
@@ -41,8 +42,8 @@ int main(int argc, char** argv) {
     }
     bool ok = true;
     for (const brimble::assets::ImageSpec& desc : brimble::assets::kImages) {
-        ok = writeImage(desc, 1, out / std::string(desc.file)) && ok;
-        ok = writeImage(desc, 2, out / brimble::assets::denseName(desc.file)) && ok;
+        for (int scale : brimble::assets::kImageScales)
+            ok = writeImage(desc, scale, out / brimble::assets::scaledName(desc.file, scale)) && ok;
     }
     if (!sheet.empty() && !brimble::art::writeContactSheet(out, sheet)) {
         std::fprintf(stderr, "brimble_artgen: cannot write %s\n", sheet.string().c_str());

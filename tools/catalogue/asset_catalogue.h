@@ -177,11 +177,16 @@ inline constexpr std::array kSounds = {
     SoundSpec{"shape_removed.mp3", Cue::pop, 0.1, 1.5},
 };
 
-// "name.png" -> "name@2x.png", the twin drawn at twice the size for dense screens.
-inline std::string denseName(std::string_view file) {
+// The scales every image is drawn at: its display size and its "@2x", "@3x" and "@4x"
+// twins, so a window of any size draws art at or above its own pixels.
+inline constexpr int kImageScales[] = {1, 2, 3, 4};
+
+// "name.png" at `scale`: the file itself at 1, "name@2x.png" at 2, and so on.
+inline std::string scaledName(std::string_view file, int scale) {
     std::string name(file);
+    if (scale == 1) return name;
     const auto dot = name.rfind('.');
-    name.insert(dot == std::string::npos ? name.size() : dot, "@2x");
+    name.insert(dot == std::string::npos ? name.size() : dot, "@" + std::to_string(scale) + "x");
     return name;
 }
 

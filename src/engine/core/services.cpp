@@ -89,7 +89,7 @@ double Services::nowMs() const { return timers_->nowMs(); }
 Ticks Services::nowTicks() const { return timers_->nowTicks(); }
 
 std::shared_ptr<Image> Services::newImage(Group& parent, const std::string& file, float width, float height, float x, float y) {
-    assets_->resolve(file, renderer_->dense());  // throws AssetError naming the file
+    assets_->resolve(file, renderer_->artDensity());  // throws AssetError naming the file
     return placeImage(parent, file, width, height, x, y);
 }
 

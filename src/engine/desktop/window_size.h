@@ -1,6 +1,6 @@
 #pragma once
 // The window's first size: the content stretched to fill most of the screen's height.
-// From two pixels a unit on, whole multiples keep the "@2x" art at its own pixels; below
+// From two pixels a unit on, whole multiples draw each image set at its own pixels; below
 // that, quarter steps keep the window from staying tiny on a screen just short of twice the
 // content height. Never smaller than the content itself.
 #include "engine/base/geometry.h"

@@ -1,7 +1,10 @@
 #include "engine/platform/assets.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 namespace engine {
@@ -10,9 +13,9 @@ Assets::Assets(std::filesystem::path directory) : directory_(std::move(directory
 
 namespace {
 
-std::filesystem::path denseTwin(const std::filesystem::path& file) {
+std::filesystem::path scaledTwin(const std::filesystem::path& file, int density) {
     std::filesystem::path twin = file;
-    twin.replace_filename(file.stem().string() + "@2x" + file.extension().string());
+    twin.replace_filename(file.stem().string() + "@" + std::to_string(density) + "x" + file.extension().string());
     return twin;
 }
 
@@ -28,10 +31,17 @@ bool isFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::filesystem::path Assets::resolve(const std::string& name, bool dense) const {
+int Assets::artDensity(float pixelsPerUnit) {
+    // A hair of slack, so an output that is a whole multiple up to rounding keeps its own set.
+    constexpr float kRounding = 1e-3f;
+    const int above = static_cast<int>(std::ceil(pixelsPerUnit - kRounding));
+    return std::clamp(above, 1, kDensestArt);
+}
+
+std::filesystem::path Assets::resolve(const std::string& name, int density) const {
     const std::filesystem::path file = inDirectory(directory_, name);
-    if (dense) {
-        std::filesystem::path twin = denseTwin(file);
+    for (int twinDensity = std::min(density, kDensestArt); twinDensity >= 2; --twinDensity) {
+        std::filesystem::path twin = scaledTwin(file, twinDensity);
         if (isFile(twin)) return twin;
     }
     if (isFile(file)) return file;

@@ -168,8 +168,8 @@ struct Renderer::Impl {
         int w = 0, h = 0;
     };
     std::map<std::string, ImageTexture> textures;  // by resolved path
-    // By asset name, "@2x" or not: the file is looked up once, not on every draw.
-    std::map<std::pair<std::string, bool>, ImageTexture> byName;
+    // By asset name and image set: the file is looked up once, not on every draw.
+    std::map<std::pair<std::string, int>, ImageTexture> byName;
     // What the last frame drew: an equal list means an equal picture.
     DrawList lastFrame;
     bool frameValid = false;  // lastFrame is what the output shows
@@ -300,10 +300,10 @@ struct Renderer::Impl {
         return f;
     }
 
-    const ImageTexture& texture(const std::string& file, bool dense) {
-        auto key = std::make_pair(file, dense);
+    const ImageTexture& texture(const std::string& file, int density) {
+        auto key = std::make_pair(file, density);
         if (auto it = byName.find(key); it != byName.end()) return it->second;
-        std::string path = assets.resolve(file, dense).string();
+        std::string path = assets.resolve(file, density).string();
         auto it = textures.find(path);
         if (it == textures.end()) {
             SDL_Surface* s = IMG_Load(path.c_str());
@@ -420,9 +420,9 @@ void Renderer::resize(int outputWidth, int outputHeight) {
 float Renderer::pixelsPerUnitX() const { return impl_->ppuX(); }
 float Renderer::pixelsPerUnitY() const { return impl_->ppuY(); }
 
-// The smaller factor decides: "@2x" art is used only when both axes have at least two
-// pixels per unit, so a window stretched along one axis never downsamples big art along the other.
-bool Renderer::dense() const { return std::min(impl_->ppuX(), impl_->ppuY()) >= 2.0f; }
+// The smaller factor decides: a denser set is used only when both axes need it, so a window
+// stretched along one axis never downsamples big art along the other.
+int Renderer::artDensity() const { return Assets::artDensity(std::min(impl_->ppuX(), impl_->ppuY())); }
 
 bool Renderer::looksLikeLastFrame(const DrawList& now) const {
     const auto& drawn = impl_->lastFrame;
@@ -487,7 +487,7 @@ void Renderer::replay(const DrawCommand& c) {
 }
 
 void Renderer::drawImage(const std::string& file, float cx, float cy, float w, float h, float angleDeg, float alpha) {
-    const Impl::ImageTexture& image = impl_->texture(file, dense());
+    const Impl::ImageTexture& image = impl_->texture(file, artDensity());
     SDL_Texture* t = image.texture;
     Uint8 alphaByte = toByte(alpha);
     SDL_SetTextureAlphaMod(t, alphaByte);

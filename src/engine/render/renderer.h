@@ -2,9 +2,9 @@
 // Presents a frame's draw list with SDL's renderer: the window's renderer in window mode, a
 // software renderer on a surface headless (for `shot`). Headless, content units are
 // stretched to the output on each axis; a window letterboxes the content (see
-// letterbox.h) and fills the margins with the backdrop's darkened extension. "@2x" images
-// are used when the output has two or more pixels per unit on the smaller axis. Textures
-// and fonts are cached by file.
+// letterbox.h) and fills the margins with the backdrop's darkened extension. Images come
+// from the smallest set ("@2x", "@3x", "@4x") at or above the output's pixels per unit on
+// the smaller axis. Textures and fonts are cached by file.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,7 +37,7 @@ public:
     void resize(int outputWidth, int outputHeight);  // window resized
     float pixelsPerUnitX() const;
     float pixelsPerUnitY() const;
-    bool dense() const;  // "@2x" images in use
+    int artDensity() const;  // the image set in use: 1 (the plain files) to Assets::kDensestArt
 
     // Clears, draws the frame and presents, unless the frame would draw what the output
     // already shows (an image may have crept by less than a twentieth of a pixel, or
