@@ -16,6 +16,21 @@ namespace {
 
 using namespace crash_trials;
 
+// AddressSanitizer's runtime makes write calls of its own in the traced process; one of
+// them failing by injection can leave it waiting for ever. The trials run in the plain
+// build, where every write is the game's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 struct ErrorTrialCase {
     const char* name;
     TrialCase trial;
@@ -52,6 +67,7 @@ class WriteErrorTrials : public testing::TestWithParam<ErrorTrialCase> {};
 
 TEST_P(WriteErrorTrials, EveryFailingCallLeavesTheWinWholeOrAbsent) {
     if (!straceIsInstalled()) GTEST_SKIP() << "strace is not installed";
+    if (kUnderAddressSanitizer) GTEST_SKIP() << "injected write errors reach the sanitizer's own writes";
     const ErrorTrialCase& c = GetParam();
     const TrialDirs dirs(c.trial);
     ASSERT_FALSE(HasFailure());
