@@ -54,7 +54,7 @@ protected:
         const fs::path settings = harness::writeTestSettings(file("links.json"), server_->url(""));
         std::ofstream(file("session.txt")) << "wait 2000\nstate " << file("state-recorded.json").string() << "\n";
         harness::ProcessResult r =
-            runBrimble({"--headless", "--seed", "4", "--script", file("session.txt").string(), "--data-dir",
+            runBrimble({"--headless", "--seed", "4", "--script", file("session.txt").string(), "--temp-dir", tempDir(), "--data-dir",
                         file("data").string(), "--settings", settings.string(), "--record",
                         file("session.replay").string(), "--trace", file("trace-recorded.jsonl").string()});
         ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -62,6 +62,9 @@ protected:
     }
 
     fs::path file(const std::string& name) const { return temp_.path() / name; }
+    // The downloads of this fixture's sessions: the state dump names the spot image's file by
+    // its path, so the recording and its replays share one place, and no other test's.
+    std::string tempDir() const { return file("tmp").string(); }
 
     static std::vector<std::string> lines(const fs::path& path) {
         std::ifstream in(path);
@@ -84,7 +87,7 @@ protected:
     harness::ProcessResult replay(const fs::path& recording) const {
         // A replay writes its state only into the --output-dir it is given.
         std::ofstream(file("replay.txt")) << readFile(recording) << "state state-replayed.json\n";
-        return runBrimble({"--headless", "--script", file("replay.txt").string(), "--trace",
+        return runBrimble({"--headless", "--script", file("replay.txt").string(), "--temp-dir", tempDir(), "--trace",
                            file("trace-replayed.jsonl").string(), "--output-dir", temp_.path().string()});
     }
 
@@ -183,7 +186,7 @@ TEST_F(NetworkReplay, AnAnswerComesAtItsRecordedStepWhenTheCheckRanBesidePlay) {
     out << "wait 500\nstate state-before.json\n"
         << answerLine(1) << "\nwait 100\n" << answerLine(2) << "\nwait 100\n" << answerLine(3) << "\nwait 1000\n";
     out.close();
-    harness::ProcessResult r = runBrimble({"--headless", "--script", file("beside.replay").string(), "--trace",
+    harness::ProcessResult r = runBrimble({"--headless", "--script", file("beside.replay").string(), "--temp-dir", tempDir(), "--trace",
                                            file("trace-beside.jsonl").string(), "--record",
                                            file("again.replay").string(), "--output-dir", temp_.path().string()});
     ASSERT_EQ(r.exitCode, 5) << r.err;  // made by hand, without a digest: not checked
@@ -204,7 +207,7 @@ TEST_F(NetworkReplay, AnAnswerComesAtItsRecordedStepWhenTheCheckRanBesidePlay) {
     const std::vector<std::string> again = lines(file("again.replay"));
     EXPECT_NE(std::find(again.begin(), again.end(), "connectivity beside"), again.end());
     for (int order : {1, 2, 3}) EXPECT_NE(std::find(again.begin(), again.end(), answerLine(order)), again.end());
-    EXPECT_EQ(runBrimble({"--headless", "--script", file("again.replay").string()}).exitCode, 0);
+    EXPECT_EQ(runBrimble({"--headless", "--script", file("again.replay").string(), "--temp-dir", tempDir()}).exitCode, 0);
 }
 
 TEST_F(NetworkReplay, AScriptWithoutAHeadCannotGiveAnswers) {
