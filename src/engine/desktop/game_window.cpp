@@ -39,12 +39,12 @@ WindowSize firstSize(Size content) {
 
 }  // namespace
 
-GameWindow::GameWindow(GameWindowSpec spec) : spec_(std::move(spec)) {
+GameWindow::GameWindow(GameWindowOptions options) : options_(std::move(options)) {
     if (!openVideo()) return;
-    const WindowSize size = firstSize(spec_.content);
+    const WindowSize size = firstSize(options_.content);
     Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (spec_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(spec_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                size.height, flags);
     if (!window_) failure_ = std::string("cannot open a window: ") + SDL_GetError();
 }
@@ -58,7 +58,7 @@ GameWindow::~GameWindow() {
 bool GameWindow::openVideo() {
     if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER")) {
         failure_ = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-        if (!spec_.noDisplayHint.empty()) failure_ += "; " + spec_.noDisplayHint;
+        if (!options_.noDisplayHint.empty()) failure_ += "; " + options_.noDisplayHint;
         return false;
     }
     int status = 0;
@@ -81,10 +81,10 @@ bool GameWindow::openVideo() {
 
 void GameWindow::dress() {
     if (!window_) return;
-    SDL_SetWindowMinimumSize(window_, static_cast<int>(std::lround(spec_.content.width * kSmallestPixelsPerUnit)),
-                             static_cast<int>(std::lround(spec_.content.height * kSmallestPixelsPerUnit)));
-    if (spec_.icon.empty()) return;  // a window without an icon is no failure
-    if (SDL_Surface* icon = IMG_Load(spec_.icon.c_str())) {
+    SDL_SetWindowMinimumSize(window_, static_cast<int>(std::lround(options_.content.width * kSmallestPixelsPerUnit)),
+                             static_cast<int>(std::lround(options_.content.height * kSmallestPixelsPerUnit)));
+    if (options_.icon.empty()) return;  // a window without an icon is no failure
+    if (SDL_Surface* icon = IMG_Load(options_.icon.c_str())) {
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
     }

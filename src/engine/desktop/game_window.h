@@ -11,7 +11,7 @@ struct SDL_Window;
 
 namespace engine {
 
-struct GameWindowSpec {
+struct GameWindowOptions {
     std::string title;
     Size content;                // the game's layout size: the first size is fitted to it
     std::filesystem::path icon;  // an image file; empty or unreadable: no icon
@@ -21,7 +21,7 @@ struct GameWindowSpec {
 
 class GameWindow {
 public:
-    explicit GameWindow(GameWindowSpec spec);
+    explicit GameWindow(GameWindowOptions options);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -37,7 +37,7 @@ public:
 
 private:
     bool openVideo();
-    GameWindowSpec spec_;
+    GameWindowOptions options_;
     SDL_Window* window_ = nullptr;
     bool videoOpen_ = false;
     std::string failure_;

@@ -37,14 +37,14 @@ std::filesystem::path windowIcon() {
     }
 }
 
-engine::GameWindowSpec windowSpec(const CommandLine& cl) {
-    engine::GameWindowSpec spec;
-    spec.title = kAppTitle;
-    spec.content = kContentSize;
-    spec.icon = windowIcon();
-    spec.fullscreen = startsFullscreen(cl);
-    spec.noDisplayHint = "--headless runs without one";
-    return spec;
+engine::GameWindowOptions windowOptions(const CommandLine& cl) {
+    engine::GameWindowOptions options;
+    options.title = kAppTitle;
+    options.content = kContentSize;
+    options.icon = windowIcon();
+    options.fullscreen = startsFullscreen(cl);
+    options.noDisplayHint = "--headless runs without one";
+    return options;
 }
 
 // The player's own session, recorded into the data directory (and the --record file).
@@ -80,7 +80,7 @@ int runWindow(const CommandLine& cl) {
     std::optional<LoadedScript> replay;
     if (cl.replay && !(replay = loadScript(*cl.replay, cl.outputDir))) return 2;
     const auto dataDirLock = lockDataDirectory(cl, replay.has_value());  // before a window opens on it
-    engine::GameWindow window(windowSpec(cl));
+    engine::GameWindow window(windowOptions(cl));
     if (!window.window()) {
         engine::Diagnostic() << window.failure();
         return 1;
