@@ -63,6 +63,38 @@ TEST(FocusStep, NextAndPreviousWrapTheArrowsStayInTheirRowAndGoToTheNearestAbove
     }
 }
 
+struct RingCase {
+    const char* what;
+    Box thing;
+    Box ring;  // its centre and size
+};
+
+TEST(RingBox, AFewUnitsClearOfTheThingAndNeverPastTheContentEdges) {
+    const engine::Size content{320, 480};
+    const RingCase cases[] = {
+        {"in the middle", {160, 240, 40, 30, 1}, {160, 240, 46, 36, 1}},
+        // A banner as wide as the content along its bottom edge: all four corners inside.
+        {"along the bottom edge", {160, 455, 320, 50, 1}, {160, 453.5f, 320, 53, 1}},
+        {"in the top-left corner", {18, 15, 36, 30, 1}, {19.5f, 16.5f, 39, 33, 1}},
+        {"half past the right edge", {315, 100, 20, 20, 1}, {311, 100, 18, 26, 1}},
+        // Smaller than a corner mark: the corners meet side by side instead of crossing.
+        {"a speck", {100, 100, 4, 4, 1}, {100, 100, 12, 12, 1}},
+    };
+    for (const RingCase& c : cases) {
+        const Box got = engine::ringBox(c.thing, content);
+        const float left = got.x - got.width / 2, right = got.x + got.width / 2;
+        const float top = got.y - got.height / 2, bottom = got.y + got.height / 2;
+        EXPECT_GE(left, 0) << c.what;
+        EXPECT_LE(right, content.width) << c.what;
+        EXPECT_GE(top, 0) << c.what;
+        EXPECT_LE(bottom, content.height) << c.what;
+        EXPECT_NEAR(got.x, c.ring.x, 0.01) << c.what;
+        EXPECT_NEAR(got.width, c.ring.width, 0.01) << c.what;
+        EXPECT_NEAR(got.y, c.ring.y, 0.01) << c.what;
+        EXPECT_NEAR(got.height, c.ring.height, 0.01) << c.what;
+    }
+}
+
 class FocusNavigatorTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
@@ -141,6 +173,18 @@ TEST_F(FocusNavigatorTest, TabGoesRoundInReadingOrderAndTheRingFramesTheButton) 
         EXPECT_NEAR(r->x, b.x, 0.01);
         EXPECT_NEAR(r->width, 40 + 6, 0.01);  // the button and the ring's margin each side
     }
+}
+
+TEST_F(FocusNavigatorTest, TheRingRoundAButtonOnTheBottomEdgeStaysInside) {
+    button("edge", 20, 465);  // 40 by 30: its bottom and left edges are the content's
+    ui().focus().move(FocusMove::next);
+    eng().step();
+    std::optional<Box> r = ring();
+    ASSERT_TRUE(r);
+    EXPECT_NEAR(r->x - r->width / 2, 0, 0.01);
+    EXPECT_NEAR(r->y + r->height / 2, 480, 0.01);
+    EXPECT_NEAR(r->y - r->height / 2, 450 - 3, 0.01);  // the top keeps its margin
+    EXPECT_NEAR(r->x + r->width / 2, 40 + 3, 0.01);
 }
 
 TEST_F(FocusNavigatorTest, ThePressIsATapThatShowsThePressedLookAndTheRingFollowsIt) {

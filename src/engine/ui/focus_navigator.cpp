@@ -23,6 +23,20 @@ constexpr float kCornerSize = 12;       // each corner mark, in units
 constexpr float kMinShownAlpha = 0.05f;  // fainter than this counts as faded out
 const char* const kCornerImage = "focus-corner.png";
 
+}  // namespace
+
+Box ringBox(const Box& thing, Size content) {
+    const float left = std::max(0.0f, thing.x - thing.width / 2 - kRingMargin);
+    const float right = std::min(content.width, thing.x + thing.width / 2 + kRingMargin);
+    const float top = std::max(0.0f, thing.y - thing.height / 2 - kRingMargin);
+    const float bottom = std::min(content.height, thing.y + thing.height / 2 + kRingMargin);
+    // A thing smaller than a corner mark still gets its corners side by side, never crossed.
+    const float width = std::max(right - left, kCornerSize), height = std::max(bottom - top, kCornerSize);
+    return Box{(left + right) / 2, (top + bottom) / 2, width, height, thing.alpha};
+}
+
+namespace {
+
 bool sameRow(const Box& a, const Box& b) {
     return std::fabs(a.y - b.y) < 0.5f * std::max(1.0f, std::min(a.height, b.height));
 }
@@ -287,14 +301,14 @@ void FocusNavigator::placeRing() {
         return;
     }
     if (!ring_) buildRing();
-    Box box = *drawnBox(*target);
-    const float halfW = box.width / 2 + kRingMargin - kCornerSize / 2;
-    const float halfH = box.height / 2 + kRingMargin - kCornerSize / 2;
+    const Box ring = ringBox(*drawnBox(*target), engine_.contentSize());
+    const float halfW = ring.width / 2 - kCornerSize / 2;
+    const float halfH = ring.height / 2 - kCornerSize / 2;
     // Clockwise from the top left, as the corners were turned.
     const float dx[] = {-1, 1, 1, -1}, dy[] = {-1, -1, 1, 1};
     for (std::size_t i = 0; i < corners_.size(); ++i) {
-        corners_[i]->x = box.x + dx[i] * halfW;
-        corners_[i]->y = box.y + dy[i] * halfH;
+        corners_[i]->x = ring.x + dx[i] * halfW;
+        corners_[i]->y = ring.y + dy[i] * halfH;
     }
     ring_->isVisible = true;
 }

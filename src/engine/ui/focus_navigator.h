@@ -40,6 +40,11 @@ std::vector<std::size_t> readingOrder(const std::vector<DisplayObject::ContentBo
 // to go.
 std::size_t focusStep(const std::vector<DisplayObject::ContentBox>& ordered, std::size_t from, FocusMove move);
 
+// The ring's outer box round `thing` (content units, its centre and size): a few units
+// clear of it, and kept inside the content area, so that a thing along an edge of the
+// window (the banner at the bottom, a back button in a corner) shows all four corners.
+DisplayObject::ContentBox ringBox(const DisplayObject::ContentBox& thing, Size content);
+
 class FocusNavigator {
 public:
     // `alerts`: while one is open, a scene's fade holds no key back.
