@@ -18,21 +18,22 @@ constexpr ButtonLook kRetryLook{"replay.png", {164, 48}, {160, 48}};
 constexpr ButtonLook kHelpLook{"help.png", {164, 48}, {160, 48}};
 constexpr ButtonLook kQuitLook{"quit.png", {164, 48}, {160, 48}};
 
-// Final places; the level's Resume button arrives at (160, 175), between the heading and
-// Retry. The toggles stay clear of the base at y 422.
+// Final places: the level's Resume button arrives at (160, 175), under the heading; Retry,
+// Help and Quit follow it 4 units apart, then the toggles. The toggles stay clear of the
+// base at y 422.
 constexpr engine::Vec2 kHeadingAt{160, 95};
-constexpr engine::Vec2 kRetryAt{160, 229};
-constexpr engine::Vec2 kHelpAt{160, 281};
-constexpr engine::Vec2 kQuitAt{160, 333};
-constexpr engine::Vec2 kMusicAt{118, 383};
-constexpr engine::Vec2 kSoundAt{202, 383};
+constexpr engine::Vec2 kRetryAt{160, 227};
+constexpr engine::Vec2 kHelpAt{160, 279};
+constexpr engine::Vec2 kQuitAt{160, 331};
+constexpr engine::Vec2 kMusicAt{118, 377};
+constexpr engine::Vec2 kSoundAt{202, 377};
 
-// A card behind Retry, Help, Quit and the toggles sets them apart from the field and its
-// lines; it leaves the place of the level's Resume button free, as that button lies
-// beneath the overlay. It is opaque, so that the stack and the target lines do not
-// show faintly through it.
-constexpr engine::Vec2 kCardAt{160, 304.5f};
-constexpr engine::Vec2 kCardSize{196, 205};
+// A card behind Resume, Retry, Help, Quit and the toggles sets them apart from the field
+// and its lines, 12 units of it showing round them on every side (Resume, the level's own
+// button, is drawn in front of the overlay). It is opaque, so that the stack and the
+// target lines do not show faintly through it.
+constexpr engine::Vec2 kCardAt{160, 273};
+constexpr engine::Vec2 kCardSize{188, 268};
 constexpr engine::Color kCardFill{1.0f, 0.97f, 0.9f, 1.0f};
 constexpr engine::Color kCardEdge{0.55f, 0.33f, 0.15f, 1.0f};
 
