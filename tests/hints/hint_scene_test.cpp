@@ -55,7 +55,7 @@ void PrintTo(const Look& look, std::ostream* out) { *out << look.hint; }
 const probe::ImageLook kHand{"hand", "hand.png", 62, 82};
 const probe::ImageLook kBasePiece{"basePiece", "1.png", 56, 49};
 const probe::ImageLook kTopPiece{"topPiece", "3rd.png", 34, 30};
-const probe::ButtonLook kTapToContinue{"tapToContinue", "tap-to-continue.png", 147, 42, 140, 42, 160, 405};
+const probe::ButtonLook kTapToContinue{"tapToContinue", "tap-to-continue.png", 164, 42, 156, 42, 160, 405};
 
 class HintLook : public ::testing::TestWithParam<Look> {};
 

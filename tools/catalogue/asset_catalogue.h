@@ -98,7 +98,7 @@ inline constexpr std::array kImages = {
     ImageSpec{"line.png", 320, 2, Recipe::redLine},
     ImageSpec{"focus-corner.png", 12, 12, Recipe::focusCorner},
     ImageSpec{"next-object-box.png", 42, 35, Recipe::nextBox},
-    ImageSpec{"tap-to-continue.png", 147, 42, Recipe::button, "TAP TO START", Tone::green},
+    ImageSpec{"tap-to-continue.png", 164, 42, Recipe::button, "CLICK TO START", Tone::green},
     ImageSpec{"pause.png", 25, 25, Recipe::iconButton, "pause", Tone::orange},
     ImageSpec{"resume.png", 164, 48, Recipe::button, "RESUME", Tone::green},
     ImageSpec{"level-1-instration.png", 320, 290, Recipe::instruction, "level1"},

@@ -4,11 +4,12 @@
 #include "game/demos/leaving.h"
 #include "game/kit/navigation.h"
 #include "game/kit/sound.h"
+#include "game/kit/start_button_look.h"
 
 namespace game {
 
-const demos::ImageButtonSpec kTapToContinueButton{"tapToContinue", "tap-to-continue.png", {147, 42}, {140, 42},
-                                                 kCentreX, kCentreY + 165};
+const demos::ImageButtonSpec kTapToContinueButton{"tapToContinue", kStartButtonLook.file, kStartButtonLook.size,
+                                                 kStartButtonLook.pressedSize, kCentreX, kCentreY + 165};
 
 void HintScene::create() {
     ensureSoundsLoaded(ctx_);

@@ -9,6 +9,7 @@
 #include "game/play/rules/timer_set.h"
 #include "game/play/shape_catalogue.h"
 #include "game/kit/sound.h"
+#include "game/kit/start_button_look.h"
 
 #include "game/content_size.h"
 
@@ -136,9 +137,9 @@ void LevelScene::updateClockText() {
 
 void LevelScene::buildGate() {
     engine::ButtonSpec button;
-    button.defaultFile = "tap-to-continue.png";
-    button.defaultSize = {147, 42};
-    button.pressedSize = {140, 42};
+    button.defaultFile = kStartButtonLook.file;
+    button.defaultSize = kStartButtonLook.size;
+    button.pressedSize = kStartButtonLook.pressedSize;
     button.id = "hintButton";
     button.onEvent = [this](engine::ButtonEvent& event) {
         if (event.isPress()) {
