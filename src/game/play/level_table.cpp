@@ -54,7 +54,7 @@ std::vector<LevelSpec> buildTable() {
     std::vector<LevelSpec> levels;
 
     LevelSpec l1 = row(1, {"2", "6", "7", "n4"}, 162, 234, 260, 5000);
-    l1.gate = gate("level-1-instration.png", {320, 290}, -20, 155);
+    l1.gate = gate("level-1-instration.png", {296, 290}, -20, 155);
     l1.dragLift = 20;
     l1.cancelledTouchDrops = true;
     l1.pauseSoundOnRelease = true;
@@ -88,7 +88,7 @@ std::vector<LevelSpec> buildTable() {
 
     LevelSpec l11 = withSpecial(row(11, {"3", "5", "6", "7", "n1", "n4", "n5"}, 218, 158, 70, 2000), B::none,
                                 S::movingObject, true);
-    l11.gate = gate("level-11-text.png", {309, 118}, -20, 75);
+    l11.gate = gate("level-11-text.png", {296, 118}, -20, 75);
     l11.pauseSoundOnRelease = true;
     levels.push_back(l11);
 
