@@ -8,6 +8,7 @@
 
 #include "engine/automation/script_grammar.h"
 #include "game/app/command_line.h"
+#include "game/app/scene_catalogue.h"
 #include "game/replay/recording_head.h"
 
 namespace {
@@ -81,3 +82,25 @@ TEST(CommandLine, TheUsageListsTheScriptGrammarsTable) {
 }
 
 }  // namespace
+
+// --help names every scene --scene takes, from the catalogue, and what the manual page
+// lists besides the options: the keys, the gamepad, the files and the environment.
+TEST(CommandLine, TheUsageListsTheScenesKeysFilesAndEnvironment) {
+    const std::string text = game::usage(game::recordingHeadCommands());
+    auto listed = [&](const std::string& scene) {  // as a whole name, followed by a comma or the line's end
+        return text.find(" " + scene + ",") != std::string::npos || text.find(" " + scene + "\n") != std::string::npos;
+    };
+    ASSERT_FALSE(game::sceneNames().empty());
+    for (const std::string& scene : game::sceneNames()) EXPECT_TRUE(listed(scene)) << scene;
+    const char* named[] = {"Escape", "Backspace", "Shift+Tab", "Enter", "Space", "F11", "Alt+Enter",
+                           "D-pad", "left stick", "Start", "right", "shoulders",
+                           "gameData.txt", "levelInfo.txt", "data.db", "desktop.json", "last-session.replay",
+                           "previous-session.replay", "brimble.lock", "secrets.json",
+                           "XDG_DATA_HOME", "XDG_CONFIG_HOME", "BRIMBLE_ASSETS", "BRIMBLE_SETTINGS",
+                           "BRIMBLE_SOCIAL_TOKEN", "BRIMBLE_ADVERT_SIGNATURE", "BRIMBLE_EXIT_AFTER_FIRST_FRAME"};
+    for (const char* name : named) EXPECT_NE(text.find(name), std::string::npos) << name;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start)) {
+        EXPECT_LE(end - start, 100u) << text.substr(start, end - start);
+    }
+}

@@ -4,6 +4,7 @@
 
 #include "engine/automation/script_grammar.h"
 #include "engine/base/parse_number.h"
+#include "game/app/help_sections.h"
 
 namespace game {
 
@@ -34,7 +35,7 @@ std::string usage(const engine::ScriptHead& recordingHead) {
            "  --replace-own-saves  a replay with --data-dir may lay its saves over the player's own\n"
            "                   data directory (refused without it)\n"
            "\n" +
-           engine::scriptUsageText(recordingHead) +
+           helpSections() + engine::scriptUsageText(recordingHead) +
            "Live mode (--interactive): every line gets one JSON line, {\"ok\":true} or\n"
            "  {\"ok\":false,\"error\":\"...\"}; 'state -' answers with the state dump itself.\n"
            "\n"
