@@ -2,7 +2,12 @@
 // (also mid-slide), Help as a popup over the paused level, and the two toggles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "shell/shell_test_support.h"
 #include "engine/base/trace.h"
@@ -55,6 +60,43 @@ TEST(PausedLevel, SlidesDownWithTheResumeButtonAndArrivesInOneSecond) {
     EXPECT_GT(t.game.findObject("replay.png")["y"].get<float>(), resume["y"].get<float>());
     EXPECT_TRUE(shows(t.game, "music-on.png"));
     EXPECT_TRUE(shows(t.game, "sound-on.png"));
+}
+
+// The card holds every button of the pause, Resume included, with the same margin of it
+// showing on all four sides, and Resume (the level's own button) is drawn in front of it.
+TEST(PausedLevel, TheCardHoldsEveryButtonWithEvenMargins) {
+    PausedLevel t;
+    t.pauseLevelTwo(0, 1100);
+    const nlohmann::json objects = t.game.state()["objects"];
+    std::optional<std::size_t> cardAt, resumeAt;
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const nlohmann::json& o = objects[i];
+        const float x = o["x"].get<float>(), y = o["y"].get<float>();
+        const float w = o["width"].get<float>(), h = o["height"].get<float>();
+        if (o.contains("rect") && w < 320 && h > 100) cardAt = i;
+        const std::string image = o.value("image", "");
+        if (image == "resume.png") resumeAt = i;
+        for (const char* held : {"resume.png", "replay.png", "help.png", "quit.png", "music-on.png", "sound-on.png"}) {
+            if (image != held) continue;
+            left = std::min(left, x - w / 2);
+            right = std::max(right, x + w / 2);
+            top = std::min(top, y - h / 2);
+            bottom = std::max(bottom, y + h / 2);
+        }
+    }
+    ASSERT_TRUE(cardAt);
+    ASSERT_TRUE(resumeAt);
+    EXPECT_GT(*resumeAt, *cardAt) << "Resume is drawn over the card";
+    const nlohmann::json& card = objects[*cardAt];
+    const float cardX = card["x"].get<float>(), cardY = card["y"].get<float>();
+    const float cardW = card["width"].get<float>(), cardH = card["height"].get<float>();
+    const float margins[] = {left - (cardX - cardW / 2), (cardX + cardW / 2) - right, top - (cardY - cardH / 2),
+                             (cardY + cardH / 2) - bottom};
+    for (float margin : margins) {
+        EXPECT_GE(margin, 8) << "a button near the card's border";
+        EXPECT_NEAR(margin, margins[0], 0.5) << "uneven margins";
+    }
 }
 
 TEST(PausedLevel, RetryAndQuitLeaveTheLevelEvenWhileSlidingIn) {

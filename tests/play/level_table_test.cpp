@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "game/content_size.h"
 #include "game/play/level_table.h"
 #include "game/play/shape_catalogue.h"
 
@@ -146,6 +147,17 @@ TEST(ShapeCatalogue, SizesAndEntriesMatchTheirBodies) {
     EXPECT_EQ(findShape("n4")->previewSize.y, 20);
     EXPECT_EQ(findShape("5")->previewSize.x, 25);
     EXPECT_EQ(findShape("x"), nullptr);
+}
+
+// Each instruction card stands centred with at least 12 units of the field showing on
+// either side, so its border never meets the window's edges.
+TEST(LevelTable, InstructionCardsKeepAMarginFromTheScreensEdges) {
+    for (const LevelSpec& desc : levelTable()) {
+        if (!desc.gate) continue;
+        const float width = desc.gate->instructionSize.x;
+        EXPECT_LE(width, kContentWidth - 2 * 12) << desc.gate->instructionImage;
+        EXPECT_GT(width, kContentWidth / 2) << desc.gate->instructionImage;
+    }
 }
 
 }  // namespace
