@@ -78,7 +78,7 @@ TEST(RingBox, AFewUnitsClearOfTheThingAndNeverPastTheContentEdges) {
         {"in the top-left corner", {18, 15, 36, 30, 1}, {19.5f, 16.5f, 39, 33, 1}},
         {"half past the right edge", {315, 100, 20, 20, 1}, {311, 100, 18, 26, 1}},
         // Smaller than a corner mark: the corners meet side by side instead of crossing.
-        {"a speck", {100, 100, 4, 4, 1}, {100, 100, 12, 12, 1}},
+        {"a dot", {100, 100, 4, 4, 1}, {100, 100, 12, 12, 1}},
     };
     for (const RingCase& c : cases) {
         const Box got = engine::ringBox(c.thing, content);
