@@ -120,6 +120,16 @@ void noteStopSignal(int signal) { stopSignal = signal; }
     ::_exit(exitCode.value_or(1));
 }
 
+// Reads the continuation a kept copy hands its spare; nothing when the kept copy has
+// ended (dropped, or the session is over) before it was restored.
+std::optional<std::string> awaitHandOver(int from) {
+    std::uint64_t size = 0;
+    if (!readAll(from, &size, sizeof size)) return std::nullopt;
+    std::string text(size, '\0');
+    if (!readAll(from, text.data(), text.size())) return std::nullopt;
+    return text;
+}
+
 void flushEverything() {
     std::cout.flush();
     std::cerr.flush();
@@ -272,37 +282,60 @@ SnapshotOutcome Snapshots::take(const std::string& name) {
     return outcome;
 }
 
+// The kept copy keeps a spare copy of itself ready, made before any restore asks for it,
+// so that a restore wakes a process that is already there instead of waiting for a fork.
 std::string Snapshots::keepUntilWoken(int wake, const std::string& fifo, const std::vector<SavedFile>& saves,
                                       const std::vector<std::uint64_t>& marks) {
     std::signal(SIGCHLD, SIG_IGN);  // the copies it makes are never waited for
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_IGN);   // a ^C goes to the whole group; the session's start passes it on
     for (;;) {
-        pollfd watched[2] = {{wake, POLLIN, 0}, {lifeFd_, POLLIN, 0}};
-        if (::poll(watched, 2, -1) < 0) continue;
-        if (watched[1].revents != 0) break;  // the session has ended
-        char kind = 0;
-        if (!readAll(wake, &kind, 1) || kind != kWake) break;
-        std::uint64_t size = 0;
-        if (!readAll(wake, &size, sizeof size)) break;
-        std::string text(size, '\0');
-        if (!readAll(wake, text.data(), text.size())) break;
-        const int copy = ::fork();
-        if (copy != 0) continue;  // this one keeps waiting, as the snapshot
-        std::signal(SIGCHLD, SIG_DFL);
-        std::signal(SIGINT, SIG_DFL);
-        ::close(wake);
-        writeSaves(saves);
-        for (std::size_t i = 0; i < outputs_.size() && i < marks.size(); ++i) outputs_[i]->rewindTo(marks[i]);
-        tell(statusFd_, Status::front, ::getpid());
-        const nlohmann::json handed = nlohmann::json::parse(text, nullptr, false);
-        if (!handed.is_object()) ::_exit(1);
-        decodeRegistry(handed.value("kept", std::string("{}")));
-        made_ = handed.value("made", made_);
-        return base64Decode(handed.value("go", std::string())).value_or("");
+        int handOver[2];
+        const int spare = ::pipe(handOver) == 0 ? ::fork() : -1;
+        if (spare == 0) {
+            ::close(wake);
+            ::close(handOver[1]);
+            const std::optional<std::string> text = awaitHandOver(handOver[0]);
+            if (!text) ::_exit(0);
+            ::close(handOver[0]);
+            return goOn(*text, saves, marks);
+        }
+        if (spare < 0) break;  // no spare can be made: the snapshot is no longer kept
+        ::close(handOver[0]);
+        std::optional<std::string> text;
+        while (!text) {
+            pollfd watched[2] = {{wake, POLLIN, 0}, {lifeFd_, POLLIN, 0}};
+            if (::poll(watched, 2, -1) < 0) continue;
+            if (watched[1].revents != 0) break;  // the session has ended
+            char kind = 0;
+            std::uint64_t size = 0;
+            if (!readAll(wake, &kind, 1) || kind != kWake || !readAll(wake, &size, sizeof size)) break;
+            text.emplace(size, '\0');
+            if (!readAll(wake, text->data(), text->size())) text.reset();
+            if (!text) break;
+        }
+        if (!text) break;
+        const std::uint64_t size = text->size();
+        writeAll(handOver[1], &size, sizeof size);
+        writeAll(handOver[1], text->data(), text->size());
+        ::close(handOver[1]);  // the spare goes on with the session; a new one is made
     }
     ::unlink(fifo.c_str());
-    ::_exit(0);
+    ::_exit(0);  // its spare reads the end of its pipe and ends too
+}
+
+std::string Snapshots::goOn(const std::string& text, const std::vector<SavedFile>& saves,
+                            const std::vector<std::uint64_t>& marks) {
+    std::signal(SIGCHLD, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    writeSaves(saves);
+    for (std::size_t i = 0; i < outputs_.size() && i < marks.size(); ++i) outputs_[i]->rewindTo(marks[i]);
+    tell(statusFd_, Status::front, ::getpid());
+    const nlohmann::json handed = nlohmann::json::parse(text, nullptr, false);
+    if (!handed.is_object()) ::_exit(1);
+    decodeRegistry(handed.value("kept", std::string("{}")));
+    made_ = handed.value("made", made_);
+    return base64Decode(handed.value("go", std::string())).value_or("");
 }
 
 std::string Snapshots::restore(const std::string& name, const std::string& continuation) {

@@ -72,6 +72,10 @@ private:
     // the session has ended.
     std::string keepUntilWoken(int wake, const std::string& fifo, const std::vector<SavedFile>& saves,
                                const std::vector<std::uint64_t>& marks);
+    // In the copy that goes on: the saves and outputs as at the snapshot, the session's
+    // start told, the registry taken over; the continuation.
+    std::string goOn(const std::string& text, const std::vector<SavedFile>& saves,
+                     const std::vector<std::uint64_t>& marks);
     bool readSaves(std::vector<SavedFile>& saves, std::string& error) const;
     void writeSaves(const std::vector<SavedFile>& saves) const;
     void drop(const Kept& kept) const;
