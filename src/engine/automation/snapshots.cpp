@@ -86,9 +86,9 @@ void noteStopSignal(int signal) { stopSignal = signal; }
     int front = firstFront;
     int frontFd = openPidfd(front);
     std::optional<int> exitCode;
+    bool passedOn = false;  // the stop signal, to the session, which then ends
     for (;;) {
-        if (stopSignal != 0 && front > 0) ::kill(front, stopSignal);
-        if (stopSignal != 0) break;
+        if (stopSignal != 0 && !passedOn && front > 0) passedOn = ::kill(front, stopSignal) == 0;
         pollfd watched[2] = {{statusRead, POLLIN, 0}, {frontFd, POLLIN, 0}};
         const int ready = ::poll(watched, frontFd >= 0 ? 2 : 1, -1);
         if (ready < 0) continue;  // a signal: looked at above
