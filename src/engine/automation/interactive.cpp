@@ -113,8 +113,7 @@ private:
         if (!handed.is_object()) return;
         lineNumber = handed.value("line", lineNumber);
         input.setPending(base64Decode(handed.value("pending", std::string())).value_or(""));
-        queued_ = 0;
-        stepsAtLastQueue_ = engine_.stepCount();
+        // The count of queued inputs is the snapshot's, as is the queue they wait in.
     }
 
     Engine& engine_;
