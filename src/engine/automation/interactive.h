@@ -1,7 +1,9 @@
 #pragma once
 // The live mode: script commands read one line at a time as they arrive, each carried out
 // at once and answered with exactly one JSON line: {"ok":true}, {"ok":false,"error":"..."},
-// or for `state -` the state dump itself. `quit` or the end of the input ends it; a bad
+// for `state -` the state dump itself (`state - level`: its level section), for a touch
+// what took it ({"ok":true,"took":"piece"}: touch_takers.h), for `until settled MS`
+// {"ok":true,"settled":B,"ms":N}; `snapshot` and `restore` go through Snapshots. `quit` or the end of the input ends it; a bad
 // line is answered with its error and the session goes on. A line longer than the
 // script's size limit is skipped with one short error (it is never held whole), and at
 // most kLiveQueueLimit inputs wait in the queue for a step.
@@ -17,8 +19,12 @@ inline constexpr std::size_t kLiveQueueLimit = 1024;
 
 class Alerts;
 class Engine;
+class Snapshots;
 
 // `head`: the commands of a recording's head, which a live session refuses by name.
-void runInteractive(Engine& engine, Alerts& alerts, std::istream& in, std::ostream& out, const ScriptHead& head = {});
+// `snapshots`: where `snapshot` and `restore` keep and find the session's copies, with `in`
+// reading through a DescriptorInput; without them the two commands answer an error.
+void runInteractive(Engine& engine, Alerts& alerts, std::istream& in, std::ostream& out, const ScriptHead& head = {},
+                    Snapshots* snapshots = nullptr);
 
 }  // namespace engine
