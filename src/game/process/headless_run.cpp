@@ -12,8 +12,10 @@
 #include "engine/automation/recorder.h"
 #include "game/process/data_dir_lock.h"
 #include "game/process/stop_signals.h"
+#include "game/replay/best_run_keeper.h"
 #include "game/replay/replay_outputs.h"
 #include "game/replay/replay_setup.h"
+#include "game/replay/run_watch.h"
 #include "game/replay/session_recording.h"
 #include "game/app/command_line.h"
 
@@ -115,6 +117,13 @@ int runHeadless(const CommandLine& cl) {
     }
     Application app(options);
     SessionRecording recording(app);
+    // A replay keeps no run: it plays in a directory of its own, or lays a copy of saves.
+    std::optional<BestRunKeeper> keeper;
+    std::optional<RunWatcher> watcher;
+    if (!script.head.present) {
+        keeper.emplace(app, recording);
+        watcher.emplace(app, keeper->store(), nullptr);
+    }
     if (cl.record && !recording.addFile(*cl.record)) {
         engine::Diagnostic() << "cannot write the recording " << cl.record->string();
         return 2;

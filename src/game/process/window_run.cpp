@@ -9,7 +9,9 @@
 #include "engine/platform/storage.h"
 #include "game/process/data_dir_lock.h"
 #include "game/process/stop_signals.h"
+#include "game/replay/best_run_keeper.h"
 #include "game/replay/replay_setup.h"
+#include "game/replay/run_watch.h"
 #include "game/replay/session_recording.h"
 #include "game/app_name.h"
 #include "game/content_size.h"
@@ -50,6 +52,8 @@ engine::GameWindowOptions windowOptions(const CommandLine& cl) {
 // The player's own session, recorded into the data directory (and the --record file).
 int playRecorded(Application& app, const CommandLine& cl) {
     SessionRecording recording(app);
+    BestRunKeeper keeper(app, recording);
+    RunWatcher watcher(app, keeper.store(), app.options().window);
     const std::filesystem::path last = rotateLastSession(app.engine().storage().documentsDir());
     if (!recording.addFile(last)) engine::Diagnostic() << "cannot record the session into " << last.string();
     if (cl.record && !recording.addFile(*cl.record)) {

@@ -97,6 +97,8 @@ std::optional<std::string> readHeadCommand(const engine::ScriptCommand& c, Recor
         std::uint64_t seed = 0;
         engine::parseUnsigned(c.word, seed);  // the parser has checked it
         head.seed = seed;
+    } else if (c.name == "draws") {
+        engine::parseUnsigned(c.word, head.randomDraws);  // the parser has checked it
     } else if (c.name == "scene") {
         head.scene = c.word;
     } else if (c.name == "settings") {
@@ -158,11 +160,14 @@ bool moveCopyIntoPlace(const std::filesystem::path& fresh, const std::filesystem
     return true;
 }
 
-std::optional<std::string> checkSeed(const std::string& words) {
-    std::uint64_t seed = 0;
-    if (engine::parseUnsigned(words, seed)) return std::nullopt;
-    return "'seed' needs a whole number, not '" + words + "'";
+std::optional<std::string> checkWholeNumber(const char* command, const std::string& words) {
+    std::uint64_t number = 0;
+    if (engine::parseUnsigned(words, number)) return std::nullopt;
+    return std::string("'") + command + "' needs a whole number, not '" + words + "'";
 }
+
+std::optional<std::string> checkSeed(const std::string& words) { return checkWholeNumber("seed", words); }
+std::optional<std::string> checkDraws(const std::string& words) { return checkWholeNumber("draws", words); }
 
 engine::CommandShape headCommand(const char* name, const char* what, const char* help = "", bool endsRow = false) {
     return {name, engine::ArgKind::text, 0, what, help, endsRow, engine::UsageGroup::head};
@@ -175,6 +180,7 @@ const engine::ScriptHead& recordingHeadCommands() {
         engine::ScriptHead commands = {
             headCommand("version", "TEXT"),
             headCommand("seed", "N"),
+            headCommand("draws", "N"),
             headCommand("scene", "NAME", "", true),
             headCommand("settings", "JSON"),
             headCommand("file", "NAME TEXT", "file NAME \"TEXT\" | file NAME base64 DATA"),
@@ -182,6 +188,7 @@ const engine::ScriptHead& recordingHeadCommands() {
             headCommand("connectivity", "wait|beside", "", true),
         };
         commands[1].checkWords = checkSeed;
+        commands[2].checkWords = checkDraws;
         return commands;
     }();
     return head;
@@ -192,8 +199,9 @@ std::vector<std::string> recordingHeadLines(const SessionStart& start) {
         "# A recorded session of Brimble. Replay it: brimble --headless --script FILE, or brimble --replay FILE",
         std::string("version ") + BRIMBLE_VERSION,
         "seed " + std::to_string(start.seed),
-        "scene " + start.scene,
     };
+    if (start.randomDraws > 0) lines.push_back("draws " + std::to_string(start.randomDraws));
+    lines.push_back("scene " + start.scene);
     if (auto settings = settingsLine(start.settingsFile)) lines.push_back(*settings);
     lines.push_back(start.connectivityCheckWaits ? "connectivity wait" : "connectivity beside");
     for (const char* name : kCopiedFiles) {

@@ -3,6 +3,8 @@
 // session started. Lines of the script language, before every other command:
 //   version TEXT            the game's version that recorded it
 //   seed N                  the seed of every random pick
+//   draws N                 the random numbers already drawn from it (a recording that
+//                             starts part way through a session), passed over at the start
 //   scene NAME              the first scene
 //   settings JSON           the settings file's values, one JSON object
 //   file NAME "TEXT"        a save file as it was at the start ("gameData.txt",
@@ -27,6 +29,7 @@ struct RecordingHead {
     bool present = false;  // the script has a head: it is a replay
     std::string version;
     std::optional<std::uint64_t> seed;
+    std::uint64_t randomDraws = 0;
     std::string scene;
     std::optional<std::string> settingsJson;
     std::map<std::string, std::string> files;  // name: the exact bytes
@@ -37,6 +40,7 @@ struct RecordingHead {
 // What the session about to start is made of.
 struct SessionStart {
     std::uint64_t seed = 0;
+    std::uint64_t randomDraws = 0;  // drawn from the seed before the session starts
     std::string scene;
     std::filesystem::path settingsFile;
     std::filesystem::path dataDir;

@@ -9,6 +9,7 @@
 
 #include "engine/automation/recorder.h"
 #include "game/app/application.h"
+#include "game/replay/recording_head.h"
 
 namespace game {
 
@@ -25,6 +26,10 @@ public:
     bool addFile(const std::filesystem::path& file, std::size_t maxBytes = engine::SessionRecorder::kDefaultMaxBytes);
     // Writes the digest of the final state and closes every file.
     void finish();
+    // `listener` hears every input and answer too (a recording of part of the session),
+    // until it is removed.
+    void addListener(engine::InputObserver* listener);
+    void removeListener(engine::InputObserver* listener);
 
     void onInput(std::uint64_t step, const engine::InputValue& input) override;
     void onInputBetweenSteps(std::uint64_t stepsDone, const engine::InputValue& input) override;
@@ -32,9 +37,16 @@ public:
     void onAnswerBetweenSteps(std::uint64_t stepsDone, const engine::NetworkAnswer& answer) override;
 
 private:
+    void attachWhenNeeded();
+
     Application& app_;
     std::vector<std::unique_ptr<engine::SessionRecorder>> files_;
+    std::vector<engine::InputObserver*> listeners_;
+    bool attached_ = false;
 };
+
+// How the application's session started: what a recording's head says of it.
+SessionStart sessionStartOf(Application& app);
 
 // The window's own recording: "last-session.replay" in the data directory, the one before
 // it moved to "previous-session.replay". Gives back the file.

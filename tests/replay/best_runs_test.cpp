@@ -1,0 +1,221 @@
+// The best runs in the game: a level's win keeps its recording from the level's start, a
+// better win replaces it and a worse one does not, the grid offers it on the level's tile,
+// and watching it replays it to its end in a game of its own, leaving the player's saves
+// byte for byte as they were; a run edited by hand is refused with an alert and forgotten.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "game/replay/best_run_keeper.h"
+#include "game/replay/run_check.h"
+#include "game/replay/run_watch.h"
+#include "game/replay/session_recording.h"
+#include "harness/headless_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kLevelOneWin = BRIMBLE_SOURCE_DIR "/tests/recordings/corpus/level-01-won.replay";
+// The watch mark of level 1: the top right corner of its tile.
+constexpr float kMarkX = 84, kMarkY = 68;
+
+// The inputs of a recorded session, without its head, answers and digest: played as an
+// ordinary script they win level 1 again from the menu (seed 1, no network).
+std::string levelOneWinInputs() {
+    std::istringstream in(harness::readFile(kLevelOneWin));
+    std::string inputs;
+    for (std::string line; std::getline(in, line);) {
+        const std::string word = line.substr(0, line.find(' '));
+        static const char* const kSkipped[] = {"#", "version", "seed", "scene", "settings", "connectivity", "answer",
+                                              "digest", "file", "record"};
+        bool skipped = line.empty() || line[0] == '#';
+        for (const char* s : kSkipped) skipped = skipped || word == s;
+        if (!skipped) inputs += line + "\n";
+    }
+    return inputs;
+}
+
+// Every file under `dir` by its path, with its bytes.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), dir).string()] = harness::readFile(entry.path());
+    }
+    return files;
+}
+
+void writeText(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// The whole game in-process with the best runs kept and watched as the binary keeps them.
+struct GameWithRuns {
+    explicit GameWithRuns(const fs::path& dataDir = {})
+        : game(harness::HeadlessGame::Options{.seed = 1, .dataDir = dataDir}),
+          recording(game.app()),
+          keeper(game.app(), recording),
+          watcher(game.app(), keeper.store(), nullptr) {}
+
+    harness::HeadlessGame game;
+    game::SessionRecording recording;
+    game::BestRunKeeper keeper;
+    game::RunWatcher watcher;
+
+    fs::path runFile() const { return game.dataDir() / "runs" / "level-1.run"; }
+};
+
+class BestRuns : public ::testing::Test {
+protected:
+    // Wins level 1 in a fresh game and gives back its kept run file's text.
+    std::string winLevelOne(GameWithRuns& g) {
+        g.game.run(levelOneWinInputs());
+        EXPECT_TRUE(fs::exists(g.runFile()));
+        return fs::exists(g.runFile()) ? harness::readFile(g.runFile()) : "";
+    }
+    // A data directory where level 1 is won and its run kept, by a game that has ended.
+    fs::path wonData() {
+        const fs::path dir = temp_.path() / "won";
+        GameWithRuns g(dir);
+        winLevelOne(g);
+        return dir;
+    }
+    // From the menu to the level grid.
+    static void openGrid(harness::HeadlessGame& game) {
+        game.run("wait 400\ntap 160 220\nwait 1000\n");
+        ASSERT_EQ(game.state()["scene"], "balance_levelSelection");
+    }
+    static bool markShown(harness::HeadlessGame& game) { return !game.findObject("watch-run.png").is_null(); }
+
+    harness::TempDir temp_;
+};
+
+TEST_F(BestRuns, AWinKeepsARunThatReplaysToTheWin) {
+    GameWithRuns g;
+    const std::string text = winLevelOne(g);
+    ASSERT_FALSE(text.empty());
+    game::BestRunStore store(g.game.dataDir());
+    auto run = store.read("level-1");
+    ASSERT_TRUE(run);
+    EXPECT_GT(run->score, 0);
+    // It starts at the level, from the saves as they stood, with the random numbers drawn so far.
+    EXPECT_NE(run->recording.find("\nscene balance_level1\n"), std::string::npos);
+    EXPECT_NE(run->recording.find("\ndigest sha256 "), std::string::npos);
+    const game::RunCheck check = game::checkRun(run->recording, BRIMBLE_ASSET_DIR);
+    EXPECT_TRUE(check.played) << check.why;
+    EXPECT_TRUE(check.won);
+}
+
+TEST_F(BestRuns, OnlyABetterWinReplacesTheKeptRun) {
+    std::string won;
+    {
+        GameWithRuns first;
+        won = winLevelOne(first);
+    }
+    ASSERT_FALSE(won.empty());
+    const std::string firstLine = won.substr(0, won.find('\n'));
+    const std::string rest = won.substr(won.find('\n'));
+    struct Case {
+        const char* what;
+        std::string keptFirstLine;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"a higher kept score stays", "# best run level-1 score 99999999", false},
+        {"the same score stays", firstLine, false},
+        {"a lower kept score is beaten", "# best run level-1 score 1", true},
+    };
+    for (const Case& c : cases) {
+        harness::TempDir data;
+        writeText(data.path() / "runs" / "level-1.run", c.keptFirstLine + rest);
+        GameWithRuns g(data.path());
+        g.game.run(levelOneWinInputs());
+        const std::string now = harness::readFile(g.runFile());
+        EXPECT_EQ(now.substr(0, now.find('\n')), c.replaced ? firstLine : c.keptFirstLine) << c.what;
+    }
+}
+
+TEST_F(BestRuns, ALevelLeftWithoutAWinKeepsNothing) {
+    GameWithRuns g;
+    // Into level 1 and out again through the pause screen's menu.
+    g.game.run("tap 160 220\nwait 400\ntap 60 82\nwait 400\nkey Escape\nwait 400\nkey Escape\nwait 400\n");
+    EXPECT_FALSE(fs::exists(g.runFile()));
+    EXPECT_TRUE(!fs::exists(g.game.dataDir() / "runs") || fs::is_empty(g.game.dataDir() / "runs"));
+}
+
+TEST_F(BestRuns, TheGridOffersAWatchOnlyWhereARunIsKept) {
+    {
+        GameWithRuns fresh;
+        openGrid(fresh.game);
+        EXPECT_FALSE(markShown(fresh.game));
+    }
+    GameWithRuns g(wonData());
+    openGrid(g.game);
+    const nlohmann::json mark = g.game.findObject("watch-run.png");
+    ASSERT_FALSE(mark.is_null());
+    EXPECT_NEAR(mark["x"].get<double>(), kMarkX, 1);
+    EXPECT_NEAR(mark["y"].get<double>(), kMarkY, 1);
+}
+
+TEST_F(BestRuns, WatchingPlaysTheRunToItsEndAndLeavesTheSavesAsTheyWere) {
+    const fs::path data = wonData();
+    GameWithRuns g(data);
+    openGrid(g.game);
+    const auto before = snapshot(data);
+    const std::string stepsBefore = std::to_string(g.game.engine().stepCount());
+    testing::internal::CaptureStderr();
+    g.game.tap(kMarkX, kMarkY);
+    g.game.run("wait 500\n");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "");
+    // Back on the grid, nothing to answer, the mark still there, the saves byte for byte.
+    const nlohmann::json state = g.game.state();
+    EXPECT_EQ(state["scene"], "balance_levelSelection");
+    EXPECT_TRUE(state["alerts"].empty()) << state["alerts"];
+    EXPECT_TRUE(markShown(g.game));
+    EXPECT_EQ(snapshot(data), before);
+}
+
+TEST_F(BestRuns, ARunEditedByHandIsRefusedAndForgotten) {
+    struct Case {
+        const char* what;
+        std::string from, to;
+    };
+    const Case cases[] = {
+        {"an input moved", "\ndown 160 60\n", "\ndown 100 60\n"},
+        {"another digest", "\ndigest sha256 ", "\ndigest sha256 00"},
+        {"a line that writes a file", "\ndigest sha256 ", "\nstate /tmp/brimble-run-state.json\ndigest sha256 "},
+    };
+    for (const Case& c : cases) {
+        const fs::path data = temp_.path() / (std::string("tampered-") + c.what);
+        {
+            GameWithRuns won(data);
+            winLevelOne(won);
+        }
+        const fs::path runFile = data / "runs" / "level-1.run";
+        std::string text = harness::readFile(runFile);
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.what;
+        text.replace(at, c.from.size(), c.to);
+        writeText(runFile, text);
+
+        GameWithRuns g(data);
+        openGrid(g.game);
+        ASSERT_TRUE(markShown(g.game)) << c.what;
+        testing::internal::CaptureStderr();
+        g.game.tap(kMarkX, kMarkY);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("no longer replays as it was recorded"), std::string::npos) << c.what << ": " << said;
+        const nlohmann::json state = g.game.state();
+        ASSERT_EQ(state["alerts"].size(), 1u) << c.what;
+        EXPECT_FALSE(fs::exists(runFile)) << c.what;
+        EXPECT_FALSE(markShown(g.game)) << c.what;
+        EXPECT_FALSE(fs::exists("/tmp/brimble-run-state.json"));
+    }
+}
+
+}  // namespace
