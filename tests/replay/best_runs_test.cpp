@@ -218,4 +218,33 @@ TEST_F(BestRuns, ARunEditedByHandIsRefusedAndForgotten) {
     }
 }
 
+// The mark is reached as every other thing of the grid is: by the focus ring's keys and by
+// the gamepad. A refused run shows it was pressed: the alert says so.
+TEST_F(BestRuns, TheMarkAnswersTheKeysAndTheGamepad) {
+    struct Case {
+        const char* way;
+        const char* presses;
+    };
+    const Case cases[] = {
+        {"keys", "key Tab\nkey Tab\nkey Return\nwait 200\n"},  // the back button, then the mark above tile 1
+        {"gamepad", "pad rb\npad rb\npad a\nwait 200\n"},
+    };
+    const fs::path won = wonData();
+    for (const Case& c : cases) {
+        harness::TempDir data;
+        fs::copy(won, data.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const fs::path runFile = data.path() / "runs" / "level-1.run";
+        std::string text = harness::readFile(runFile);
+        text.replace(text.find("\ndigest sha256 "), 15, "\ndigest sha256 00");
+        writeText(runFile, text);
+        GameWithRuns g(data.path());
+        openGrid(g.game);
+        testing::internal::CaptureStderr();
+        g.game.run(c.presses);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(g.game.state()["alerts"].size(), 1u) << c.way;
+        EXPECT_FALSE(fs::exists(runFile)) << c.way;
+    }
+}
+
 }  // namespace

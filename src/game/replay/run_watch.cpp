@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kBannerImage = "watching-banner.png";
 constexpr engine::Vec2 kBannerSize{220, 30};
-constexpr float kBannerY = 70;
+constexpr float kBannerY = 462;  // on the ground below the base, clear of the pieces
 
 // Keeps the banner above every scene and popup of the watched game.
 class BannerOnTop : public engine::StepHooks {
