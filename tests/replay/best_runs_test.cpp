@@ -6,38 +6,19 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
-#include "game/replay/best_run_keeper.h"
 #include "game/replay/run_check.h"
-#include "game/replay/run_watch.h"
-#include "game/replay/session_recording.h"
-#include "harness/headless_game.h"
+#include "harness/best_run_game.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using harness::GameWithRuns;
+using harness::levelOneWinInputs;
 
-constexpr const char* kLevelOneWin = BRIMBLE_SOURCE_DIR "/tests/recordings/corpus/level-01-won.replay";
 // The watch mark of level 1: the top right corner of its tile.
 constexpr float kMarkX = 84, kMarkY = 68;
-
-// The inputs of a recorded session, without its head, answers and digest: played as an
-// ordinary script they win level 1 again from the menu (seed 1, no network).
-std::string levelOneWinInputs() {
-    std::istringstream in(harness::readFile(kLevelOneWin));
-    std::string inputs;
-    for (std::string line; std::getline(in, line);) {
-        const std::string word = line.substr(0, line.find(' '));
-        static const char* const kSkipped[] = {"#", "version", "seed", "scene", "settings", "connectivity", "answer",
-                                              "digest", "file", "record"};
-        bool skipped = line.empty() || line[0] == '#';
-        for (const char* s : kSkipped) skipped = skipped || word == s;
-        if (!skipped) inputs += line + "\n";
-    }
-    return inputs;
-}
 
 // Every file under `dir` by its path, with its bytes.
 std::map<std::string, std::string> snapshot(const fs::path& dir) {
@@ -52,22 +33,6 @@ void writeText(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
 }
-
-// The whole game in-process with the best runs kept and watched as the binary keeps them.
-struct GameWithRuns {
-    explicit GameWithRuns(const fs::path& dataDir = {})
-        : game(harness::HeadlessGame::Options{.seed = 1, .dataDir = dataDir}),
-          recording(game.app()),
-          keeper(game.app(), recording),
-          watcher(game.app(), keeper.store(), nullptr) {}
-
-    harness::HeadlessGame game;
-    game::SessionRecording recording;
-    game::BestRunKeeper keeper;
-    game::RunWatcher watcher;
-
-    fs::path runFile() const { return game.dataDir() / "runs" / "level-1.run"; }
-};
 
 class BestRuns : public ::testing::Test {
 protected:
