@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Watching a level's best run in a real window under a virtual X server: level 1 won
 # headless keeps its run; the window game opens the level grid, a click on the tile's play
-# mark plays the run in the same window under its banner (the trace of the watched game
-# is not the player's, so the player's trace shows no level), Escape stops it, the grid
-# answers again, and the player's data directory is byte for byte as it was.
+# mark plays the run in the same window under its banner, in a game of its own (the
+# player's trace never enters its level), Escape stops it, the grid answers again, and the
+# player's data directory is byte for byte as it was.
 #   $1: the brimble binary   $2: the asset directory
 set -euo pipefail
 
@@ -55,7 +55,9 @@ run_in_virtual_x 1024x768x24 bash "$work/in-x.sh" "$binary" "$work" "$(dirname "
 # The watched game drew in the window: the banner's ribbon shows near the top.
 colours=$(convert "$work/watching.png" -crop 60%x8%+20%+10% -colors 8 -format %k info:)
 [ "$colours" -ge 2 ] || { echo "FAIL: the window showed nothing while watching"; exit 1; }
-# It was a game of its own: the player's trace never entered level 1 before the click after it.
+# It was a game of its own: the player's game entered level 1 once, at the click after the watch.
+entered=$(grep -c '"event":"scene".*"name":"balance_level1"' "$work/trace.jsonl" || true)
+[ "$entered" = 1 ] || { echo "FAIL: the player's game entered level 1 $entered times"; exit 1; }
 if grep -q "the best run" "$work/game.err"; then echo "FAIL: the run was refused"; cat "$work/game.err"; exit 1; fi
 snapshot >"$work/after.sums"
 if ! diff "$work/before.sums" "$work/after.sums"; then echo "FAIL: watching changed the saves"; exit 1; fi
