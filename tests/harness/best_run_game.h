@@ -35,7 +35,7 @@ struct GameWithRuns {
         : game(HeadlessGame::Options{.seed = 1, .dataDir = dataDir, .tempDir = tempDir}),
           recording(game.app()),
           keeper(game.app(), recording),
-          watcher(game.app(), keeper.store(), nullptr) {}
+          watcher(game.app(), keeper, nullptr) {}
 
     HeadlessGame game;
     game::SessionRecording recording;

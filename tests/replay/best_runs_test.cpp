@@ -212,4 +212,25 @@ TEST_F(BestRuns, TheMarkAnswersTheKeysAndTheGamepad) {
     }
 }
 
+// A recorded session that shows and watches a kept run replays to its digest: its head
+// names the runs kept, so the replay's grid shows the same marks, and the watch of a run it
+// does not hold counts as watched.
+TEST_F(BestRuns, ASessionThatWatchedARunReplaysToItsDigest) {
+    const fs::path data = wonData();
+    const fs::path settings = harness::writeTestSettings(temp_.path() / "links.json");
+    writeText(temp_.path() / "watch.txt",
+              "wait 400\ntap 160 220\nwait 1000\nkey Tab\nkey Tab\nwait 100\ntap 84 68\nwait 500\n");
+    const std::vector<std::pair<std::string, std::string>> env{{"XDG_DATA_HOME", (temp_.path() / "home").string()}};
+    harness::ProcessResult recorded = harness::runBrimble(
+        {"--headless", "--script", (temp_.path() / "watch.txt").string(), "--data-dir", data.string(), "--settings",
+         settings.string(), "--seed", "3", "--record", (temp_.path() / "watch.replay").string()},
+        "", env);
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    const std::string recording = harness::readFile(temp_.path() / "watch.replay");
+    EXPECT_NE(recording.find("\nrun level-1\n"), std::string::npos);
+    harness::ProcessResult replayed =
+        harness::runBrimble({"--headless", "--script", (temp_.path() / "watch.replay").string()}, "", env);
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+}
+
 }  // namespace

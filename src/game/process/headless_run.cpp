@@ -117,13 +117,10 @@ int runHeadless(const CommandLine& cl) {
     }
     Application app(options);
     SessionRecording recording(app);
-    // A replay keeps no run: it plays in a directory of its own, or lays a copy of saves.
-    std::optional<BestRunKeeper> keeper;
-    std::optional<RunWatcher> watcher;
-    if (!script.head.present) {
-        keeper.emplace(app, recording);
-        watcher.emplace(app, keeper->store(), nullptr);
-    }
+    // A replay keeps its runs in its own data directory, as its session kept them.
+    BestRunKeeper keeper(app, recording);
+    keeper.assumeKept(script.head.runKeys);
+    RunWatcher watcher(app, keeper, nullptr);
     if (cl.record && !recording.addFile(*cl.record)) {
         engine::Diagnostic() << "cannot write the recording " << cl.record->string();
         return 2;

@@ -53,7 +53,7 @@ engine::GameWindowOptions windowOptions(const CommandLine& cl) {
 int playRecorded(Application& app, const CommandLine& cl) {
     SessionRecording recording(app);
     BestRunKeeper keeper(app, recording);
-    RunWatcher watcher(app, keeper.store(), app.options().window);
+    RunWatcher watcher(app, keeper, app.options().window);
     const std::filesystem::path last = rotateLastSession(app.engine().storage().documentsDir());
     if (!recording.addFile(last)) engine::Diagnostic() << "cannot record the session into " << last.string();
     if (cl.record && !recording.addFile(*cl.record)) {
@@ -67,6 +67,10 @@ int playRecorded(Application& app, const CommandLine& cl) {
 }
 
 int playReplay(Application& app, const LoadedScript& script) {
+    SessionRecording recording(app);  // records nothing: the best runs hear the inputs through it
+    BestRunKeeper keeper(app, recording);
+    keeper.assumeKept(script.head.runKeys);
+    RunWatcher watcher(app, keeper, app.options().window);
     engine::ScriptPlayer player(app.engine(), app.ui().alerts(), script.commands);
     player.supplyAnswersBeforeStart();
     app.start();

@@ -33,7 +33,7 @@ BestRunKeeper::BestRunKeeper(Application& app, SessionRecording& recording)
     BestRunHooks& hooks = app_.ctx().bestRuns;
     hooks.sceneChanging = [this](const std::string& scene) { sceneChanging(scene); };
     hooks.levelWon = [this](int level, long long score) { levelWon(level, score); };
-    hooks.hasRun = [this](const std::string& key) { return store_.has(key); };
+    hooks.hasRun = [this](const std::string& key) { return store_.has(key) || isAssumedKept(key); };
     recording_.addListener(this);
 }
 
@@ -59,6 +59,7 @@ void BestRunKeeper::startRun(const std::string& scene) {
     start.scene = scene;
     start.randomDraws = engine.random().drawn();
     start.connectivityCheckWaits = true;
+    start.listsRuns = false;
     std::vector<std::string> head = recordingHeadLines(start);
     head.push_back(kOfflineCheckAnswer);
     runFile_ = engine.storage().tempPath("run-" + std::to_string(::getpid()) + "-" + scene + ".replay");

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/automation/recorder.h"
 #include "game/app/application.h"
@@ -29,6 +31,10 @@ public:
     BestRunKeeper& operator=(const BestRunKeeper&) = delete;
 
     BestRunStore& store() { return store_; }
+    // A replay: the runs its recorded session had kept at its start, which it does not
+    // hold, show on the grid all the same, so that it goes the way the session went.
+    void assumeKept(const std::vector<std::string>& keys) { assumed_.insert(keys.begin(), keys.end()); }
+    bool isAssumedKept(const std::string& key) const { return assumed_.count(key) != 0; }
 
     void onInput(std::uint64_t step, const engine::InputValue& input) override;
     void onInputBetweenSteps(std::uint64_t stepsDone, const engine::InputValue& input) override;
@@ -49,6 +55,7 @@ private:
     std::filesystem::path runFile_;
     std::string runScene_;
     std::uint64_t stepsBefore_ = 0;  // the session's steps that the run's first step follows
+    std::set<std::string> assumed_;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/base/bounded_read.h"
 #include "engine/base/parse_number.h"
 #include "engine/platform/storage.h"
+#include "game/storage/best_runs.h"
 #include "game/storage/file_limits.h"
 #include "game/storage/game_data.h"
 
@@ -112,6 +113,9 @@ std::optional<std::string> readHeadCommand(const engine::ScriptCommand& c, Recor
         return readFileCopy(c.word, head);
     } else if (c.name == "record") {
         return readRecordRow(c.word, head);
+    } else if (c.name == "run") {
+        if (!BestRunStore::isValidKey(c.word)) return "'run' needs a key of letters, digits and '-', not '" + c.word + "'";
+        head.runKeys.push_back(c.word);
     } else if (c.name == "connectivity") {
         if (c.word != "wait" && c.word != "beside") return "'connectivity' needs 'wait' or 'beside'";
         head.connectivityCheckWaits = c.word == "wait";
@@ -184,6 +188,7 @@ const engine::ScriptHead& recordingHeadCommands() {
             headCommand("scene", "NAME", "", true),
             headCommand("settings", "JSON"),
             headCommand("file", "NAME TEXT", "file NAME \"TEXT\" | file NAME base64 DATA"),
+            headCommand("run", "KEY"),
             headCommand("record", "VALUES", "record V1 .. V10", true),
             headCommand("connectivity", "wait|beside", "", true),
         };
@@ -212,6 +217,9 @@ std::vector<std::string> recordingHeadLines(const SessionStart& start) {
     if (std::filesystem::exists(records, ec)) {
         LevelRecords connection(records);
         for (const auto& row : connection.rows()) lines.push_back(recordLine(row));
+    }
+    if (start.listsRuns) {
+        for (const auto& key : BestRunStore(start.dataDir).keys()) lines.push_back("run " + key);
     }
     return lines;
 }

@@ -12,6 +12,7 @@
 //   record V1 .. V10        a row of the level records ("data.db"), null for NULL
 //   connectivity wait       the connectivity check waited for its answer (headless), or
 //   connectivity beside       ran beside play (the window): a replay checks the same way
+//   run KEY                 a best run was kept under KEY (its mark shows on the grid)
 // A save file with no line was missing; no record lines: no records file.
 #include <cstdint>
 #include <filesystem>
@@ -35,6 +36,7 @@ struct RecordingHead {
     std::map<std::string, std::string> files;  // name: the exact bytes
     std::vector<LevelRecordRow> records;
     std::optional<bool> connectivityCheckWaits;
+    std::vector<std::string> runKeys;  // the best runs kept at the start
 };
 
 // What the session about to start is made of.
@@ -45,6 +47,7 @@ struct SessionStart {
     std::filesystem::path settingsFile;
     std::filesystem::path dataDir;
     bool connectivityCheckWaits = true;
+    bool listsRuns = true;  // the head names the best runs kept (none for a run itself)
 };
 
 // The head's commands, as the script parser and the usage text take them.

@@ -37,8 +37,8 @@ private:
 
 }  // namespace
 
-RunWatcher::RunWatcher(Application& app, BestRunStore& store, SDL_Window* window)
-    : app_(app), store_(store), window_(window) {
+RunWatcher::RunWatcher(Application& app, BestRunKeeper& keeper, SDL_Window* window)
+    : app_(app), keeper_(keeper), store_(keeper.store()), window_(window) {
     app_.ctx().bestRuns.watch = [this](const std::string& key) { return watch(key); };
 }
 
@@ -46,7 +46,7 @@ RunWatcher::~RunWatcher() { app_.ctx().bestRuns.watch = nullptr; }
 
 bool RunWatcher::watch(const std::string& key) {
     auto run = store_.read(key);
-    if (!run) return false;
+    if (!run) return keeper_.isAssumedKept(key);
     const RunCheck check = checkRun(run->recording, app_.options().assetDir);
     if (!check.played) {
         refuse(key, check.why);

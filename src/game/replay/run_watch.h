@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/app/application.h"
+#include "game/replay/best_run_keeper.h"
 #include "game/storage/best_runs.h"
 
 struct SDL_Window;
@@ -19,12 +20,14 @@ namespace game {
 class RunWatcher {
 public:
     // `window`: the player's window, or none (headless).
-    RunWatcher(Application& app, BestRunStore& store, SDL_Window* window);
+    RunWatcher(Application& app, BestRunKeeper& keeper, SDL_Window* window);
     ~RunWatcher();
     RunWatcher(const RunWatcher&) = delete;
     RunWatcher& operator=(const RunWatcher&) = delete;
 
-    // Plays the run of `key`; false when there is none, or it was refused.
+    // Plays the run of `key`; false when there is none, or it was refused. In a replay, a
+    // run its session had kept but that it does not hold counts as watched: nothing shows
+    // and the game goes on as after a watch.
     bool watch(const std::string& key);
 
 private:
@@ -32,6 +35,7 @@ private:
     void playInWindow(const std::string& recording);
 
     Application& app_;
+    BestRunKeeper& keeper_;
     BestRunStore& store_;
     SDL_Window* window_;
 };

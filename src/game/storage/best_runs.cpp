@@ -114,6 +114,17 @@ std::size_t BestRunStore::count() const {
     return runs;
 }
 
+std::vector<std::string> BestRunStore::keys() {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string key = it->path().stem().string();
+        if (isRunFile(*it) && isValidKey(key) && has(key)) found.push_back(key);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 void BestRunStore::removeLeftoverTemporaries() const {
     std::error_code ec;
     for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -50,6 +51,8 @@ public:
     void forget(const std::string& key);
     // How many runs the folder holds.
     std::size_t count() const;
+    // The keys of the runs that read whole, in order.
+    std::vector<std::string> keys();
     // Clears away the temporary files a crash between a write and its rename left in the
     // folder. Only the game that holds the data directory's lock may call it.
     void removeLeftoverTemporaries() const;
