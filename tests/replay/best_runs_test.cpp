@@ -227,7 +227,7 @@ TEST_F(BestRuns, ASessionThatWatchedARunReplaysToItsDigest) {
         "", env);
     ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
     const std::string recording = harness::readFile(temp_.path() / "watch.replay");
-    EXPECT_NE(recording.find("\nrun level-1\n"), std::string::npos);
+    EXPECT_NE(recording.find("\nruns kept level-1\n"), std::string::npos);
     harness::ProcessResult replayed =
         harness::runBrimble({"--headless", "--script", (temp_.path() / "watch.replay").string()}, "", env);
     EXPECT_EQ(replayed.exitCode, 0) << replayed.err;

@@ -1,6 +1,7 @@
 #include "game/process/process.h"
 
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <variant>
 
@@ -117,10 +118,14 @@ int runHeadless(const CommandLine& cl) {
     }
     Application app(options);
     SessionRecording recording(app);
-    // A replay keeps its runs in its own data directory, as its session kept them.
-    BestRunKeeper keeper(app, recording);
-    keeper.assumeKept(script.head.runKeys);
-    RunWatcher watcher(app, keeper, nullptr);
+    // A replay of a game that kept its runs keeps them in its own data directory too.
+    std::optional<BestRunKeeper> keeper;
+    std::optional<RunWatcher> watcher;
+    if (!script.head.present || script.head.keepsRuns) {
+        keeper.emplace(app, recording);
+        keeper->assumeKept(script.head.runKeys);
+        watcher.emplace(app, *keeper, nullptr);
+    }
     if (cl.record && !recording.addFile(*cl.record)) {
         engine::Diagnostic() << "cannot write the recording " << cl.record->string();
         return 2;

@@ -67,10 +67,15 @@ int playRecorded(Application& app, const CommandLine& cl) {
 }
 
 int playReplay(Application& app, const LoadedScript& script) {
+    // A replay of a game that kept its runs keeps them in its own data directory too.
     SessionRecording recording(app);  // records nothing: the best runs hear the inputs through it
-    BestRunKeeper keeper(app, recording);
-    keeper.assumeKept(script.head.runKeys);
-    RunWatcher watcher(app, keeper, app.options().window);
+    std::optional<BestRunKeeper> keeper;
+    std::optional<RunWatcher> watcher;
+    if (script.head.keepsRuns) {
+        keeper.emplace(app, recording);
+        keeper->assumeKept(script.head.runKeys);
+        watcher.emplace(app, *keeper, app.options().window);
+    }
     engine::ScriptPlayer player(app.engine(), app.ui().alerts(), script.commands);
     player.supplyAnswersBeforeStart();
     app.start();

@@ -35,9 +35,11 @@ BestRunKeeper::BestRunKeeper(Application& app, SessionRecording& recording)
     hooks.levelWon = [this](int level, long long score) { levelWon(level, score); };
     hooks.hasRun = [this](const std::string& key) { return store_.has(key) || isAssumedKept(key); };
     recording_.addListener(this);
+    recording_.setKeepsRuns(true);
 }
 
 BestRunKeeper::~BestRunKeeper() {
+    recording_.setKeepsRuns(false);
     recording_.removeListener(this);
     BestRunHooks& hooks = app_.ctx().bestRuns;
     hooks.sceneChanging = nullptr;
@@ -59,7 +61,6 @@ void BestRunKeeper::startRun(const std::string& scene) {
     start.scene = scene;
     start.randomDraws = engine.random().drawn();
     start.connectivityCheckWaits = true;
-    start.listsRuns = false;
     std::vector<std::string> head = recordingHeadLines(start);
     head.push_back(kOfflineCheckAnswer);
     runFile_ = engine.storage().tempPath("run-" + std::to_string(::getpid()) + "-" + scene + ".replay");

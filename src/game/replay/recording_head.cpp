@@ -91,6 +91,19 @@ std::optional<std::string> readRecordRow(const std::string& rest, RecordingHead&
     return std::nullopt;
 }
 
+// "kept level-1 level-3": the keys of the best runs kept.
+std::optional<std::string> readRunKeys(const std::string& words, RecordingHead& head) {
+    std::istringstream in(words);
+    std::string word;
+    if (!(in >> word) || word != "kept") return "'runs' needs 'kept', then the keys of the runs kept";
+    head.keepsRuns = true;
+    while (in >> word) {
+        if (!BestRunStore::isValidKey(word)) return "'runs kept' takes keys of letters, digits and '-', not '" + word + "'";
+        head.runKeys.push_back(word);
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> readHeadCommand(const engine::ScriptCommand& c, RecordingHead& head) {
     if (c.name == "version") {
         head.version = c.word;
@@ -113,9 +126,8 @@ std::optional<std::string> readHeadCommand(const engine::ScriptCommand& c, Recor
         return readFileCopy(c.word, head);
     } else if (c.name == "record") {
         return readRecordRow(c.word, head);
-    } else if (c.name == "run") {
-        if (!BestRunStore::isValidKey(c.word)) return "'run' needs a key of letters, digits and '-', not '" + c.word + "'";
-        head.runKeys.push_back(c.word);
+    } else if (c.name == "runs") {
+        return readRunKeys(c.word, head);
     } else if (c.name == "connectivity") {
         if (c.word != "wait" && c.word != "beside") return "'connectivity' needs 'wait' or 'beside'";
         head.connectivityCheckWaits = c.word == "wait";
@@ -188,7 +200,7 @@ const engine::ScriptHead& recordingHeadCommands() {
             headCommand("scene", "NAME", "", true),
             headCommand("settings", "JSON"),
             headCommand("file", "NAME TEXT", "file NAME \"TEXT\" | file NAME base64 DATA"),
-            headCommand("run", "KEY"),
+            headCommand("runs", "kept [KEY ..]"),
             headCommand("record", "VALUES", "record V1 .. V10", true),
             headCommand("connectivity", "wait|beside", "", true),
         };
@@ -218,8 +230,10 @@ std::vector<std::string> recordingHeadLines(const SessionStart& start) {
         LevelRecords connection(records);
         for (const auto& row : connection.rows()) lines.push_back(recordLine(row));
     }
-    if (start.listsRuns) {
-        for (const auto& key : BestRunStore(start.dataDir).keys()) lines.push_back("run " + key);
+    if (start.keepsRuns) {
+        std::string runs = "runs kept";
+        for (const auto& key : BestRunStore(start.dataDir).keys()) runs += " " + key;
+        lines.push_back(runs);
     }
     return lines;
 }

@@ -12,7 +12,8 @@
 //   record V1 .. V10        a row of the level records ("data.db"), null for NULL
 //   connectivity wait       the connectivity check waited for its answer (headless), or
 //   connectivity beside       ran beside play (the window): a replay checks the same way
-//   run KEY                 a best run was kept under KEY (its mark shows on the grid)
+//   runs kept [KEY ..]      the game kept its best runs, and these were kept at the start
+//                             (their marks show on the grid); without it, none were kept
 // A save file with no line was missing; no record lines: no records file.
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +37,7 @@ struct RecordingHead {
     std::map<std::string, std::string> files;  // name: the exact bytes
     std::vector<LevelRecordRow> records;
     std::optional<bool> connectivityCheckWaits;
+    bool keepsRuns = false;            // the recorded game kept its best runs
     std::vector<std::string> runKeys;  // the best runs kept at the start
 };
 
@@ -47,7 +49,7 @@ struct SessionStart {
     std::filesystem::path settingsFile;
     std::filesystem::path dataDir;
     bool connectivityCheckWaits = true;
-    bool listsRuns = true;  // the head names the best runs kept (none for a run itself)
+    bool keepsRuns = false;  // the game keeps its best runs: the head names those kept
 };
 
 // The head's commands, as the script parser and the usage text take them.

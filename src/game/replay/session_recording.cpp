@@ -41,7 +41,9 @@ SessionStart sessionStartOf(Application& app) {
 
 bool SessionRecording::addFile(const std::filesystem::path& file, std::size_t maxBytes) {
     auto recorder = std::make_unique<engine::SessionRecorder>();
-    if (!recorder->open(file, recordingHeadLines(sessionStartOf(app_)), maxBytes)) return false;
+    SessionStart start = sessionStartOf(app_);
+    start.keepsRuns = keepsRuns_;
+    if (!recorder->open(file, recordingHeadLines(start), maxBytes)) return false;
     files_.push_back(std::move(recorder));
     attachWhenNeeded();
     return true;

@@ -30,6 +30,9 @@ public:
     // until it is removed.
     void addListener(engine::InputObserver* listener);
     void removeListener(engine::InputObserver* listener);
+    // The game keeps its best runs: the head of a file opened from now on says so, and
+    // names the runs kept.
+    void setKeepsRuns(bool keeps) { keepsRuns_ = keeps; }
 
     void onInput(std::uint64_t step, const engine::InputValue& input) override;
     void onInputBetweenSteps(std::uint64_t stepsDone, const engine::InputValue& input) override;
@@ -43,6 +46,7 @@ private:
     std::vector<std::unique_ptr<engine::SessionRecorder>> files_;
     std::vector<engine::InputObserver*> listeners_;
     bool attached_ = false;
+    bool keepsRuns_ = false;
 };
 
 // How the application's session started: what a recording's head says of it.
