@@ -77,7 +77,7 @@ TEST(CommandLine, TheUsageListsTheScriptGrammarsTable) {
     EXPECT_NE(game::usage(game::recordingHeadCommands()).find(grammar), std::string::npos) << grammar;
     const auto head = engine::scriptUsageRows(engine::UsageGroup::head, game::recordingHeadCommands());
     ASSERT_EQ(head.size(), 3u);
-    EXPECT_EQ(head[0], "version TEXT | seed N | scene NAME");
+    EXPECT_EQ(head[0], "version TEXT | seed N | draws N | scene NAME");
     EXPECT_EQ(engine::scriptUsageRows(engine::UsageGroup::head), std::vector<std::string>{}) << "the engine has none";
 }
 

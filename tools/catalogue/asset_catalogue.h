@@ -74,6 +74,9 @@ inline constexpr std::array kImages = {
     ImageSpec{"level-select.png", 230, 50, Recipe::heading, "SELECT LEVEL"},
     ImageSpec{"1-level.png", 59, 44, Recipe::tile},
     ImageSpec{"lock-level.png", 56, 44, Recipe::lockedTile},
+    // Watching a level's best run: the mark on its tile, and the banner over the run.
+    ImageSpec{"watch-run.png", 22, 18, Recipe::iconButton, "play", Tone::green},
+    ImageSpec{"watching-banner.png", 220, 30, Recipe::heading, "WATCHING BEST RUN"},
     ImageSpec{"star-active.png", 42, 38, Recipe::star, "gold"},
     ImageSpec{"star-deactive.png", 42, 38, Recipe::star, "grey"},
     ImageSpec{"back-btn.png", 36, 30, Recipe::iconButton, "back", Tone::orange},

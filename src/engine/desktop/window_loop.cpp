@@ -30,6 +30,9 @@ bool isPlayerInput(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
         case SDL_KEYDOWN:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
             return true;
         case SDL_WINDOWEVENT:
             return e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED && e.window.event != SDL_WINDOWEVENT_EXPOSED &&
@@ -39,9 +42,10 @@ bool isPlayerInput(const SDL_Event& e) {
     }
 }
 
-// ...except Escape, or closing the window, which stops it.
+// ...except Escape (or the gamepad's B, its Escape), or closing the window, which stops it.
 bool stopsReplay(const SDL_Event& e) {
     return e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) ||
+           (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_B) ||
            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
 }
 

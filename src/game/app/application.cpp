@@ -1,5 +1,6 @@
 #include "game/app/application.h"
 #include "engine/base/json_or_null.h"
+#include "engine/base/random.h"
 #include "game/app/scene_catalogue.h"
 #include "game/app/startup.h"
 #include "game/app_name.h"
@@ -33,6 +34,7 @@ engine::EngineOptions engineOptions(const ApplicationOptions& o) {
     e.contentSize = kContentSize;
     e.scale = o.scale;
     e.window = o.window;
+    e.sharedRenderer = o.sharedRenderer;
     return e;
 }
 
@@ -51,6 +53,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     } catch (const std::runtime_error& e) {  // e.g. a trace file that cannot be written
         throw StartupError(e.what());
     }
+    engine_->random().skip(options_.randomDrawsSkipped);
     ui_ = std::make_unique<engine::Ui>(*engine_);
     ctx_ = std::make_unique<GameContext>(*engine_, *ui_);
     ctx_->links = std::move(*links);

@@ -18,6 +18,10 @@
 
 struct SDL_Window;
 
+namespace engine {
+class Renderer;
+}
+
 namespace game {
 
 struct ApplicationOptions {
@@ -29,8 +33,10 @@ struct ApplicationOptions {
     std::filesystem::path settingsFile;   // empty: defaultLinkSettingsFile()
     std::optional<std::filesystem::path> traceFile;
     std::optional<std::uint64_t> seed;    // unset: from the wall clock
+    std::uint64_t randomDrawsSkipped = 0; // random numbers passed over after the seed
     float scale = 1;                      // headless output pixels per content unit
     SDL_Window* window = nullptr;         // window mode: where to draw
+    engine::Renderer* sharedRenderer = nullptr;  // window mode: another game's renderer of that window
     // A replay: the network's answers come from the recording, no address is opened (only
     // traced), and its connectivity check waits (or not) as the recorded one did; unset:
     // as this mode does.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/engine.h"
+#include "game/kit/best_run_hooks.h"
 #include "game/kit/link_settings.h"
 #include "game/kit/session_state.h"
 #include "game/storage/save_ledger.h"
@@ -35,6 +36,8 @@ struct GameContext {
     // Whether the connectivity check waits for its answer (headless) or runs beside play
     // (the window); a replay checks the way its recording did.
     bool connectivityCheckWaits;
+    // The best runs: recorded from a level's start, kept when won, watched from the grid.
+    BestRunHooks bestRuns;
 
     GameContext(engine::Engine& e, engine::Ui& u) : engine(e), ui(u), connectivityCheckWaits(e.headless()) {}
 };

@@ -40,6 +40,7 @@ bool sceneChangeAllowed(GameContext& ctx) { return !ctx.engine.scenes().isFading
 
 bool changeScene(GameContext& ctx, const std::string& scene) {
     ctx.engine.input().setFocus(nullptr);
+    if (ctx.bestRuns.sceneChanging && sceneChangeAllowed(ctx)) ctx.bestRuns.sceneChanging(scene);
     return ctx.engine.scenes().gotoScene(scene, true);
 }
 

@@ -68,6 +68,7 @@ public:
         // The best before this win, then the whole win in one step, so no crash splits it.
         const int storedBest = records.bestScore(level, mode);
         records.recordWin(level, mode, {result.elapsedSeconds, result.score, result.stars});
+        if (ctx_.bestRuns.levelWon) ctx_.bestRuns.levelWon(level, result.score);
 
         showBackdrop(ctx_, *this);
         if (auto location = interstitialAfter(level); !location.empty()) showInterstitial(ctx_, location);

@@ -10,6 +10,7 @@
 #include "engine/base/bounded_read.h"
 #include "engine/base/parse_number.h"
 #include "engine/platform/storage.h"
+#include "game/storage/best_runs.h"
 #include "game/storage/file_limits.h"
 #include "game/storage/game_data.h"
 
@@ -90,6 +91,19 @@ std::optional<std::string> readRecordRow(const std::string& rest, RecordingHead&
     return std::nullopt;
 }
 
+// "kept level-1 level-3": the keys of the best runs kept.
+std::optional<std::string> readRunKeys(const std::string& words, RecordingHead& head) {
+    std::istringstream in(words);
+    std::string word;
+    if (!(in >> word) || word != "kept") return "'runs' needs 'kept', then the keys of the runs kept";
+    head.keepsRuns = true;
+    while (in >> word) {
+        if (!BestRunStore::isValidKey(word)) return "'runs kept' takes keys of letters, digits and '-', not '" + word + "'";
+        head.runKeys.push_back(word);
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> readHeadCommand(const engine::ScriptCommand& c, RecordingHead& head) {
     if (c.name == "version") {
         head.version = c.word;
@@ -97,6 +111,8 @@ std::optional<std::string> readHeadCommand(const engine::ScriptCommand& c, Recor
         std::uint64_t seed = 0;
         engine::parseUnsigned(c.word, seed);  // the parser has checked it
         head.seed = seed;
+    } else if (c.name == "draws") {
+        engine::parseUnsigned(c.word, head.randomDraws);  // the parser has checked it
     } else if (c.name == "scene") {
         head.scene = c.word;
     } else if (c.name == "settings") {
@@ -110,6 +126,8 @@ std::optional<std::string> readHeadCommand(const engine::ScriptCommand& c, Recor
         return readFileCopy(c.word, head);
     } else if (c.name == "record") {
         return readRecordRow(c.word, head);
+    } else if (c.name == "runs") {
+        return readRunKeys(c.word, head);
     } else if (c.name == "connectivity") {
         if (c.word != "wait" && c.word != "beside") return "'connectivity' needs 'wait' or 'beside'";
         head.connectivityCheckWaits = c.word == "wait";
@@ -158,11 +176,14 @@ bool moveCopyIntoPlace(const std::filesystem::path& fresh, const std::filesystem
     return true;
 }
 
-std::optional<std::string> checkSeed(const std::string& words) {
-    std::uint64_t seed = 0;
-    if (engine::parseUnsigned(words, seed)) return std::nullopt;
-    return "'seed' needs a whole number, not '" + words + "'";
+std::optional<std::string> checkWholeNumber(const char* command, const std::string& words) {
+    std::uint64_t number = 0;
+    if (engine::parseUnsigned(words, number)) return std::nullopt;
+    return std::string("'") + command + "' needs a whole number, not '" + words + "'";
 }
+
+std::optional<std::string> checkSeed(const std::string& words) { return checkWholeNumber("seed", words); }
+std::optional<std::string> checkDraws(const std::string& words) { return checkWholeNumber("draws", words); }
 
 engine::CommandShape headCommand(const char* name, const char* what, const char* help = "", bool endsRow = false) {
     return {name, engine::ArgKind::text, 0, what, help, endsRow, engine::UsageGroup::head};
@@ -175,13 +196,16 @@ const engine::ScriptHead& recordingHeadCommands() {
         engine::ScriptHead commands = {
             headCommand("version", "TEXT"),
             headCommand("seed", "N"),
+            headCommand("draws", "N"),
             headCommand("scene", "NAME", "", true),
             headCommand("settings", "JSON"),
             headCommand("file", "NAME TEXT", "file NAME \"TEXT\" | file NAME base64 DATA"),
+            headCommand("runs", "kept [KEY ..]"),
             headCommand("record", "VALUES", "record V1 .. V10", true),
             headCommand("connectivity", "wait|beside", "", true),
         };
         commands[1].checkWords = checkSeed;
+        commands[2].checkWords = checkDraws;
         return commands;
     }();
     return head;
@@ -192,8 +216,9 @@ std::vector<std::string> recordingHeadLines(const SessionStart& start) {
         "# A recorded session of Brimble. Replay it: brimble --headless --script FILE, or brimble --replay FILE",
         std::string("version ") + BRIMBLE_VERSION,
         "seed " + std::to_string(start.seed),
-        "scene " + start.scene,
     };
+    if (start.randomDraws > 0) lines.push_back("draws " + std::to_string(start.randomDraws));
+    lines.push_back("scene " + start.scene);
     if (auto settings = settingsLine(start.settingsFile)) lines.push_back(*settings);
     lines.push_back(start.connectivityCheckWaits ? "connectivity wait" : "connectivity beside");
     for (const char* name : kCopiedFiles) {
@@ -204,6 +229,11 @@ std::vector<std::string> recordingHeadLines(const SessionStart& start) {
     if (std::filesystem::exists(records, ec)) {
         LevelRecords connection(records);
         for (const auto& row : connection.rows()) lines.push_back(recordLine(row));
+    }
+    if (start.keepsRuns) {
+        std::string runs = "runs kept";
+        for (const auto& key : BestRunStore(start.dataDir).keys()) runs += " " + key;
+        lines.push_back(runs);
     }
     return lines;
 }

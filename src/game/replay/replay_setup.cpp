@@ -38,6 +38,7 @@ ReplaySetup::ReplaySetup(const RecordingHead& head, const CommandLine& cl, Appli
                            "--replace-own-saves");
     }
     if (!cl.seed && head.seed) options.seed = head.seed;
+    if (!cl.seed) options.randomDrawsSkipped = head.randomDraws;
     options.networkFromRecording = true;
     options.connectivityCheckWaits = head.connectivityCheckWaits;
     if (!cl.scene && !head.scene.empty()) options.scene = head.scene;
