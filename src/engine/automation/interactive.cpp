@@ -92,6 +92,7 @@ void runInteractive(Engine& engine, Alerts& alerts, std::istream& in, std::ostre
                 << '\n';
         } else {
             out << session.answer(line, lineNumber, quit) << '\n';
+            quit = quit || engine.hasQuit();  // the game ended itself: the session is over
         }
         out.flush();  // the client waits for it
     }

@@ -268,6 +268,10 @@ void ScriptPlayer::noteNetworkDivergence() {
 }
 
 bool ScriptPlayer::carryOut() {
+    if (engine_.hasQuit()) {
+        checkAfterQuit();
+        return false;
+    }
     while (next_ < commands_.size() && (noteNetworkDivergence(), !error_)) {
         const ScriptCommand& c = commands_[next_];
         if (c.name == "quit") return false;
@@ -285,6 +289,14 @@ bool ScriptPlayer::carryOut() {
         ++next_, phase_ = 0;  // `wait 0`
     }
     return false;
+}
+
+void ScriptPlayer::checkAfterQuit() {
+    for (; next_ < commands_.size() && !error_; ++next_) {
+        const ScriptCommand& c = commands_[next_];
+        if (c.name == "quit") break;
+        if (c.name == "digest" || writesOnly(c)) error_ = actAtOnce(c);
+    }
 }
 
 void ScriptPlayer::stepOf(const ScriptCommand& c, std::uint64_t phase) {
