@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 #include <system_error>
 
 namespace crash_trials {
@@ -155,7 +156,7 @@ bool PowerLossModel::applyRename(const std::string& from, const std::string& to,
         why = "a rename from " + from + " to " + to + " crosses the directory's edge";
         return false;
     }
-    const NameChange change{NameChange::Kind::move, oldName, newName, -1};
+    const NameChange change{NameChange::Kind::move, oldName, newName, liveNames_.at(oldName)};
     changes_.push_back(change);
     applyChange(liveNames_, change);
     return true;
@@ -178,25 +179,42 @@ void PowerLossModel::applyChange(std::map<std::string, int>& names, const NameCh
             names.erase(change.name);
             break;
         case NameChange::Kind::move:
-            if (const auto it = names.find(change.name); it != names.end()) {
-                const int node = it->second;
-                names.erase(it);
-                names[change.to] = node;
-            }
+            // The file takes its new name even where its old one never reached the disk.
+            if (const auto it = names.find(change.name); it != names.end() && it->second == change.node) names.erase(it);
+            names[change.to] = change.node;
             break;
     }
 }
 
-std::vector<DirectoryFiles> PowerLossModel::survivingStates() const {
+DirectoryFiles PowerLossModel::filesNamed(const std::map<std::string, int>& names) const {
+    DirectoryFiles files;
+    for (const auto& [name, node] : names) files[name] = nodes_[node].durable;
+    return files;
+}
+
+std::vector<DirectoryFiles> PowerLossModel::survivingStates(NameOrder order) const {
+    std::map<std::string, int> synced = initialNames_;
+    for (std::size_t i = 0; i < synced_; ++i) applyChange(synced, changes_[i]);
+    const std::size_t unsynced = changes_.size() - synced_;
     std::vector<DirectoryFiles> states;
-    std::map<std::string, int> names = initialNames_;
-    for (std::size_t i = 0; i <= changes_.size(); ++i) {
-        if (i >= synced_) {
-            DirectoryFiles files;
-            for (const auto& [name, node] : names) files[name] = nodes_[node].durable;
-            states.push_back(std::move(files));
+    if (order == NameOrder::kept) {
+        for (std::size_t i = synced_;; ++i) {
+            states.push_back(filesNamed(synced));
+            if (i == changes_.size()) break;
+            applyChange(synced, changes_[i]);
         }
-        if (i < changes_.size()) applyChange(names, changes_[i]);
+        return states;
+    }
+    // Every subset of the unsynced changes, each applied in its order (a move whose file
+    // was never named is no change). A save makes a handful between two syncs.
+    constexpr std::size_t kMostUnsynced = 16;
+    if (unsynced > kMostUnsynced) throw std::length_error("too many unsynced name changes to try every subset");
+    for (std::size_t subset = 0; subset < (std::size_t{1} << unsynced); ++subset) {
+        std::map<std::string, int> names = synced;
+        for (std::size_t i = 0; i < unsynced; ++i) {
+            if (subset & (std::size_t{1} << i)) applyChange(names, changes_[synced_ + i]);
+        }
+        states.push_back(filesNamed(names));
     }
     return states;
 }

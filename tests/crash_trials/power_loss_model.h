@@ -4,15 +4,15 @@
 // The model of the disk, which is what the save code's durability argument rests on:
 // - A file's bytes survive as they stood at its last fsync or fdatasync; whatever was
 //   written after that is lost (a file never synced is empty).
-// - The directory's names (files made, renamed, removed) change in the order they were
-//   made. An fsync of the directory makes every change before it durable; the later
-//   ones may each have reached the disk or not, but only in their order (the file
-//   system's journal commits its metadata in sequence), so what survives is the synced
-//   names plus some first few of the later changes.
-// The saves rely on exactly that: an atomic save syncs the new file before renaming it
-// over the old one, and syncs the directory after; the records are SQLite's, whose
+// - An fsync of the directory makes every change of its names (files made, renamed,
+//   removed) before it durable. Of the later ones, each may have reached the disk or not:
+//   on a file system whose journal commits its metadata in sequence only some first few
+//   of them in their order (NameOrder::kept), on others any of them (NameOrder::any).
+// The saves rely on no more than that: an atomic save syncs the new file before renaming
+// it over the old one, and syncs the directory after; the records are SQLite's, whose
 // rollback journal is synced, with its directory, before the database is touched, and
-// whose removal ends the transaction.
+// whose removal, which ends the transaction, is synced with its directory too
+// (synchronous EXTRA) before the progress that follows the win is written.
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -26,6 +26,12 @@ namespace crash_trials {
 // A directory's regular files: name -> bytes.
 using DirectoryFiles = std::map<std::string, std::string>;
 
+// Which of the name changes made since the directory's last fsync may survive.
+enum class NameOrder {
+    kept,  // some first few of them, in their order
+    any,   // any of them
+};
+
 class PowerLossModel {
 public:
     // `dir`: the directory followed; `files`: what it holds at the start, all on the disk.
@@ -37,7 +43,7 @@ public:
 
     // Every content the directory could have after a power loss now, first the one
     // where no unsynced name change survived.
-    std::vector<DirectoryFiles> survivingStates() const;
+    std::vector<DirectoryFiles> survivingStates(NameOrder order = NameOrder::kept) const;
     // What the running program sees now.
     DirectoryFiles liveFiles() const;
 
@@ -50,7 +56,7 @@ private:
         enum class Kind { bind, unbind, move } kind;
         std::string name;
         std::string to;  // a move's new name
-        int node = -1;   // a bind's file
+        int node = -1;   // the file named (a bind's, a move's)
     };
     struct OpenFile {
         std::size_t offset = 0;
@@ -79,6 +85,7 @@ private:
     bool applyRename(const std::string& from, const std::string& to, std::string& why);
     void applyUnlink(const std::string& path);
     static void applyChange(std::map<std::string, int>& names, const NameChange& change);
+    DirectoryFiles filesNamed(const std::map<std::string, int>& names) const;
 };
 
 // The regular files of `dir` as they are on the disk now.

@@ -116,6 +116,20 @@ TEST(PowerLossModel, WritesInPlaceSurviveAtTheirSyncAndAnUnsyncedRemovalMayBeUnd
     ASSERT_EQ(states.size(), 2u);
     EXPECT_TRUE(states[0].count("db-journal")) << "the removal not yet synced";
     EXPECT_FALSE(states[1].count("db-journal"));
+
+    // A later rename: in their order it survives only with the removal; in any order also
+    // without it.
+    t.after("rename(" + quoted(db) + ", " + quoted(kDir + "/records") + ") = 0");
+    const auto renamedOverAJournal = [](const std::vector<DirectoryFiles>& states) {
+        for (const auto& state : states) {
+            if (state.count("records") && state.count("db-journal")) return true;
+        }
+        return false;
+    };
+    EXPECT_EQ(t.model.survivingStates(NameOrder::kept).size(), 3u);
+    EXPECT_FALSE(renamedOverAJournal(t.model.survivingStates(NameOrder::kept)));
+    EXPECT_EQ(t.model.survivingStates(NameOrder::any).size(), 4u);
+    EXPECT_TRUE(renamedOverAJournal(t.model.survivingStates(NameOrder::any)));
 }
 
 TEST(PowerLossModel, RefusesChangesItDoesNotFollow) {

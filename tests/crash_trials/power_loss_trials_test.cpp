@@ -53,7 +53,8 @@ TEST_P(PowerLossTrials, EveryPowerLossDuringAWinLeavesItWholeOrAbsent) {
     for (std::size_t i = 0; i < calls.size(); ++i) {
         std::string why;
         ASSERT_TRUE(model.apply(calls[i], why)) << "call #" << i << ": " << why;
-        for (auto& state : model.survivingStates()) leftAfter.emplace(std::move(state), i);
+        // In any order: what a journal that commits in sequence leaves is among them.
+        for (auto& state : model.survivingStates(NameOrder::any)) leftAfter.emplace(std::move(state), i);
     }
     // The model followed every change the game made: it sees what the disk holds.
     ASSERT_EQ(model.liveFiles(), filesIn(traced / "data")) << "the model lost track of the saves";
