@@ -6,6 +6,7 @@
 
 #include "engine/base/clock_ticks.h"
 #include "engine/base/timers.h"
+#include "engine/base/trace.h"
 #include "engine/core/scene.h"
 #include "engine/core/step_hooks.h"
 #include "engine/net/http.h"
@@ -68,6 +69,13 @@ void Engine::deliverAppEvent(AppEvent event) {
     if (event == AppEvent::suspend) suspended_ = true;
     if (event == AppEvent::resume) suspended_ = false;
     notify(appListener_, event);
+}
+
+void Engine::quit() {
+    if (quit_) return;
+    quit_ = true;
+    deliverAppEvent(AppEvent::exit);
+    trace().emit("quit");  // the last the game does
 }
 
 void Engine::postWindowEvent(WindowEvent event) {

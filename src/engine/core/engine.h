@@ -78,6 +78,13 @@ public:
     void setWindowEventListener(std::function<void(WindowEvent)> listener) { windowListener_ = std::move(listener); }
     bool suspended() const { return suspended_; }
 
+    // The player ends the game from inside it: the application's exit event reaches the
+    // game at once, as the window's close brings it (the game stops its sound and writes
+    // the saves that are due), then the trace says `quit`, and the runners stop after this
+    // step.
+    void quit();
+    bool hasQuit() const { return quit_; }
+
     // The layers above the core do their part of every step through hooks, called in the
     // order they were added. Not owned.
     void addStepHooks(StepHooks* hooks);
@@ -127,6 +134,7 @@ private:
     bool suspended_ = false;
     bool stepping_ = false;  // inside step(): what reaches the game is part of it
     bool pointerDown_ = false;
+    bool quit_ = false;
 };
 
 }  // namespace engine

@@ -27,6 +27,12 @@ KeyPress keyPressOf(const SDL_KeyboardEvent& e) {
 
 }  // namespace
 
+WindowEvents::WindowEvents(Engine& engine, SDL_Window* window, Gamepads& pads)
+    : engine_(engine),
+      window_(window),
+      pads_(pads),
+      desktopSettings_(engine.storage().documentsPath(kDesktopSettingsFile)) {}
+
 bool WindowEvents::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
@@ -76,7 +82,7 @@ void WindowEvents::postTouch(TouchPhase phase, int px, int py) {
 
 void WindowEvents::handleKey(const SDL_KeyboardEvent& key) {
     if (isFullscreenKey(key)) {  // the window's own: the game never sees it
-        if (!key.repeat) toggleFullscreen(window_, engine_.storage().documentsPath(kDesktopSettingsFile));
+        if (!key.repeat) toggleFullscreen(window_, desktopSettings_);
     } else if (key.keysym.sym != SDLK_UNKNOWN) {
         engine_.postKey(keyPressOf(key));
     }

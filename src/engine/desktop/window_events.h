@@ -6,6 +6,8 @@
 // gamepads.
 #include <SDL.h>
 
+#include "engine/desktop/desktop_settings.h"
+
 namespace engine {
 
 class Engine;
@@ -15,7 +17,7 @@ enum class TouchPhase;
 
 class WindowEvents {
 public:
-    WindowEvents(Engine& engine, SDL_Window* window, Gamepads& pads) : engine_(engine), window_(window), pads_(pads) {}
+    WindowEvents(Engine& engine, SDL_Window* window, Gamepads& pads);
 
     bool minimised() const { return minimised_; }
     // False when the event asks the game to close.
@@ -25,6 +27,7 @@ private:
     Engine& engine_;
     SDL_Window* window_;
     Gamepads& pads_;
+    DesktopSettingsKeeper desktopSettings_;
     bool mouseDown_ = false;
     bool minimised_ = false;
 

@@ -122,12 +122,14 @@ Flow pollEvents(Engine& engine, WindowEvents& events, ScriptPlayer* replay) {
     return quit ? Flow::quit : Flow::goOn;
 }
 
-// Runs the steps that are due: the game's own, or the replay's (false when it has ended).
+// Runs the steps that are due: the game's own, or the replay's (false when it has ended, or
+// the game has quit).
 bool runDueSteps(Engine& engine, StepClock& clock, ScriptPlayer* replay) {
     clock.catchUp();
     while (clock.takeStep()) {
         if (!replay) {
             engine.step();
+            if (engine.hasQuit()) return false;  // the game has delivered its own exit
         } else if (!replay->advance()) {
             return false;
         }
