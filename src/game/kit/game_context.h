@@ -16,6 +16,7 @@ class Ui;  // ui/ui.h: the alerts and the focus ring
 namespace game {
 
 class LevelRecords;      // storage/level_records.h
+class HighScores;        // storage/high_scores.h
 class AdvertClient;      // promotion/advert_client.h
 class SocialClient;      // promotion/social_client.h
 
@@ -25,6 +26,7 @@ struct GameContext {
     SessionState session;
     LinkSettings links;
     std::shared_ptr<LevelRecords> records;    // the connection `anim` keeps to "data.db"
+    std::shared_ptr<HighScores> highScores;   // the endless run's table in "data.db"
     // What this run has done to its saves: copies of damaged files kept, failures told.
     std::shared_ptr<SaveLedger> saveLedger = std::make_shared<SaveLedger>();
     std::shared_ptr<AdvertClient> adverts;
