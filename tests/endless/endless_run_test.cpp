@@ -49,14 +49,15 @@ TEST(EndlessRun, TheCameraClimbsWithTheStackTheGoalRisesAndTheHudStaysPut) {
     EXPECT_EQ(start["goalsHeld"], 0);
     const float firstGoal = start["goalLineY"].get<float>();
 
-    climb(game, 4, 40);
+    climb(game, 3, 40);
     const nlohmann::json high = runState(game);
-    ASSERT_GE(high["goalsHeld"].get<int>(), 4) << high.dump();
-    EXPECT_LT(high["goalLineY"].get<float>(), firstGoal - 3 * game::endless::kGoalStep + 1);
+    const int held = high["goalsHeld"].get<int>();
+    ASSERT_GE(held, 3) << high.dump();
+    EXPECT_FLOAT_EQ(high["goalLineY"].get<float>(), firstGoal - static_cast<float>(held) * game::endless::kGoalStep);
     EXPECT_LT(high["camera"][1].get<float>(), -50) << "the view climbed";
-    EXPECT_LT(high["dropDelayMs"].get<double>(), 5000) << "the pace grew";
-    EXPECT_TRUE(high["blueSquares"].get<bool>()) << "the blue squares joined at the fourth goal";
-    EXPECT_GE(high["height"].get<int>(), 14);
+    EXPECT_DOUBLE_EQ(high["dropDelayMs"].get<double>(), game::endless::dropDelayMs(held)) << "the pace grew";
+    EXPECT_EQ(high["blueSquares"].get<bool>(), held >= game::endless::kBlueSquaresFromStep);
+    EXPECT_EQ(high["height"].get<int>(), game::endless::metresOf(game::endless::goalHeight(held - 1)));
 
     // The head-up display does not move; the goal line shows below it.
     EXPECT_FLOAT_EQ(game.findObject("time.png")["y"].get<float>(), 18);
@@ -78,6 +79,7 @@ TEST(EndlessRun, ADropAfterTheViewClimbedLandsUnderTheFinger) {
     game.wait(200);
     climb(game, 3, 30);
     game.wait(3000);  // the view settles
+    ASSERT_TRUE(waitUntil(game, [&] { return levelPhase(game) == "playing"; }, 8000));
     const float camera = runState(game)["camera"][1].get<float>();
     ASSERT_LT(camera, -20);
     game::EndlessScene* scene = endlessScene(game);
@@ -85,7 +87,7 @@ TEST(EndlessRun, ADropAfterTheViewClimbedLandsUnderTheFinger) {
     ASSERT_EQ(levelPhase(game), "playing");
     ASSERT_TRUE(scene->reshapeWaitingPiece("5"));
     auto held = scene->waitingPiece()->view;
-    game.engine().postTouch(engine::TouchPhase::began, 100, 200);
+    game.engine().postTouch(engine::TouchPhase::began, 160, 60);
     game.wait(20);
     game.engine().postTouch(engine::TouchPhase::moved, 110, 200);
     game.wait(20);
@@ -109,8 +111,7 @@ TEST(EndlessRun, ThreePiecesOffTheBaseEndTheRunWithItsResultsAndTheScoreIsKept) 
         throwOffTheSide(game, 1, 2500);
         EXPECT_EQ(levelPhase(game), "lost");
         EXPECT_TRUE(shows(game, "run-over.png"));
-        EXPECT_FALSE(game.findText("PIECES  3    TIME  0:07").is_null() && game.findText("PIECES  3    TIME  0:08").is_null())
-            << game.state()["objects"].dump();
+        EXPECT_FALSE(game.findText("HEIGHT  0 m").is_null()) << game.state()["objects"].dump();
         tapImage(game, "scores-small.png");
         game.wait(1500);
         EXPECT_EQ(currentScene(game), "balance_scores");
@@ -120,8 +121,8 @@ TEST(EndlessRun, ThreePiecesOffTheBaseEndTheRunWithItsResultsAndTheScoreIsKept) 
     again.wait(1000);
     EXPECT_FALSE(again.findText("none yet").is_null()) << "no daily run was played";
     bool listed = false;
-    for (const auto& object : again.state()["objects"]) listed |= object.value("name", "") == "endlessScore";
-    EXPECT_TRUE(listed);
+    for (const auto& object : again.state()["objects"]) listed |= object.value("name", std::string()) == "endlessScore";
+    EXPECT_TRUE(listed) << again.state()["objects"].dump();
 }
 
 std::vector<std::string> firstPieces(std::uint64_t seed, const std::string& scene, int count) {

@@ -9,20 +9,10 @@
 
 #include "engine/base/random.h"
 #include "game/endless/daily_date.h"
+#include "game/endless/endless_run_result.h"
 #include "game/play/level_scene.h"
 
 namespace game {
-
-enum class EndlessKind { free, daily };
-
-// What a finished run hands to its results screen and the high scores.
-struct EndlessRunResult {
-    EndlessKind kind = EndlessKind::free;
-    int metres = 0;       // the highest goal held
-    int pieces = 0;       // pieces dropped
-    int seconds = 0;      // the time played
-    std::string date;     // the day played (UTC), "2026-12-25"
-};
 
 class EndlessScene : public LevelScene {
 public:
@@ -74,6 +64,5 @@ private:
     EndlessRunResult result() const;
 };
 
-const char* toString(EndlessKind kind);
 
 }  // namespace game

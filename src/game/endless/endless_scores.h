@@ -2,7 +2,8 @@
 // A finished run into the high scores, and the best a run is measured against.
 #include <string>
 
-#include "game/endless/endless_scene.h"
+#include "game/endless/endless_run_result.h"
+#include "game/kit/game_context.h"
 
 namespace game {
 
