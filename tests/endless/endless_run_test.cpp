@@ -121,7 +121,8 @@ TEST(EndlessRun, ThreePiecesOffTheBaseEndTheRunWithItsResultsAndTheScoreIsKept) 
     again.wait(1000);
     EXPECT_FALSE(again.findText("none yet").is_null()) << "no daily run was played";
     bool listed = false;
-    for (const auto& object : again.state()["objects"]) listed |= object.value("name", std::string()) == "endlessScore";
+    const nlohmann::json shown = again.state();
+    for (const auto& object : shown["objects"]) listed |= object.value("name", std::string()) == "endlessScore";
     EXPECT_TRUE(listed) << again.state()["objects"].dump();
 }
 
