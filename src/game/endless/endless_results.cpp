@@ -18,7 +18,8 @@ constexpr ButtonLook kMenuLook{"menu.png", {93, 41}, {89, 39}};
 constexpr ButtonLook kScoresLook{"scores-small.png", {93, 41}, {89, 39}};
 constexpr engine::Vec2 kPanelAt{160, 220};
 constexpr float kFirstLineY = 172, kLineStep = 24;
-constexpr float kButtonRowY = 318;
+// Replay and Menu in the panel's foot, Scores under the panel.
+constexpr engine::Vec2 kRetryAt{100, 308}, kMenuAt{222, 308}, kScoresAt{160, 372};
 constexpr engine::Color kInk{0.23f, 0.14f, 0.08f, 1};
 constexpr engine::Color kNewBest{0.75f, 0.2f, 0.1f, 1};
 
@@ -48,11 +49,11 @@ engine::GroupPtr openEndlessResults(GameContext& ctx, engine::Scene& scene, cons
         y += kLineStep;
     }
     const std::string again = scene.sceneName();
-    makeButton(ctx, *screen, kRetryLook, 76, kButtonRowY, TapSound::onRelease,
+    makeButton(ctx, *screen, kRetryLook, kRetryAt.x, kRetryAt.y, TapSound::onRelease,
                [&ctx, again] { changeScene(ctx, again.empty() ? std::string(kEndlessScene) : again); }, "retryButton");
-    makeButton(ctx, *screen, kMenuLook, 178, kButtonRowY, TapSound::onRelease,
+    makeButton(ctx, *screen, kMenuLook, kMenuAt.x, kMenuAt.y, TapSound::onRelease,
                [&ctx] { changeScene(ctx, kMenuScene); }, "menuButton");
-    makeButton(ctx, *screen, kScoresLook, 266, kButtonRowY, TapSound::onRelease,
+    makeButton(ctx, *screen, kScoresLook, kScoresAt.x, kScoresAt.y, TapSound::onRelease,
                [&ctx] { changeScene(ctx, kScoresScene); }, "scoresButton");
     return screen;
 }

@@ -184,7 +184,7 @@ nlohmann::json EndlessScene::levelState() const {
     state["endless"] = {
         {"kind", toString(kind_)},
         {"date", endless::dateText(day_)},
-        {"camera", {0, cameraY_}},
+        {"camera", {0.0f, cameraY_}},
         {"goalLineY", targetLineY()},
         {"goalsHeld", held_},
         {"height", heightMetres()},
