@@ -64,7 +64,7 @@ TEST(GroupCamera, ShiftsDrawingPlacementAndTheDumpByWhereItLooks) {
 
     const nlohmann::json objects = dumpOf(*stage);
     ASSERT_EQ(objects.size(), 2u) << objects.dump();
-    EXPECT_EQ(objects[0], (nlohmann::json{{"camera", {0, -300}}, {"name", "field"}}));
+    EXPECT_EQ(objects[0], (nlohmann::json{{"camera", {0, -300}}, {"name", "field"}, {"x", 10}, {"y", 0}}));
     EXPECT_FLOAT_EQ(objects[1]["y"].get<float>(), 200);
 
     // Where a point of the screen lies in the field: the inverse, for a finger's drag.
@@ -83,7 +83,7 @@ TEST(GroupCamera, AGroupWithoutOneIsDumpedAsBeforeAndOneAtTheOriginIsNamed) {
     plain->setCamera({0, 0});
     const nlohmann::json named = dumpOf(*stage);
     ASSERT_EQ(named.size(), 2u);
-    EXPECT_EQ(named[0], (nlohmann::json{{"camera", {0, 0}}}));
+    EXPECT_EQ(named[0], (nlohmann::json{{"camera", {0, 0}}, {"x", 0}, {"y", 0}}));
 
     plain->clearCamera();
     EXPECT_EQ(dumpOf(*stage).dump(), before);

@@ -203,7 +203,10 @@ void Group::draw(DrawList& frame, const DrawContext& parent) const {
 void Group::describe(nlohmann::json& objects, const DrawContext& parent) const {
     if (!isVisible) return;
     if (hasCamera_) {
-        nlohmann::json entry = {{"camera", {camera_.x, camera_.y}}};
+        // Where the group's origin shows, and where its camera looks from there.
+        nlohmann::json entry = {{"camera", {camera_.x, camera_.y}},
+                                {"x", parent.offsetX + parent.scaleX * x},
+                                {"y", parent.offsetY + parent.scaleY * y}};
         if (!name.empty()) entry["name"] = name;
         objects.push_back(std::move(entry));
     }

@@ -100,7 +100,8 @@ public:
     // the camera's point shows at the group's origin. Drawing, touch hit tests, the focus
     // ring and the state dump all see the children where the camera shows them. A group
     // with a camera (even at 0, 0) is named in the dump by one entry before its children
-    // ({"camera": [x, y]}, with its name), so dumps without cameras stay as they were.
+    // ({"camera": [x, y], "x", "y": where its origin shows, and its name), so dumps without
+    // cameras stay as they were.
     void setCamera(Vec2 lookAt);
     void clearCamera() { hasCamera_ = false; camera_ = {}; }
     bool hasCamera() const { return hasCamera_; }
