@@ -37,6 +37,9 @@ public:
     float alpha = 1;
     bool isVisible = true;
     std::string name;             // an id for the game and the state dump ("hintButton")
+    // The keys' focus takes this object right after the one of that name, where that one can
+    // take the focus too, instead of in reading order (a button added beside others later).
+    std::string focusAfter;
 
     // Touch listeners: return true when the event was handled (stops the search below).
     std::function<bool(const TouchEvent&)> onTouch;

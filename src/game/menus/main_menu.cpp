@@ -86,6 +86,7 @@ void MainMenuScene::buildControls() {
                                        [this] { leaveFor(kHelpScene); }, "helpButton"));
     sceneButtons_.push_back(makeButton(ctx_, group, kEndlessLook, kEndlessAt.x, kEndlessAt.y, TapSound::onRelease,
                                        [this] { leaveFor(kEndlessHubScene); }, "endlessButton"));
+    sceneButtons_.back()->focusAfter = "helpButton";
 
     makeSettingToggle(ctx_, group, Setting::music, kMenuMusicLook, kMusicAt.x, kMusicAt.y);
     makeButton(ctx_, group, kMoreAppsLook, kMoreAppsAt.x, kMoreAppsAt.y, TapSound::onRelease,
