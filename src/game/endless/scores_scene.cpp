@@ -16,7 +16,7 @@ namespace {
 constexpr engine::Color kInk{0.23f, 0.14f, 0.08f, 1};
 constexpr engine::Color kCardFill{1.0f, 0.97f, 0.9f, 1.0f};
 constexpr engine::Color kCardEdge{0.55f, 0.33f, 0.15f, 1.0f};
-constexpr float kLineStep = 16;
+constexpr float kLineStep = 15;
 
 std::string scoreLine(int place, const HighScore& score) {
     return std::to_string(place) + ".  " + endless::heightText(score.metres) + "   " + std::to_string(score.pieces) +
@@ -30,7 +30,7 @@ void ScoresScene::create() {
     auto& engine = ctx_.engine;
     auto& group = view();
     buildEndlessScreenTop(ctx_, group, "scores-title.png", kEndlessHubScene);
-    auto card = engine.newRect(group, 160, 282, 296, 372, kCardFill);
+    auto card = engine.newRect(group, 160, 291, 296, 358, kCardFill);
     card->stroke = kCardEdge;
     card->strokeWidth = 2;
     card->cornerRadius = 14;
@@ -46,8 +46,8 @@ void ScoresScene::create() {
             y += kLineStep;
         }
     };
-    column("ENDLESS", scores.endlessBest(), 112, "endlessScore");
-    column("DAILY CHALLENGE", scores.dailyBest(), 290, "dailyScore");
+    column("ENDLESS", scores.endlessBest(), 128, "endlessScore");
+    column("DAILY CHALLENGE", scores.dailyBest(), 305, "dailyScore");
 }
 
 engine::Button* ScoresScene::buttonFor(KeyRole role) const {
