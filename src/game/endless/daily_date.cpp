@@ -47,6 +47,9 @@ std::uint64_t dailySeed(const CalendarDay& day) {
 }
 
 CalendarDay today(GameContext& ctx) {
+    if (ctx.dailyDay) {
+        if (auto fixed = parseDate(*ctx.dailyDay)) return *fixed;
+    }
     if (ctx.engine.headless()) return utcDayOf(0);
     return utcDayOf(std::time(nullptr));
 }

@@ -23,8 +23,9 @@ std::optional<CalendarDay> parseDate(const std::string& text);
 // The seed of the day's pieces: the same for everyone on that day, another the next.
 std::uint64_t dailySeed(const CalendarDay& day);
 
-// Today: the real UTC date in the window; headless runs on a virtual clock that starts at
-// its epoch, so their day is that of its start (1970-01-01) and scripts stay fixed.
+// Today: the run's fixed day when it has one (GameContext::dailyDay), else the real UTC
+// date in the window; headless runs on a virtual clock that starts at its epoch, so their
+// day is that of its start (1970-01-01) and scripts stay fixed.
 CalendarDay today(GameContext& ctx);
 
 }  // namespace game::endless

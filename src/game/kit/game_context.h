@@ -3,6 +3,8 @@
 // link settings and the game's own service clients. Owned by the application; scenes
 // get a reference when they are built. No hidden globals.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "game/kit/link_settings.h"
@@ -27,6 +29,9 @@ struct GameContext {
     LinkSettings links;
     std::shared_ptr<LevelRecords> records;    // the connection `anim` keeps to "data.db"
     std::shared_ptr<HighScores> highScores;   // the endless run's table in "data.db"
+    // The daily challenge's UTC date ("2026-12-25") for the whole run: the start's, or a
+    // replay's recorded one. Unset: the day is worked out when asked.
+    std::optional<std::string> dailyDay;
     // What this run has done to its saves: copies of damaged files kept, failures told.
     std::shared_ptr<SaveLedger> saveLedger = std::make_shared<SaveLedger>();
     std::shared_ptr<AdvertClient> adverts;

@@ -10,6 +10,10 @@
 //   record V1 .. V10        a row of the level records ("data.db"), null for NULL
 //   connectivity wait       the connectivity check waited for its answer (headless), or
 //   connectivity beside       ran beside play (the window): a replay checks the same way
+//   day DATE                the daily challenge's UTC date, where it is not a headless
+//                             run's 1970-01-01
+//   score KIND M P S DATE   a row of the high scores ("data.db"): endless or daily, metres,
+//                             pieces, seconds, date
 // A save file with no line was missing; no record lines: no records file.
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "engine/automation/script.h"
+#include "game/storage/high_scores.h"
 #include "game/storage/level_records.h"
 
 namespace game {
@@ -32,6 +37,8 @@ struct RecordingHead {
     std::map<std::string, std::string> files;  // name: the exact bytes
     std::vector<LevelRecordRow> records;
     std::optional<bool> connectivityCheckWaits;
+    std::optional<std::string> day;
+    std::vector<HighScoreRow> scores;
 };
 
 // What the session about to start is made of.
@@ -41,6 +48,7 @@ struct SessionStart {
     std::filesystem::path settingsFile;
     std::filesystem::path dataDir;
     bool connectivityCheckWaits = true;
+    std::string day = "1970-01-01";  // the daily challenge's
 };
 
 // The head's commands, as the script parser and the usage text take them.

@@ -19,6 +19,7 @@ bool SessionRecording::addFile(const std::filesystem::path& file, std::size_t ma
     start.settingsFile = o.settingsFile.empty() ? defaultLinkSettingsFile() : o.settingsFile;
     start.dataDir = app_.engine().storage().documentsDir();
     start.connectivityCheckWaits = app_.ctx().connectivityCheckWaits;
+    if (app_.ctx().dailyDay) start.day = *app_.ctx().dailyDay;
     auto recorder = std::make_unique<engine::SessionRecorder>();
     if (!recorder->open(file, recordingHeadLines(start), maxBytes)) return false;
     files_.push_back(std::move(recorder));

@@ -32,6 +32,7 @@ constexpr const char* kDailyBest =
 constexpr const char* kDayBest =
     "SELECT metres, pieces, seconds, date FROM endlessScores WHERE kind = 'daily' AND date = ?1 "
     "ORDER BY metres DESC LIMIT 1";
+constexpr const char* kAllRows = "SELECT metres, pieces, seconds, date, kind FROM endlessScores ORDER BY id";
 constexpr const char* kTableExists = "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'endlessScores'";
 
 int numberOf(sqlite3_stmt* stmt, int column) {
@@ -128,18 +129,41 @@ bool HighScores::recordDaily(const HighScore& score) {
     return inTransaction({{kInsert, rowValues("daily", score)}, {kTrimDay, {score.date}}});
 }
 
+namespace {
+
+std::string textOf(sqlite3_stmt* stmt, int column) {
+    const unsigned char* text = sqlite3_column_text(stmt, column);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+}  // namespace
+
 std::vector<HighScore> HighScores::list(const char* sql, const std::vector<std::string>& values) {
     std::vector<HighScore> scores;
-    if (!openIfClosed()) return scores;
-    if (Statement exists(db_, kTableExists, {}); exists.step() != SQLITE_ROW) return scores;
+    for (const HighScoreRow& row : listRows(sql, values)) scores.push_back(row.score);
+    return scores;
+}
+
+std::vector<HighScoreRow> HighScores::listRows(const char* sql, const std::vector<std::string>& values) {
+    std::vector<HighScoreRow> rows;
+    if (!openIfClosed()) return rows;
+    if (Statement exists(db_, kTableExists, {}); exists.step() != SQLITE_ROW) return rows;
     Statement statement(db_, sql, values);
     while (statement.step() == SQLITE_ROW) {
         sqlite3_stmt* row = statement.get();
-        const unsigned char* date = sqlite3_column_text(row, 3);
-        scores.push_back({numberOf(row, 0), numberOf(row, 1), numberOf(row, 2),
-                          date ? reinterpret_cast<const char*>(date) : ""});
+        // The kind is a fifth column only where the query asks for it.
+        const std::string kind = sqlite3_column_count(row) > 4 ? textOf(row, 4) : "";
+        rows.push_back({kind, {numberOf(row, 0), numberOf(row, 1), numberOf(row, 2), textOf(row, 3)}});
     }
-    return scores;
+    return rows;
+}
+
+std::vector<HighScoreRow> HighScores::rows() { return listRows(kAllRows, {}); }
+
+bool HighScores::replaceRows(const std::vector<HighScoreRow>& rows) {
+    std::vector<std::pair<const char*, std::vector<std::string>>> statements = {{"DELETE FROM endlessScores", {}}};
+    for (const HighScoreRow& row : rows) statements.push_back({kInsert, rowValues(row.kind.c_str(), row.score)});
+    return inTransaction(statements);
 }
 
 std::vector<HighScore> HighScores::endlessBest() { return list(kEndlessBest, {std::to_string(kKeptEndlessScores)}); }

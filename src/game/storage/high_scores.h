@@ -26,6 +26,13 @@ struct HighScore {
     bool operator==(const HighScore&) const = default;
 };
 
+// A row as a recording's copy of the saves holds it: its kind ("endless" or "daily").
+struct HighScoreRow {
+    std::string kind;
+    HighScore score;
+    bool operator==(const HighScoreRow&) const = default;
+};
+
 class HighScores {
 public:
     HighScores(const std::filesystem::path& databaseFile, std::shared_ptr<SaveLedger> ledger = {});
@@ -44,11 +51,17 @@ public:
     int bestEndlessMetres();                         // 0 when none
     int bestDailyMetres(const std::string& date);    // 0 when none that day
 
+    // Every row by id (none without the table), and the table made exactly `rows` in one
+    // transaction: a recording's copy of the high scores.
+    std::vector<HighScoreRow> rows();
+    bool replaceRows(const std::vector<HighScoreRow>& rows);
+
 private:
     class Statement;
     bool openIfClosed();
     bool inTransaction(const std::vector<std::pair<const char*, std::vector<std::string>>>& statements);
     std::vector<HighScore> list(const char* sql, const std::vector<std::string>& values);
+    std::vector<HighScoreRow> listRows(const char* sql, const std::vector<std::string>& values);
     void reportUnsaved(const std::string& reason);
 
     sqlite3* db_ = nullptr;
