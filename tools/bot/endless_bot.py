@@ -47,10 +47,7 @@ class EndlessStacker(Stacker):
         for i in range(1, steps + 1):
             t = i / steps
             self.game.command("move %g %g" % (wx + (x - wx) * t, wy + (bottom - wy) * t))
-        self.game.command("up %g %g" % (x, bottom))
-        self.moves += 1
-        self.last_drop_ms = self.game.state()["timeMs"]
-        self.game.wait(POLL_MS)
+        self.let_go(x, bottom)
 
 
 def main():
