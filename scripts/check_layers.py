@@ -33,6 +33,7 @@ LAYERS = [
     ["game/promotion"],
     ["game/demos", "game/overlays"],
     ["game/menus", "game/hints", "game/play"],
+    ["game/endless"],
     ["game/keys"],
     ["game/app"],
     ["game/replay"],

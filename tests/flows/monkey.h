@@ -375,7 +375,9 @@ private:
     void checkLevel(const std::string& scene, const nlohmann::json& level) {
         int number = 0;
         for (int n = 1; n <= 15; ++n) number = scene == levelName(n) ? n : number;
-        if (number == 0) {
+        // The endless run and the daily challenge play the level's field as level 0.
+        const bool endless = scene == "balance_endless" || scene == "balance_daily";
+        if (number == 0 && !endless) {
             if (!level.is_null()) fail("a level section outside a level: " + safeDump(level));
             return;
         }

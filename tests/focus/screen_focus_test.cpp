@@ -136,9 +136,11 @@ TEST(MenuFocus, TheMenuIsReadRowByRowAndShiftTabGoesBack) {
     game.wait(kSettleMs);
     std::vector<std::string> order;
     for (engine::DisplayObject* o : game.ui().focus().targets()) order.push_back(labelOf(o));
-    const std::vector<std::string> expected = {"playButton",  "helpButton",    "menuMusic.png",
-                                               "moreAppsButton", "menuSound.png", "rateUsButton",
-                                               "facebookButton", "twitterButton", "mailButton"};
+    // Endless, in the strip under the title, comes right after Help.
+    const std::vector<std::string> expected = {"playButton",     "helpButton",    "endlessButton",
+                                               "menuMusic.png",  "moreAppsButton", "menuSound.png",
+                                               "rateUsButton",   "facebookButton", "twitterButton",
+                                               "mailButton"};
     // Then the banner of another game, at the bottom, when one shows.
     ASSERT_GE(order.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + expected.size()), expected);
@@ -147,9 +149,11 @@ TEST(MenuFocus, TheMenuIsReadRowByRowAndShiftTabGoesBack) {
     }
     game.run("key Shift+Tab");  // the first key from nowhere backwards lands on the last
     EXPECT_EQ(labelOf(game.ui().focus().focused()), order.back());
-    game.run("key Tab\nkey Tab\nkey Down");  // round to the first, the second, and the row below it
+    game.run("key Tab\nkey Tab\nkey Down");  // round to the first, the second, and the row after it
+    EXPECT_EQ(labelOf(game.ui().focus().focused()), "endlessButton");
+    game.run("key Down");
     EXPECT_EQ(labelOf(game.ui().focus().focused()), "moreAppsButton");
-    game.run("key Up\nkey Up");
+    game.run("key Up\nkey Up\nkey Up");
     EXPECT_EQ(labelOf(game.ui().focus().focused()), "playButton");
 }
 

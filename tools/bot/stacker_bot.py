@@ -143,7 +143,11 @@ class Stacker:
             t = i / steps
             self.game.command("move %g %g" % (waiting["x"] + (x - waiting["x"]) * t,
                                               waiting["y"] + 20 + (finger_y - waiting["y"] - 20) * t))
-        self.game.command("up %g %g" % (x, finger_y))
+        self.let_go(x, finger_y)
+
+    def let_go(self, x, y):
+        """The finger up at (x, y): the piece drops, and the next waits for the stack to settle."""
+        self.game.command("up %g %g" % (x, y))
         self.moves += 1
         self.last_drop_ms = self.game.state()["timeMs"]
         self.game.wait(POLL_MS)

@@ -40,6 +40,8 @@ enum class Recipe {
     windowMargin,   // the desktop window's margins beside the content
     appIcon,        // the desktop icon (its "@2x" twin is the 512 by 512 one)
     focusCorner,    // the top-left corner of the keyboard's focus ring (turned for the others)
+    skyTile,        // one screen of the endless run's sky above the field, its place (1 up) in `text`
+    heightMark,     // a notch at the edge of the endless run's sky, a height marked beside it
 };
 
 // The colour family of a button or toggle; `off` draws a toggle in its off state.
@@ -141,6 +143,20 @@ inline constexpr std::array kImages = {
     ImageSpec{"replay (2).png", 114, 42, Recipe::button, "REPLAY", Tone::orange},
     ImageSpec{"next.png", 90, 40, Recipe::button, "NEXT", Tone::green},
     ImageSpec{"level.png", 114, 42, Recipe::button, "LEVELS", Tone::purple},
+    // The endless run, the daily challenge and the high scores.
+    ImageSpec{"endless.png", 80, 30, Recipe::button, "ENDLESS", Tone::purple},
+    ImageSpec{"endless-title.png", 230, 50, Recipe::heading, "ENDLESS"},
+    ImageSpec{"endless-run.png", 164, 48, Recipe::button, "ENDLESS RUN", Tone::green},
+    ImageSpec{"daily.png", 164, 48, Recipe::button, "DAILY", Tone::orange},
+    ImageSpec{"scores.png", 164, 48, Recipe::button, "SCORES", Tone::purple},
+    ImageSpec{"scores-small.png", 93, 41, Recipe::button, "SCORES", Tone::teal},
+    ImageSpec{"scores-title.png", 230, 50, Recipe::heading, "HIGH SCORES"},
+    ImageSpec{"run-over.png", 296, 252, Recipe::panel, "RUN OVER"},
+    ImageSpec{"endless-sky-1.png", 320, 480, Recipe::skyTile, "1"},
+    ImageSpec{"endless-sky-2.png", 320, 480, Recipe::skyTile, "2"},
+    ImageSpec{"endless-sky-3.png", 320, 480, Recipe::skyTile, "3"},
+    ImageSpec{"endless-space.png", 320, 480, Recipe::skyTile, "4"},
+    ImageSpec{"height-mark.png", 36, 10, Recipe::heightMark},
     // Rating prompt and banners.
     ImageSpec{"title.png", 311, 269, Recipe::ratingTitle},
     ImageSpec{"yes.png", 89, 40, Recipe::button, "YES", Tone::green},

@@ -1,4 +1,6 @@
 #include "game/app/application.h"
+
+#include "game/endless/daily_date.h"
 #include "engine/base/json_or_null.h"
 #include "engine/base/random.h"
 #include "game/app/scene_catalogue.h"
@@ -62,6 +64,8 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
         engine_->device().openNothing();
     }
     if (options_.connectivityCheckWaits) ctx_->connectivityCheckWaits = *options_.connectivityCheckWaits;
+    // One day for the whole run, so a session that passes midnight keeps its challenge.
+    ctx_->dailyDay = options_.dailyDay ? *options_.dailyDay : endless::dateText(endless::today(*ctx_));
     engine_->setStateProvider([this](nlohmann::json& state) { state["session"] = sessionState(); });
 }
 

@@ -42,6 +42,8 @@ struct ApplicationOptions {
     // as this mode does.
     bool networkFromRecording = false;
     std::optional<bool> connectivityCheckWaits;
+    // The daily challenge's day (a replay's recorded one); unset: the start's.
+    std::optional<std::string> dailyDay;
 };
 
 // A start-up failure the player caused (a bad settings file, an unknown scene): a message,

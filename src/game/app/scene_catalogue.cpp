@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/endless/register_endless.h"
 #include "game/hints/register_hints.h"
 #include "game/kit/navigation.h"
 #include "game/menus/register_menus.h"
@@ -14,6 +15,7 @@ void registerAllScenes(GameContext& ctx) {
     registerHelpScene(ctx);
     registerLevelScenes(ctx);
     registerHintScenes(ctx);
+    registerEndlessScenes(ctx);
 }
 
 std::vector<std::string> sceneNames() {
@@ -22,6 +24,7 @@ std::vector<std::string> sceneNames() {
         names.push_back(levelSceneName(level));
         if (auto hint = hintSceneName(level)) names.push_back(*hint);
     }
+    for (const std::string& name : endlessSceneNames()) names.push_back(name);
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -3,6 +3,8 @@
 // link settings and the game's own service clients. Owned by the application; scenes
 // get a reference when they are built. No hidden globals.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "game/kit/best_run_hooks.h"
@@ -17,6 +19,7 @@ class Ui;  // ui/ui.h: the alerts and the focus ring
 namespace game {
 
 class LevelRecords;      // storage/level_records.h
+class HighScores;        // storage/high_scores.h
 class AdvertClient;      // promotion/advert_client.h
 class SocialClient;      // promotion/social_client.h
 
@@ -26,6 +29,10 @@ struct GameContext {
     SessionState session;
     LinkSettings links;
     std::shared_ptr<LevelRecords> records;    // the connection `anim` keeps to "data.db"
+    std::shared_ptr<HighScores> highScores;   // the endless run's table in "data.db"
+    // The daily challenge's UTC date ("2026-12-25") for the whole run: the start's, or a
+    // replay's recorded one. Unset: the day is worked out when asked.
+    std::optional<std::string> dailyDay;
     // What this run has done to its saves: copies of damaged files kept, failures told.
     std::shared_ptr<SaveLedger> saveLedger = std::make_shared<SaveLedger>();
     std::shared_ptr<AdvertClient> adverts;

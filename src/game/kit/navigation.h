@@ -11,6 +11,7 @@ namespace game {
 inline constexpr const char* kMenuScene = "balance_menu";
 inline constexpr const char* kLevelSelectionScene = "balance_levelSelection";
 inline constexpr const char* kHelpScene = "balance_help";
+inline constexpr const char* kEndlessHubScene = "balance_endlessHub";
 
 // "balance_level" followed by the level number in decimal.
 std::string levelSceneName(int level);

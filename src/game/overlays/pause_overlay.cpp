@@ -79,7 +79,10 @@ private:
     }
 
     // Retry starts the same level afresh without the carried pieces; Quit keeps them.
-    void retry() { leaveTo(levelSceneName(ctx_.session.currentLevel), true); }
+    void retry() {
+        const std::string& own = scene_.sceneName();
+        leaveTo(own.empty() ? levelSceneName(ctx_.session.currentLevel) : own, true);
+    }
     void quit() { leaveTo(kMenuScene, false); }
 
     // A scene change asked for while another fade runs would be ignored and leave the

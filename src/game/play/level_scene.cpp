@@ -62,7 +62,7 @@ void LevelScene::create() {
     ctx_.session.gameMode = 1;
     physicsEntries_ = anim::physicsProperties();
 
-    supply_ = supplyStart_ = 10 + ctx_.session.savedObjects;
+    supply_ = supplyStart_ = startingSupply();
     clock_ = {ctx_.session.minutes, ctx_.session.seconds};
 
     buildField();
@@ -78,15 +78,17 @@ void LevelScene::create() {
     buildPauseButton();
 }
 
+void LevelScene::buildBackdrop() { engine().newImage(fieldGroup(), "back.png", kW, kH, kW * 0.5f, kH * 0.5f); }
+
 void LevelScene::buildField() {
     auto& e = engine();
     const bool gated = spec_.gate.has_value();
-    e.newImage(view(), "back.png", kW, kH, kW * 0.5f, kH * 0.5f);
+    buildBackdrop();
 
     base_ = std::make_shared<Piece>();
     base_->image = "base-box.png";
     base_->myName = "myBottomFloor";
-    base_->view = e.newImage(view(), "base-box.png", spec_.baseWidth, kBaseHeight, kW * 0.5f,
+    base_->view = e.newImage(fieldGroup(), "base-box.png", spec_.baseWidth, kBaseHeight, kW * 0.5f,
                              kH - kBaseOffsetFromBottom);
     base_->view->isVisible = !gated;
     engine::BodySpec baseBody;
@@ -98,26 +100,26 @@ void LevelScene::buildField() {
     baseBody.parts.push_back(part);
     addFieldObject(base_, baseBody);
 
-    e.newImage(view(), "score.png", 90, 28, kW * 0.5f - 20, 18);
+    e.newImage(hudGroup(), "score.png", 90, 28, kW * 0.5f - 20, 18);
     if (spec_.gate) {
         const StartGate& gate = *spec_.gate;
-        instruction_ = e.newImage(view(), gate.instructionImage, gate.instructionSize.x, gate.instructionSize.y,
+        instruction_ = e.newImage(hudGroup(), gate.instructionImage, gate.instructionSize.x, gate.instructionSize.y,
                                   kW * 0.5f, kH * 0.5f + gate.instructionOffsetY);
     }
-    bottomLine_ = e.newImage(view(), "line.png", kW, 2, kW * 0.5f, spec_.bottomLineY());
-    targetLine_ = e.newImage(view(), "line.png", kW, 2, kW * 0.5f, spec_.targetLineY());
+    bottomLine_ = e.newImage(fieldGroup(), "line.png", kW, 2, kW * 0.5f, bottomLineY());
+    targetLine_ = e.newImage(fieldGroup(), "line.png", kW, 2, kW * 0.5f, targetLineY());
     bottomLine_->isVisible = targetLine_->isVisible = !gated;
     // 35 units tall about y 18, so the box stays below the top edge and still frames the
     // 30-unit preview inside its rim.
-    e.newImage(view(), "next-object-box.png", kNextBoxSize.x, kNextBoxSize.y, kPreviewPoint.x, kPreviewPoint.y);
+    e.newImage(hudGroup(), "next-object-box.png", kNextBoxSize.x, kNextBoxSize.y, kPreviewPoint.x, kPreviewPoint.y);
 }
 
 void LevelScene::buildHud() {
     auto& e = engine();
-    supplyText_ = e.newText(view(), "", kW * 0.5f - 18, 18, ctx_.session.font, 18);
+    supplyText_ = e.newText(hudGroup(), "", kW * 0.5f - 18, 18, ctx_.session.font, 18);
     updateSupplyText();
-    e.newImage(view(), "time.png", kClockLabelSize.x, kClockLabelSize.y, kW * 0.5f + 80, 18);
-    clockText_ = e.newText(view(), "", 0, 0, ctx_.session.font, 16);
+    e.newImage(hudGroup(), "time.png", kClockLabelSize.x, kClockLabelSize.y, kW * 0.5f + 80, 18);
+    clockText_ = e.newText(hudGroup(), "", 0, 0, ctx_.session.font, 16);
     updateClockText();
 }
 
@@ -149,7 +151,7 @@ void LevelScene::buildGate() {
         event.target->isActive = false;
         startPlay();
     };
-    gateButton_ = engine::Button::create(engine(), view(), button, kW * 0.5f, kH * 0.5f + spec_.gate->buttonOffsetY);
+    gateButton_ = engine::Button::create(engine(), hudGroup(), button, kW * 0.5f, kH * 0.5f + spec_.gate->buttonOffsetY);
 }
 
 void LevelScene::buildPauseButton() {
@@ -159,7 +161,7 @@ void LevelScene::buildPauseButton() {
     button.pressedSize = spec_.pauseSoundOnRelease ? engine::Vec2{25, 25} : engine::Vec2{21, 21};
     button.id = "pauseButton";
     button.onEvent = [this](engine::ButtonEvent& event) { onPauseButton(event); };
-    pauseButton_ = engine::Button::create(engine(), view(), button, kW - 20, 16);
+    pauseButton_ = engine::Button::create(engine(), hudGroup(), button, kW - 20, 16);
     pauseButton_->isActive = !spec_.gate.has_value();
 }
 
@@ -171,14 +173,15 @@ void LevelScene::offerPiece(bool first) {
     const ShapeInfo* current = findShape(spec_.pool[static_cast<std::size_t>(currentIndex_ - 1)]);
 
     if (preview_) preview_->removeSelf();
-    preview_ = e.newImage(view(), next->imageFile, next->previewSize.x, next->previewSize.y, kPreviewPoint.x,
+    preview_ = e.newImage(hudGroup(), next->imageFile, next->previewSize.x, next->previewSize.y, kPreviewPoint.x,
                           kPreviewPoint.y);
 
     auto piece = std::make_shared<Piece>();
     piece->image = current->key;
     piece->notMadePhysicsFlag = 1;
-    piece->view = e.newImage(view(), current->imageFile, current->offeredSize.x, current->offeredSize.y,
-                             rules::kSpawnPoint.x, rules::kSpawnPoint.y);
+    const engine::Vec2 spawn = spawnPoint();
+    piece->view = e.newImage(fieldGroup(), current->imageFile, current->offeredSize.x, current->offeredSize.y,
+                             spawn.x, spawn.y);
     pieces_.push_back(piece);
     waiting_ = piece;
     ++offeredCount_;

@@ -76,7 +76,21 @@ public:
     rules::ClockTime clock() const { return clock_; }
     const SpecialRuleList& specialRules() const { return rules_; }
 
-private:
+protected:
+    // What another way of playing the same field may change (the endless run). In a
+    // level the field and the head-up display are the scene's own group, in that order.
+    virtual engine::Group& fieldGroup() { return view(); }  // base, lines, pieces
+    virtual engine::Group& hudGroup() { return view(); }    // counters, preview, count-down
+    virtual void buildBackdrop();
+    virtual int startingSupply() const { return 10 + ctx_.session.savedObjects; }
+    virtual engine::Vec2 spawnPoint() const { return rules::kSpawnPoint; }  // in the field's units
+    virtual int pickIndex();
+    virtual void clockCheck();
+    // The stack held above the target line through the count-down: a level is won.
+    virtual void onStackHeld() { win(); }
+    // After the loss has cleared the field: the screen that says so.
+    virtual void showLossScreen();
+
     GameContext& ctx_;
     const LevelSpec& spec_;  // this level's row of the level table
     SpecialRuleList rules_;
@@ -123,7 +137,6 @@ private:
     void buildHud();
     void buildGate();
     void buildPauseButton();
-    int pickIndex();
     void offerPiece(bool first);
     void offerNextPiece();
     void startPlay();
@@ -142,6 +155,8 @@ private:
     bool onTouch(const PiecePtr& piece, const engine::TouchEvent& event, bool carried,
                  const std::function<void(const PiecePtr&)>& onRelease);
     void startAutoDrop(const PiecePtr& piece);
+    // Puts a piece so that its centre shows at the content point `shown`.
+    static void placeShownAt(engine::DisplayObject& view, engine::Vec2 shown);
     void drop(const PiecePtr& piece);  // by release or by the auto-drop timer
     void giveBody(const PiecePtr& piece);
 
@@ -170,7 +185,6 @@ private:
     void countdownCheck();
     void fallOffCheck();
     void removeFallenPieces(float base);
-    void clockCheck();
     void endOfLevelCheck();
     void win();
     void lose();

@@ -51,8 +51,8 @@ nlohmann::json LevelScene::levelState() const {
         {"completeFlag", completeFlag_},
         {"countStartedFlag", countdown_.countStartedFlag},
         {"countdown", countdown_.value},
-        {"targetLineY", spec_.targetLineY()},
-        {"bottomLineY", spec_.bottomLineY()},
+        {"targetLineY", targetLineY()},
+        {"bottomLineY", bottomLineY()},
         {"pieces", std::move(pieces)},
         {"special", std::move(special)},
     };

@@ -13,6 +13,7 @@
 #include "game/storage/best_runs.h"
 #include "game/storage/file_limits.h"
 #include "game/storage/game_data.h"
+#include "game/endless/daily_date.h"
 
 namespace game {
 
@@ -104,6 +105,23 @@ std::optional<std::string> readRunKeys(const std::string& words, RecordingHead& 
     return std::nullopt;
 }
 
+constexpr const char* kHeadlessDay = "1970-01-01";
+
+std::optional<std::string> readScoreRow(const std::string& rest, RecordingHead& head) {
+    std::istringstream words(rest);
+    std::string kind, metres, pieces, seconds, date, extra;
+    const char* const why = "'score' needs endless or daily, metres, pieces, seconds and a date (2026-12-25)";
+    if (!(words >> kind >> metres >> pieces >> seconds >> date) || (words >> extra)) return why;
+    std::uint64_t m = 0, p = 0, s = 0;
+    const std::uint64_t limit = 1u << 30;
+    if ((kind != "endless" && kind != "daily") || !engine::parseUnsigned(metres, m) || !engine::parseUnsigned(pieces, p) ||
+        !engine::parseUnsigned(seconds, s) || m > limit || p > limit || s > limit || !endless::parseDate(date)) {
+        return why;
+    }
+    head.scores.push_back({kind, {static_cast<int>(m), static_cast<int>(p), static_cast<int>(s), date}});
+    return std::nullopt;
+}
+
 std::optional<std::string> readHeadCommand(const engine::ScriptCommand& c, RecordingHead& head) {
     if (c.name == "version") {
         head.version = c.word;
@@ -131,6 +149,11 @@ std::optional<std::string> readHeadCommand(const engine::ScriptCommand& c, Recor
     } else if (c.name == "connectivity") {
         if (c.word != "wait" && c.word != "beside") return "'connectivity' needs 'wait' or 'beside'";
         head.connectivityCheckWaits = c.word == "wait";
+    } else if (c.name == "day") {
+        if (!endless::parseDate(c.word)) return "'day' needs a date of a real day (2026-12-25)";
+        head.day = c.word;
+    } else if (c.name == "score") {
+        return readScoreRow(c.word, head);
     }
     return std::nullopt;
 }
@@ -144,10 +167,15 @@ bool layCopy(const RecordingHead& head, const std::filesystem::path& fresh, std:
             return false;
         }
     }
-    if (head.records.empty()) return true;
-    LevelRecords connection(fresh / kLevelRecordsFile);
-    if (!connection.replaceRows(head.records)) {
-        why = "cannot lay the recording's level records (" + std::to_string(head.records.size()) + " rows)";
+    if (!head.records.empty()) {
+        LevelRecords connection(fresh / kLevelRecordsFile);
+        if (!connection.replaceRows(head.records)) {
+            why = "cannot lay the recording's level records (" + std::to_string(head.records.size()) + " rows)";
+            return false;
+        }
+    }
+    if (!head.scores.empty() && !HighScores(fresh / kLevelRecordsFile).replaceRows(head.scores)) {
+        why = "cannot lay the recording's high scores (" + std::to_string(head.scores.size()) + " rows)";
         return false;
     }
     return true;
@@ -203,6 +231,8 @@ const engine::ScriptHead& recordingHeadCommands() {
             headCommand("runs", "kept [KEY ..]"),
             headCommand("record", "VALUES", "record V1 .. V10", true),
             headCommand("connectivity", "wait|beside", "", true),
+            headCommand("day", "DATE"),
+            headCommand("score", "ROW", "score endless|daily METRES PIECES SECONDS DATE", true),
         };
         commands[1].checkWords = checkSeed;
         commands[2].checkWords = checkDraws;
@@ -229,12 +259,24 @@ std::vector<std::string> recordingHeadLines(const SessionStart& start) {
     if (std::filesystem::exists(records, ec)) {
         LevelRecords connection(records);
         for (const auto& row : connection.rows()) lines.push_back(recordLine(row));
+        for (const HighScoreRow& row : HighScores(records).rows()) {
+            // A row no game writes (edited by hand) has no line a replay could read.
+            const HighScore& s = row.score;
+            if ((row.kind != "endless" && row.kind != "daily") || s.metres < 0 || s.pieces < 0 || s.seconds < 0 ||
+                !endless::parseDate(s.date)) {
+                continue;
+            }
+            lines.push_back("score " + row.kind + " " + std::to_string(row.score.metres) + " " +
+                            std::to_string(row.score.pieces) + " " + std::to_string(row.score.seconds) + " " +
+                            row.score.date);
+        }
     }
     if (start.keepsRuns) {
         std::string runs = "runs kept";
         for (const auto& key : BestRunStore(start.dataDir).keys()) runs += " " + key;
         lines.push_back(runs);
     }
+    if (start.day != kHeadlessDay) lines.push_back("day " + start.day);
     return lines;
 }
 

@@ -14,6 +14,10 @@
 //   connectivity beside       ran beside play (the window): a replay checks the same way
 //   runs kept [KEY ..]      the game kept its best runs, and these were kept at the start
 //                             (their marks show on the grid); without it, none were kept
+//   day DATE                the daily challenge's UTC date, where it is not a headless
+//                             run's 1970-01-01
+//   score KIND M P S DATE   a row of the high scores ("data.db"): endless or daily, metres,
+//                             pieces, seconds, date
 // A save file with no line was missing; no record lines: no records file.
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "engine/automation/script.h"
+#include "game/storage/high_scores.h"
 #include "game/storage/level_records.h"
 
 namespace game {
@@ -39,6 +44,8 @@ struct RecordingHead {
     std::optional<bool> connectivityCheckWaits;
     bool keepsRuns = false;            // the recorded game kept its best runs
     std::vector<std::string> runKeys;  // the best runs kept at the start
+    std::optional<std::string> day;
+    std::vector<HighScoreRow> scores;
 };
 
 // What the session about to start is made of.
@@ -50,6 +57,7 @@ struct SessionStart {
     std::filesystem::path dataDir;
     bool connectivityCheckWaits = true;
     bool keepsRuns = false;  // the game keeps its best runs: the head names those kept
+    std::string day = "1970-01-01";  // the daily challenge's
 };
 
 // The head's commands, as the script parser and the usage text take them.

@@ -36,6 +36,7 @@ SessionStart sessionStartOf(Application& app) {
     start.settingsFile = o.settingsFile.empty() ? defaultLinkSettingsFile() : o.settingsFile;
     start.dataDir = app.engine().storage().documentsDir();
     start.connectivityCheckWaits = app.ctx().connectivityCheckWaits;
+    if (app.ctx().dailyDay) start.day = *app.ctx().dailyDay;
     return start;
 }
 
