@@ -151,6 +151,9 @@ int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
             closeGame(engine);
             return 0;
         }
+        // The player's input acts at once, as the start of the next step, and is shown at
+        // once, before the steps that are due run (they draw their own frame after).
+        if (!replay && engine.deliverInputNow() && !events.minimised()) engine.render();
         if (!runDueSteps(engine, clock, replay)) return 0;
         if (events.minimised()) {
             SDL_Delay(50);
