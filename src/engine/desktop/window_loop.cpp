@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/desktop/gamepad.h"
 #include "engine/desktop/window_events.h"
+#include "engine/desktop/window_size_report.h"
 #include "engine/render/letterbox.h"
 #include "engine/desktop/window_mode.h"
 #include "engine/platform/storage.h"
@@ -144,6 +145,7 @@ int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
     Gamepads pads(engine);
     WindowEvents events(engine, window, pads);
     StepClock clock;
+    reportWindowSize(window, engine.renderer());
     for (;;) {
         const Flow flow = pollEvents(engine, events, replay);
         if (flow == Flow::stop) return 0;
