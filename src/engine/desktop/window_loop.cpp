@@ -155,7 +155,7 @@ int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
         }
         // The player's input acts at once, as the start of the next step, and is shown at
         // once, before the steps that are due run (they draw their own frame after).
-        if (!replay && engine.deliverInputNow() && !events.minimised()) engine.render();
+        const bool shownAhead = !replay && engine.deliverInputNow() && !events.minimised() && engine.render();
         if (!runDueSteps(engine, clock, replay)) return 0;
         if (events.minimised()) {
             SDL_Delay(50);
@@ -163,7 +163,8 @@ int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
         }
         // Only a changed picture is drawn and presented. Then the loop sleeps until the next
         // step is due or an event arrives (a vsynced present has mostly waited already).
-        if (engine.render() && firstFrameReport.pending()) {
+        const bool shown = engine.render() || shownAhead;
+        if (shown && firstFrameReport.pending()) {
             firstFrameReport.printNow();
             closeGame(engine);
             return 0;
