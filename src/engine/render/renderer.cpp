@@ -441,6 +441,16 @@ bool Renderer::looksLikeLastFrame(const DrawList& now) const {
 }
 
 bool Renderer::renderFrame(const DrawList& frame) {
+    // A window's drawable can change its pixels without a change of the window's size in
+    // points (a surface that learns its output's scale, or moves to an output of another
+    // scale): the frame follows it.
+    if (impl_->window) {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(impl_->renderer, &w, &h) == 0 && w > 0 && h > 0 &&
+            (w != impl_->outW || h != impl_->outH)) {
+            resize(w, h);
+        }
+    }
     // Only a list that differs from the last drawn one (or an output that lost its picture)
     // is drawn and presented.
     if (impl_->frameValid && looksLikeLastFrame(frame)) return false;
