@@ -91,6 +91,12 @@ public:
     void removeStepHooks(StepHooks* hooks);
 
     void step();  // one fixed frame
+    // Delivers the queued input at once, as the start of the next step, instead of when that
+    // step is due: the window shows what a press or a move did in the frame it arrives in,
+    // and the input still belongs to that step (a recording names the same step, a replay
+    // delivers it there). The step, when run, does the rest of its work (the clock's).
+    // Returns whether there was any.
+    bool deliverInputNow();
 
     // The state dump of the automation interface. The layers above the core add their own
     // sections: a named one ("alerts") through setStateSection (an empty writer removes
@@ -114,6 +120,8 @@ private:
         std::function<void()> deliver;
     };
     void queue(InputValue input, std::function<void()> deliver);
+    void openStep();            // the step's count moves on once, when its input is first delivered
+    void deliverQueuedInput();
     void deliverAppEvent(AppEvent event);
     void noteAnswer(const NetworkAnswer& answer);
 
@@ -128,11 +136,14 @@ private:
     std::map<std::string, StateSectionWriter> stateSections_;
     std::function<void(nlohmann::json&)> stateProvider_;
     std::vector<QueuedInput> queued_;
+    std::vector<QueuedInput> postedWhileDelivering_;  // for the step after the open one
     InputObserver* observer_ = nullptr;
     std::uint64_t steps_ = 0;
     std::uint64_t clockSteps_ = 0;  // steps the clock ran (not while suspended): time stays exact
     bool suspended_ = false;
     bool stepping_ = false;  // inside step(): what reaches the game is part of it
+    bool stepOpen_ = false;    // the next step has begun: its input was delivered ahead of it
+    bool delivering_ = false;
     bool pointerDown_ = false;
     bool quit_ = false;
 };

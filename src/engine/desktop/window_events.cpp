@@ -3,11 +3,12 @@
 #include "engine/core/engine.h"
 #include "engine/desktop/desktop_settings.h"
 #include "engine/desktop/gamepad.h"
+#include "engine/desktop/pointer_place.h"
+#include "engine/desktop/window_size_report.h"
 #include "engine/desktop/window_mode.h"
 #include "engine/platform/device.h"
 #include "engine/platform/keys.h"
 #include "engine/platform/storage.h"
-#include "engine/render/letterbox.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/input.h"
 
@@ -63,20 +64,20 @@ bool WindowEvents::handle(const SDL_Event& e) {
     }
 }
 
-// On a high-density screen the renderer's pixels are finer, in the same proportions.
-Letterbox WindowEvents::windowLetterbox() const {
+PointerPlace WindowEvents::place(int px, int py) const {
     int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
-    return letterboxFor(engine_.renderer().contentSize(), w, h);
+    int pixelsW = w, pixelsH = h;
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window_)) SDL_GetRendererOutputSize(renderer, &pixelsW, &pixelsH);
+    return pointerPlace(engine_.renderer().contentSize(), w, h, pixelsW, pixelsH, static_cast<float>(px),
+                        static_cast<float>(py));
 }
 
 // A press on a margin reaches nothing: the content is not there.
-bool WindowEvents::onContent(int px, int py) const {
-    return windowLetterbox().contains(static_cast<float>(px), static_cast<float>(py));
-}
+bool WindowEvents::onContent(int px, int py) const { return place(px, py).onContent; }
 
 void WindowEvents::postTouch(TouchPhase phase, int px, int py) {
-    const Vec2 p = windowLetterbox().toContent(static_cast<float>(px), static_cast<float>(py));
+    const Vec2 p = place(px, py).content;
     engine_.postTouch(phase, p.x, p.y);
 }
 
@@ -114,6 +115,7 @@ bool WindowEvents::handleWindowEvent(const SDL_WindowEvent& w) {
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             engine_.renderer().resize(w.data1, w.data2);
+            reportWindowSize(window_, engine_.renderer());
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:

@@ -1,6 +1,6 @@
 #pragma once
 // The window's events turned into the engine's input: mouse presses into touch phases (on
-// the content only, mapped through the letterbox), keys into key presses, minimise and
+// the content only, mapped through the letterbox in the drawable's pixels), keys into key presses, minimise and
 // restore and the keyboard focus into window events, and whatever loses the window its
 // picture into a repaint. The full-screen key is the window's own; the rest go to the
 // gamepads.
@@ -12,7 +12,7 @@ namespace engine {
 
 class Engine;
 class Gamepads;
-struct Letterbox;
+struct PointerPlace;
 enum class TouchPhase;
 
 class WindowEvents {
@@ -31,8 +31,8 @@ private:
     bool mouseDown_ = false;
     bool minimised_ = false;
 
-    // The letterbox in window coordinates, where the mouse is reported.
-    Letterbox windowLetterbox() const;
+    // A mouse position (in window points) in the content (pointer_place.h).
+    PointerPlace place(int px, int py) const;
     bool onContent(int px, int py) const;
     void postTouch(TouchPhase phase, int px, int py);
     void handleKey(const SDL_KeyboardEvent& key);

@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/desktop/gamepad.h"
 #include "engine/desktop/window_events.h"
+#include "engine/desktop/window_size_report.h"
 #include "engine/render/letterbox.h"
 #include "engine/desktop/window_mode.h"
 #include "engine/platform/storage.h"
@@ -150,6 +151,7 @@ int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
     Gamepads pads(engine);
     WindowEvents events(engine, window, pads);
     StepClock clock;
+    reportWindowSize(window, engine.renderer());
     for (;;) {
         const Flow flow = pollEvents(engine, events, replay);
         if (flow == Flow::stop) return 0;
@@ -157,6 +159,9 @@ int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
             closeGame(engine);
             return 0;
         }
+        // The player's input acts at once, as the start of the next step, and is shown at
+        // once, before the steps that are due run (they draw their own frame after).
+        const bool shownAhead = !replay && engine.deliverInputNow() && !events.minimised() && engine.render();
         if (!runDueSteps(engine, clock, replay)) return 0;
         if (events.minimised()) {
             SDL_Delay(50);
@@ -164,7 +169,8 @@ int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
         }
         // Only a changed picture is drawn and presented. Then the loop sleeps until the next
         // step is due or an event arrives (a vsynced present has mostly waited already).
-        if (engine.render() && firstFrameReport.pending()) {
+        const bool shown = engine.render() || shownAhead;
+        if (shown && firstFrameReport.pending()) {
             firstFrameReport.printNow();
             closeGame(engine);
             return 0;
