@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/play/level_scene.h"
-#include "game/play/shape_catalogue.h"
+#include "game/levels/shape_catalogue.h"
 #include "game/keys/keyboard.h"
 #include "key_runs.h"
 #include "engine/ui/alerts.h"

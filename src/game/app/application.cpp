@@ -7,6 +7,7 @@
 #include "game/keys/keyboard.h"
 #include "game/keys/window_focus.h"
 #include "game/kit/navigation.h"
+#include "game/levels/built_in_levels.h"
 #include <nlohmann/json.hpp>
 #include "game/content_size.h"
 #include "engine/platform/device.h"
@@ -51,6 +52,10 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     } catch (const std::runtime_error& e) {  // e.g. a trace file that cannot be written
         throw StartupError(e.what());
     }
+    // The built-in levels: a missing or broken file stops the start like a missing asset.
+    const std::filesystem::path assetDir =
+        options_.assetDir.empty() ? engine::Assets::defaultDirectory(kAppName) : options_.assetDir;
+    loadBuiltInLevels(levelsDirectoryBeside(assetDir));
     ui_ = std::make_unique<engine::Ui>(*engine_);
     ctx_ = std::make_unique<GameContext>(*engine_, *ui_);
     ctx_->links = std::move(*links);

@@ -39,7 +39,7 @@ bool LevelScene::onTouch(const PiecePtr& piece, const engine::TouchEvent& event,
             if (!carried) {
                 // Every touch-down gives the player the whole delay again.
                 startAutoDrop(piece);
-                if (!spec_.keepsNotMadePhysicsUntilDrop) piece->notMadePhysicsFlag = 0;
+                if (!row_.keepsNotMadePhysicsUntilDrop) piece->notMadePhysicsFlag = 0;
                 piece->myName = "shape";
             }
             engine().input().setFocus(&view);
@@ -56,7 +56,7 @@ bool LevelScene::onTouch(const PiecePtr& piece, const engine::TouchEvent& event,
         case engine::TouchPhase::moved: {
             if (!piece->isFocus) return true;
             rules::DragMove move = rules::dragMove({view.x, view.y}, size, touch, {piece->x0, piece->y0},
-                                                   spec_.bottomLineY(), spec_.dragLift);
+                                                   row_.bottomLineY(), row_.dragLift);
             if (move.moved) {
                 view.x = move.position.x;
                 view.y = move.position.y;
@@ -67,7 +67,7 @@ bool LevelScene::onTouch(const PiecePtr& piece, const engine::TouchEvent& event,
             return true;
         }
         case engine::TouchPhase::cancelled:
-            if (!spec_.cancelledTouchDrops) return true;
+            if (!row_.cancelledTouchDrops) return true;
             [[fallthrough]];
         case engine::TouchPhase::ended:
             if (!piece->isFocus) return true;
@@ -86,7 +86,7 @@ bool LevelScene::onTouch(const PiecePtr& piece, const engine::TouchEvent& event,
 void LevelScene::startAutoDrop(const PiecePtr& piece) {
     cancelTimer(autoDropTimer_);
     autoDropTimer_ = scope().timer(
-        spec_.dropDelayMs,
+        row_.dropDelayMs,
         [this](engine::TimerEvent& event) {
             auto* carried = event.payload ? std::any_cast<std::weak_ptr<Piece>>(event.payload) : nullptr;
             PiecePtr piece = carried ? carried->lock() : nullptr;

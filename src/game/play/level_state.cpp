@@ -42,7 +42,7 @@ nlohmann::json LevelScene::levelState() const {
         if (!special.is_null()) break;
     }
     return {
-        {"number", spec_.number},
+        {"number", row_.number},
         {"state", toString(phase())},
         {"supply", supply_},
         {"supplyStart", supplyStart_},
@@ -51,8 +51,8 @@ nlohmann::json LevelScene::levelState() const {
         {"completeFlag", completeFlag_},
         {"countStartedFlag", countdown_.countStartedFlag},
         {"countdown", countdown_.value},
-        {"targetLineY", spec_.targetLineY()},
-        {"bottomLineY", spec_.bottomLineY()},
+        {"targetLineY", row_.targetLineY()},
+        {"bottomLineY", row_.bottomLineY()},
         {"pieces", std::move(pieces)},
         {"special", std::move(special)},
     };
