@@ -1,5 +1,6 @@
 #include "game/app/application.h"
 #include "engine/base/json_or_null.h"
+#include "game/app/pack_levels.h"
 #include "game/app/scene_catalogue.h"
 #include "game/app/startup.h"
 #include "game/app_name.h"
@@ -53,9 +54,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
         throw StartupError(e.what());
     }
     // The built-in levels: a missing or broken file stops the start like a missing asset.
-    const std::filesystem::path assetDir =
-        options_.assetDir.empty() ? engine::Assets::defaultDirectory(kAppName) : options_.assetDir;
-    loadBuiltInLevels(levelsDirectoryBeside(assetDir));
+    loadBuiltInLevels(levelsDirectoryBeside(assetDirectory()));
     ui_ = std::make_unique<engine::Ui>(*engine_);
     ctx_ = std::make_unique<GameContext>(*engine_, *ui_);
     ctx_->links = std::move(*links);
@@ -65,6 +64,10 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     }
     if (options_.connectivityCheckWaits) ctx_->connectivityCheckWaits = *options_.connectivityCheckWaits;
     engine_->setStateProvider([this](nlohmann::json& state) { state["session"] = sessionState(); });
+}
+
+std::filesystem::path Application::assetDirectory() const {
+    return options_.assetDir.empty() ? engine::Assets::defaultDirectory(kAppName) : options_.assetDir;
 }
 
 Application::~Application() {
@@ -78,6 +81,10 @@ Application::~Application() {
 
 void Application::start(const std::string& firstScene) {
     std::string scene = !firstScene.empty() ? firstScene : !options_.scene.empty() ? options_.scene : kMenuScene;
+    if (options_.packLevel && firstScene.empty()) {
+        if (auto why = choosePackLevel(*ctx_, assetDirectory(), *options_.packLevel)) throw StartupError(*why);
+        scene = kPackLevelScene;
+    }
     registerAllScenes(*ctx_);
     if (!engine_->scenes().isRegistered(scene)) throw StartupError("unknown scene \"" + scene + "\"");
     installKeyboard(*ctx_);

@@ -5,6 +5,7 @@
 #include "game/hints/register_hints.h"
 #include "game/kit/navigation.h"
 #include "game/menus/register_menus.h"
+#include "game/play/pack_level_scene.h"
 #include "game/play/register_levels.h"
 
 namespace game {
@@ -13,11 +14,12 @@ void registerAllScenes(GameContext& ctx) {
     registerMenuScenes(ctx);
     registerHelpScene(ctx);
     registerLevelScenes(ctx);
+    registerPackLevelScene(ctx);
     registerHintScenes(ctx);
 }
 
 std::vector<std::string> sceneNames() {
-    std::vector<std::string> names{kMenuScene, kLevelSelectionScene, kHelpScene};
+    std::vector<std::string> names{kMenuScene, kLevelSelectionScene, kHelpScene, kPackLevelScene};
     for (int level = 1; level <= kLevelCount; ++level) {
         names.push_back(levelSceneName(level));
         if (auto hint = hintSceneName(level)) names.push_back(*hint);

@@ -3,9 +3,11 @@
 // link settings and the game's own service clients. Owned by the application; scenes
 // get a reference when they are built. No hidden globals.
 #include <memory>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "game/kit/link_settings.h"
+#include "game/kit/pack_play.h"
 #include "game/kit/session_state.h"
 #include "game/storage/save_ledger.h"
 
@@ -35,6 +37,8 @@ struct GameContext {
     // Whether the connectivity check waits for its answer (headless) or runs beside play
     // (the window); a replay checks the way its recording did.
     bool connectivityCheckWaits;
+    // The pack level that kPackLevelScene plays; unset while a built-in level is played.
+    std::optional<PackPlay> packPlay;
 
     GameContext(engine::Engine& e, engine::Ui& u) : engine(e), ui(u), connectivityCheckWaits(e.headless()) {}
 };
