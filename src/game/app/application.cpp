@@ -82,7 +82,7 @@ Application::~Application() {
 void Application::start(const std::string& firstScene) {
     std::string scene = !firstScene.empty() ? firstScene : !options_.scene.empty() ? options_.scene : kMenuScene;
     if (options_.packLevel && firstScene.empty()) {
-        if (auto why = choosePackLevel(*ctx_, assetDirectory(), *options_.packLevel)) throw StartupError(*why);
+        if (auto why = choosePackLevel(*ctx_, *options_.packLevel)) throw StartupError(*why);
         scene = kPackLevelScene;
     }
     registerAllScenes(*ctx_);

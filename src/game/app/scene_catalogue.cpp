@@ -4,6 +4,7 @@
 
 #include "game/hints/register_hints.h"
 #include "game/kit/navigation.h"
+#include "game/menus/pack_screens.h"
 #include "game/menus/register_menus.h"
 #include "game/play/pack_level_scene.h"
 #include "game/play/register_levels.h"
@@ -15,11 +16,12 @@ void registerAllScenes(GameContext& ctx) {
     registerHelpScene(ctx);
     registerLevelScenes(ctx);
     registerPackLevelScene(ctx);
+    registerPackScenes(ctx);
     registerHintScenes(ctx);
 }
 
 std::vector<std::string> sceneNames() {
-    std::vector<std::string> names{kMenuScene, kLevelSelectionScene, kHelpScene, kPackLevelScene};
+    std::vector<std::string> names{kMenuScene, kLevelSelectionScene, kHelpScene, kPackLevelScene, kPackListScene, kPackGridScene};
     for (int level = 1; level <= kLevelCount; ++level) {
         names.push_back(levelSceneName(level));
         if (auto hint = hintSceneName(level)) names.push_back(*hint);

@@ -4,6 +4,8 @@
 // get a reference when they are built. No hidden globals.
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "game/kit/link_settings.h"
@@ -39,6 +41,8 @@ struct GameContext {
     bool connectivityCheckWaits;
     // The pack level that kPackLevelScene plays; unset while a built-in level is played.
     std::optional<PackPlay> packPlay;
+    // The failed pack files already said on stderr in this run.
+    std::set<std::string> toldPackFaults;
 
     GameContext(engine::Engine& e, engine::Ui& u) : engine(e), ui(u), connectivityCheckWaits(e.headless()) {}
 };

@@ -10,7 +10,10 @@ namespace game {
 void registerLevelScenes(GameContext& ctx) {
     for (const LevelRow& desc : levelTable()) {
         ctx.engine.scenes().registerScene(desc.sceneName(),
-                                          [&ctx, &desc] { return std::make_unique<LevelScene>(ctx, desc); });
+                                          [&ctx, &desc] {
+                                              ctx.packPlay.reset();  // a level of the game's own
+                                              return std::make_unique<LevelScene>(ctx, desc);
+                                          });
     }
 }
 

@@ -6,7 +6,7 @@
 #include "engine/base/diagnostics.h"
 #include "engine/platform/assets.h"
 #include "engine/platform/storage.h"
-#include "game/app/pack_levels.h"
+#include "game/kit/pack_shelf_access.h"
 #include "game/app_name.h"
 #include "game/levels/built_in_levels.h"
 #include "game/levels/pack_file.h"
