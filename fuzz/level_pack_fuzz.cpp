@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     game::PackRead read = game::readPackFile(brimble_fuzz::writeScratch("pack.json", data, size));
-    if (read.pack == read.faults.empty()) std::abort();  // a pack exactly when there is no fault
+    if (read.pack.has_value() != read.faults.empty()) std::abort();  // a pack exactly when there is no fault
     if (read.pack) {
         const std::string text = game::writePackText(*read.pack);
         game::PackRead again = game::parsePackText(text);
