@@ -64,6 +64,11 @@ public:
     // it; minimised then suspends the application, restored resumes it first.
     void postWindowEvent(WindowEvent event);
     void setWindowEventListener(std::function<void(WindowEvent)> listener) { windowListener_ = std::move(listener); }
+    // A file dropped on the window, by its path; the listener decides what it means.
+    void setFileDropListener(std::function<void(const std::string&)> listener) { fileDropListener_ = std::move(listener); }
+    void postFileDrop(const std::string& path) {
+        if (fileDropListener_) fileDropListener_(path);
+    }
     bool suspended() const { return suspended_; }
 
     // The layers above the core do their part of every step through hooks, called in the
@@ -104,6 +109,7 @@ private:
     std::vector<StepHooks*> stepHooks_;
     std::map<std::string, StateSectionWriter> stateSections_;
     std::function<void(nlohmann::json&)> stateProvider_;
+    std::function<void(const std::string&)> fileDropListener_;
     std::vector<QueuedInput> queued_;
     InputObserver* observer_ = nullptr;
     std::uint64_t steps_ = 0;

@@ -1,5 +1,6 @@
 #include "game/app/application.h"
 #include "engine/base/json_or_null.h"
+#include "game/app/pack_drop.h"
 #include "game/app/pack_levels.h"
 #include "game/app/scene_catalogue.h"
 #include "game/app/startup.h"
@@ -89,6 +90,7 @@ void Application::start(const std::string& firstScene) {
     if (!engine_->scenes().isRegistered(scene)) throw StartupError("unknown scene \"" + scene + "\"");
     installKeyboard(*ctx_);
     installWindowFocusHandler(*ctx_);
+    installPackDropHandler(*ctx_, assetDirectory());
     startUp(*ctx_, scene);
     GameContext& ctx = *ctx_;
     installPadKeys(*engine_, [&ctx](const engine::KeyPress& key) { routeKey(ctx, key); });

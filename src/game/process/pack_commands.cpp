@@ -2,11 +2,11 @@
 
 #include <iostream>
 
-#include "engine/base/bounded_read.h"
 #include "engine/base/diagnostics.h"
 #include "engine/platform/assets.h"
 #include "engine/platform/storage.h"
-#include "game/kit/pack_shelf_access.h"
+#include "game/kit/pack_import.h"
+#include "game/levels/pack_shelf.h"
 #include "game/app_name.h"
 #include "game/levels/built_in_levels.h"
 #include "game/levels/pack_file.h"
@@ -63,29 +63,25 @@ int runCheckLevel(const CommandLine& cl) {
 
 int runImport(const CommandLine& cl) {
     const std::filesystem::path& file = *cl.importPack;
-    std::optional<LevelPack> pack = readOrSay(file);
-    if (!pack) return kMalformedExit;
     const std::filesystem::path assetDir = engine::Assets::defaultDirectory(kAppName);
     loadBuiltInLevels(levelsDirectoryBeside(assetDir));
     const std::filesystem::path dataDir = dataDirOf(cl);
-    for (const ShelvedPack& entry : readPackShelf(builtInPack(), packFolders(dataDir, assetDir))) {
-        if (entry.pack && entry.pack->id == pack->id) {
-            engine::Diagnostic() << "a level pack of the id \"" << pack->id << "\" is installed already"
-                                 << (entry.file.empty() ? std::string(" (the built-in one)") : " (" + entry.file.string() + ")")
-                                 << "; " << file.string() << " was not imported";
-            return 1;
-        }
-    }
-    // The file as its author wrote it, read again within the same bounds.
-    const engine::BoundedRead text = engine::readBoundedFile(file, kPackFileLimit);
-    const std::filesystem::path target = playerPackFolder(dataDir) / (pack->id + ".json");
-    std::error_code ec;
-    std::filesystem::create_directories(target.parent_path(), ec);
-    if (!text.text || !engine::Storage::writeFileAtomic(target, *text.text)) {
-        engine::Diagnostic() << "cannot write the level pack to " << target.string();
+    const ImportCheck check = checkImport(file, dataDir, assetDir);
+    for (const std::string& fault : check.faults) engine::Diagnostic() << fault;
+    if (!check.pack) return kMalformedExit;
+    if (check.taken) {
+        engine::Diagnostic() << "a level pack of the id \"" << check.pack->id << "\" is installed already"
+                             << (check.taken->empty() ? std::string(" (the built-in one)") : " (" + check.taken->string() + ")")
+                             << "; " << file.string() << " was not imported";
         return 1;
     }
-    std::cout << "imported \"" << pack->name << "\" (" << pack->levels.size() << " levels) into " << target.string() << '\n';
+    const auto target = writeImport(file, *check.pack, dataDir);
+    if (!target) {
+        engine::Diagnostic() << "cannot write the level pack into " << playerPackFolder(dataDir).string();
+        return 1;
+    }
+    std::cout << "imported \"" << check.pack->name << "\" (" << check.pack->levels.size() << " levels) into "
+              << target->string() << '\n';
     return 0;
 }
 
