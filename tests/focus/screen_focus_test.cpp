@@ -136,7 +136,8 @@ TEST(MenuFocus, TheMenuIsReadRowByRowAndShiftTabGoesBack) {
     game.wait(kSettleMs);
     std::vector<std::string> order;
     for (engine::DisplayObject* o : game.ui().focus().targets()) order.push_back(labelOf(o));
-    const std::vector<std::string> expected = {"playButton",  "helpButton",    "menuMusic.png",
+    // More levels stands under the title, above Play.
+    const std::vector<std::string> expected = {"moreLevelsButton", "playButton",  "helpButton",    "menuMusic.png",
                                                "moreAppsButton", "menuSound.png", "rateUsButton",
                                                "facebookButton", "twitterButton", "mailButton"};
     // Then the banner of another game, at the bottom, when one shows.
@@ -147,7 +148,7 @@ TEST(MenuFocus, TheMenuIsReadRowByRowAndShiftTabGoesBack) {
     }
     game.run("key Shift+Tab");  // the first key from nowhere backwards lands on the last
     EXPECT_EQ(labelOf(game.ui().focus().focused()), order.back());
-    game.run("key Tab\nkey Tab\nkey Down");  // round to the first, the second, and the row below it
+    game.run("key Tab\nkey Tab\nkey Tab\nkey Down");  // round to the first, Play, Help, and the row below it
     EXPECT_EQ(labelOf(game.ui().focus().focused()), "moreAppsButton");
     game.run("key Up\nkey Up");
     EXPECT_EQ(labelOf(game.ui().focus().focused()), "playButton");
@@ -156,7 +157,7 @@ TEST(MenuFocus, TheMenuIsReadRowByRowAndShiftTabGoesBack) {
 TEST(MenuFocus, ThePointerHidesTheRingAndTheNextKeyShowsItWhereItWas) {
     harness::HeadlessGame game{harness::HeadlessGame::Options{.seed = 3}};
     game.wait(kSettleMs);
-    game.run("key Tab\nkey Tab");
+    game.run("key Tab\nkey Tab\nkey Tab");
     ASSERT_TRUE(game.ui().focus().ringShown());
     EXPECT_FALSE(game.findObject("focus-corner.png").is_null());
     game.tap(5, 5);  // on nothing
@@ -172,7 +173,7 @@ TEST(MenuFocus, ThePointerHidesTheRingAndTheNextKeyShowsItWhereItWas) {
 TEST(MenuFocus, AKeyDuringTheFadeMovesNothingAndPressesNothing) {
     harness::HeadlessGame game{harness::HeadlessGame::Options{.seed = 3}};
     game.wait(kSettleMs);
-    game.run("key Tab\nkey Return\nwait 50");  // Play: the fade to the level selection begins
+    game.run("key Tab\nkey Tab\nkey Return\nwait 50");  // Play: the fade to the level selection begins
     ASSERT_TRUE(game.engine().scenes().isFading());
     game.run("key Tab");
     EXPECT_EQ(game.ui().focus().focused(), nullptr);
