@@ -28,6 +28,7 @@ LAYERS = [
     ["engine/automation"],
     ["engine/desktop"],
     ["game"],
+    ["game/levels"],
     ["game/storage"],
     ["game/kit"],
     ["game/promotion"],

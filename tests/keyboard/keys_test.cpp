@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/play/level_scene.h"
+#include "game/levels/shape_catalogue.h"
 #include "game/keys/keyboard.h"
 #include "key_runs.h"
 #include "level_runs.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/play/level_scene.h"
-#include "game/play/shape_catalogue.h"
+#include "game/levels/shape_catalogue.h"
 #include "key_runs.h"
 
 namespace keytest {

@@ -139,6 +139,10 @@ TEST_F(BinaryTest, MessagesOnStandardErrorNameTheGame) {
 TEST_F(BinaryTest, MissingAssetIsAClearErrorWithExitCodeThree) {
     auto emptyAssets = temp_.path() / "no-assets";
     std::filesystem::create_directories(emptyAssets);
+    // The levels are there beside it: only the artwork is missing.
+    std::filesystem::create_directories(temp_.path() / "levels");
+    std::filesystem::copy_file(std::filesystem::path(BRIMBLE_BUILD_DIR) / "levels" / "brimble.json",
+                               temp_.path() / "levels" / "brimble.json");
     auto result = harness::runBrimble(headless({"--script", "-"}), "wait 100\n",
                                       {{"BRIMBLE_ASSETS", emptyAssets.string()}});
     EXPECT_EQ(result.exitCode, 3) << result.err;

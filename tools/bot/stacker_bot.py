@@ -160,10 +160,13 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--settings", help="the link settings file (default: the game's)")
     parser.add_argument("--record", help="also record the session into this file")
+    parser.add_argument("--pack-level", help="play level N of a level pack, given as ID:N, in place of --level")
     options = parser.parse_args()
     with tempfile.TemporaryDirectory() as data:
         args = [options.binary, "--headless", "--interactive", "--data-dir", data, "--seed", str(options.seed),
                 "--scene", "balance_level%d" % options.level]
+        if options.pack_level:
+            args += ["--pack-level", options.pack_level]
         if options.settings:
             args += ["--settings", options.settings]
         if options.record:

@@ -71,6 +71,13 @@ inline constexpr std::array kImages = {
     ImageSpec{"facebook.png", 42, 38, Recipe::iconButton, "people", Tone::purple},
     ImageSpec{"twitter.png", 42, 38, Recipe::iconButton, "bubble", Tone::teal},
     ImageSpec{"share-on.png", 78, 14, Recipe::label, "SHARE ON"},
+    ImageSpec{"more-levels.png", 80, 30, Recipe::button, "MORE LEVELS", Tone::purple},
+    // Level packs: their list and a pack's level grid.
+    ImageSpec{"packs-title.png", 230, 50, Recipe::heading, "LEVEL PACKS"},
+    ImageSpec{"pack-row.png", 280, 58, Recipe::tile},
+    ImageSpec{"page-prev.png", 64, 30, Recipe::button, "PREV", Tone::orange},
+    ImageSpec{"page-next.png", 64, 30, Recipe::button, "NEXT", Tone::orange},
+    ImageSpec{"proven-mark.png", 52, 14, Recipe::label, "PROVEN"},
     // Level selection.
     ImageSpec{"back.png", 320, 480, Recipe::fieldBackground},
     ImageSpec{"level-select.png", 230, 50, Recipe::heading, "SELECT LEVEL"},

@@ -76,6 +76,11 @@ public:
     // it; minimised then suspends the application, restored resumes it first.
     void postWindowEvent(WindowEvent event);
     void setWindowEventListener(std::function<void(WindowEvent)> listener) { windowListener_ = std::move(listener); }
+    // A file dropped on the window, by its path; the listener decides what it means.
+    void setFileDropListener(std::function<void(const std::string&)> listener) { fileDropListener_ = std::move(listener); }
+    void postFileDrop(const std::string& path) {
+        if (fileDropListener_) fileDropListener_(path);
+    }
     bool suspended() const { return suspended_; }
 
     // The player ends the game from inside it: the application's exit event reaches the
@@ -135,6 +140,7 @@ private:
     std::vector<StepHooks*> stepHooks_;
     std::map<std::string, StateSectionWriter> stateSections_;
     std::function<void(nlohmann::json&)> stateProvider_;
+    std::function<void(const std::string&)> fileDropListener_;
     std::vector<QueuedInput> queued_;
     std::vector<QueuedInput> postedWhileDelivering_;  // for the step after the open one
     InputObserver* observer_ = nullptr;

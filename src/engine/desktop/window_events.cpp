@@ -58,6 +58,13 @@ bool WindowEvents::handle(const SDL_Event& e) {
             return true;
         case SDL_WINDOWEVENT:
             return handleWindowEvent(e.window);
+        case SDL_DROPFILE:
+            if (e.drop.file) {
+                const std::string path = e.drop.file;
+                SDL_free(e.drop.file);
+                engine_.postFileDrop(path);
+            }
+            return true;
         default:
             pads_.handle(e);
             return true;

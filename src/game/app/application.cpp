@@ -3,6 +3,8 @@
 #include "game/endless/daily_date.h"
 #include "engine/base/json_or_null.h"
 #include "engine/base/random.h"
+#include "game/app/pack_drop.h"
+#include "game/app/pack_levels.h"
 #include "game/app/scene_catalogue.h"
 #include "game/app/startup.h"
 #include "game/app_name.h"
@@ -10,6 +12,7 @@
 #include "game/keys/keyboard.h"
 #include "game/keys/window_focus.h"
 #include "game/kit/navigation.h"
+#include "game/levels/built_in_levels.h"
 #include <nlohmann/json.hpp>
 #include "game/content_size.h"
 #include "engine/platform/device.h"
@@ -56,6 +59,8 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
         throw StartupError(e.what());
     }
     engine_->random().skip(options_.randomDrawsSkipped);
+    // The built-in levels: a missing or broken file stops the start like a missing asset.
+    loadBuiltInLevels(levelsDirectoryBeside(assetDirectory()));
     ui_ = std::make_unique<engine::Ui>(*engine_);
     ctx_ = std::make_unique<GameContext>(*engine_, *ui_);
     ctx_->links = std::move(*links);
@@ -69,6 +74,10 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     engine_->setStateProvider([this](nlohmann::json& state) { state["session"] = sessionState(); });
 }
 
+std::filesystem::path Application::assetDirectory() const {
+    return options_.assetDir.empty() ? engine::Assets::defaultDirectory(kAppName) : options_.assetDir;
+}
+
 Application::~Application() {
     // The scenes use the context, and the context holds display objects and service
     // clients that use the engine: scenes first, then the context, the ui, the engine.
@@ -80,10 +89,15 @@ Application::~Application() {
 
 void Application::start(const std::string& firstScene) {
     std::string scene = !firstScene.empty() ? firstScene : !options_.scene.empty() ? options_.scene : kMenuScene;
+    if (options_.packLevel && firstScene.empty()) {
+        if (auto why = choosePackLevel(*ctx_, *options_.packLevel)) throw StartupError(*why);
+        scene = kPackLevelScene;
+    }
     registerAllScenes(*ctx_);
     if (!engine_->scenes().isRegistered(scene)) throw StartupError("unknown scene \"" + scene + "\"");
     installKeyboard(*ctx_);
     installWindowFocusHandler(*ctx_);
+    installPackDropHandler(*ctx_, assetDirectory());
     startUp(*ctx_, scene);
     GameContext& ctx = *ctx_;
     installPadKeys(*engine_, [&ctx](const engine::KeyPress& key) { routeKey(ctx, key); });

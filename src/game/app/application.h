@@ -44,6 +44,7 @@ struct ApplicationOptions {
     std::optional<bool> connectivityCheckWaits;
     // The daily challenge's day (a replay's recorded one); unset: the start's.
     std::optional<std::string> dailyDay;
+    std::optional<std::string> packLevel;  // "ID:N": the first scene plays level N of pack ID
 };
 
 // A start-up failure the player caused (a bad settings file, an unknown scene): a message,
@@ -65,6 +66,8 @@ public:
     engine::Engine& engine() { return *engine_; }
     engine::Ui& ui() { return *ui_; }
     const ApplicationOptions& options() const { return options_; }
+    // The assets' folder (the built-in and installed levels are beside it).
+    std::filesystem::path assetDirectory() const;
 
     // Registers every scene, runs start-up and opens `firstScene` (empty: the scene of the
     // options, else the menu). Throws StartupError when that scene is not registered.

@@ -5,7 +5,9 @@
 #include "game/endless/register_endless.h"
 #include "game/hints/register_hints.h"
 #include "game/kit/navigation.h"
+#include "game/menus/pack_screens.h"
 #include "game/menus/register_menus.h"
+#include "game/play/pack_level_scene.h"
 #include "game/play/register_levels.h"
 
 namespace game {
@@ -14,12 +16,14 @@ void registerAllScenes(GameContext& ctx) {
     registerMenuScenes(ctx);
     registerHelpScene(ctx);
     registerLevelScenes(ctx);
+    registerPackLevelScene(ctx);
+    registerPackScenes(ctx);
     registerHintScenes(ctx);
     registerEndlessScenes(ctx);
 }
 
 std::vector<std::string> sceneNames() {
-    std::vector<std::string> names{kMenuScene, kLevelSelectionScene, kHelpScene};
+    std::vector<std::string> names{kMenuScene, kLevelSelectionScene, kHelpScene, kPackLevelScene, kPackListScene, kPackGridScene};
     for (int level = 1; level <= kLevelCount; ++level) {
         names.push_back(levelSceneName(level));
         if (auto hint = hintSceneName(level)) names.push_back(*hint);

@@ -8,7 +8,7 @@
 #include "game/endless/endless_results.h"
 #include "game/endless/endless_scores.h"
 #include "engine/render/renderer.h"
-#include "game/endless/endless_spec.h"
+#include "game/endless/endless_field.h"
 #include "game/play/rules/blue_square_rule.h"
 #include "game/kit/sound.h"
 #include "game/content_size.h"
@@ -80,7 +80,7 @@ float EndlessScene::baseTopY() const { return baseY() - kBaseHalfHeight; }
 float EndlessScene::targetLineY() const { return baseTopY() - endless::goalHeight(held_); }
 
 // The drop line keeps its place on the screen as the view climbs.
-float EndlessScene::bottomLineY() const { return spec_.bottomLineY() + cameraY_; }
+float EndlessScene::bottomLineY() const { return row_.bottomLineY() + cameraY_; }
 
 double EndlessScene::dropDelayMs() const { return endless::dropDelayMs(held_); }
 
@@ -90,7 +90,7 @@ engine::Vec2 EndlessScene::spawnPoint() const { return {rules::kSpawnPoint.x, ru
 
 int EndlessScene::pickIndex() {
     // The blue squares stand last in the pool and come only once they have joined.
-    const int last = static_cast<int>(spec_.pool.size()) - (blueSquaresIn_ ? 0 : 1);
+    const int last = static_cast<int>(row_.pool.size()) - (blueSquaresIn_ ? 0 : 1);
     return kind_ == EndlessKind::daily ? dailyRandom_.uniform(1, last) : engine().random().uniform(1, last);
 }
 

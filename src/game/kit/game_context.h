@@ -4,11 +4,13 @@
 // get a reference when they are built. No hidden globals.
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/core/engine.h"
 #include "game/kit/best_run_hooks.h"
 #include "game/kit/link_settings.h"
+#include "game/kit/pack_play.h"
 #include "game/kit/session_state.h"
 #include "game/storage/save_ledger.h"
 
@@ -45,6 +47,10 @@ struct GameContext {
     bool connectivityCheckWaits;
     // The best runs: recorded from a level's start, kept when won, watched from the grid.
     BestRunHooks bestRuns;
+    // The pack level that kPackLevelScene plays; unset while a built-in level is played.
+    std::optional<PackPlay> packPlay;
+    // The failed pack files already said on stderr in this run.
+    std::set<std::string> toldPackFaults;
 
     GameContext(engine::Engine& e, engine::Ui& u) : engine(e), ui(u), connectivityCheckWaits(e.headless()) {}
 };

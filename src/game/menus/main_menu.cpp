@@ -4,6 +4,7 @@
 #include "game/kit/app_lifecycle.h"
 #include "game/kit/game_button.h"
 #include "game/kit/navigation.h"
+#include "game/menus/pack_screens.h"
 #include "game/kit/setting_toggle.h"
 #include "game/kit/sound.h"
 #include "game/kit/saved_game.h"
@@ -17,6 +18,8 @@ constexpr ButtonLook kPlayLook{"play.png", {146, 52}, {141, 52}};
 constexpr ButtonLook kHelpLook{"menuHelp.png", {146, 52}, {141, 52}};
 constexpr ButtonLook kRateLook{"rate-us.png", {75, 36}, {70, 30}};
 constexpr ButtonLook kEndlessLook{"endless.png", {80, 30}, {76, 28}};
+constexpr ButtonLook kMoreLevelsLook{"more-levels.png", {80, 30}, {76, 28}};
+constexpr engine::Vec2 kMoreLevelsAt{118, 160};  // the level packs, under the title
 
 // The arrangement: Play above Help in the middle, the toggles and More apps in a row
 // below them, Rate us and the share row near the bottom, the banner along the bottom edge.
@@ -84,9 +87,12 @@ void MainMenuScene::buildControls() {
                                        [this] { leaveFor(kLevelSelectionScene); }, "playButton"));
     sceneButtons_.push_back(makeButton(ctx_, group, kHelpLook, kHelpAt.x, kHelpAt.y, TapSound::onRelease,
                                        [this] { leaveFor(kHelpScene); }, "helpButton"));
+    sceneButtons_.push_back(makeButton(ctx_, group, kMoreLevelsLook, kMoreLevelsAt.x, kMoreLevelsAt.y,
+                                       TapSound::onRelease, [this] { leaveFor(kPackListScene); }, "moreLevelsButton"));
+    sceneButtons_.back()->focusAfter = "helpButton";
     sceneButtons_.push_back(makeButton(ctx_, group, kEndlessLook, kEndlessAt.x, kEndlessAt.y, TapSound::onRelease,
                                        [this] { leaveFor(kEndlessHubScene); }, "endlessButton"));
-    sceneButtons_.back()->focusAfter = "helpButton";
+    sceneButtons_.back()->focusAfter = "moreLevelsButton";
 
     makeSettingToggle(ctx_, group, Setting::music, kMenuMusicLook, kMusicAt.x, kMusicAt.y);
     makeButton(ctx_, group, kMoreAppsLook, kMoreAppsAt.x, kMoreAppsAt.y, TapSound::onRelease,

@@ -7,6 +7,7 @@
 #include "game/overlays/overlays.h"
 #include "game/kit/game_button.h"
 #include "game/kit/navigation.h"
+#include "game/kit/pack_navigation.h"
 #include "game/kit/setting_toggle.h"
 #include "game/kit/sound.h"
 #include "engine/core/scene.h"
@@ -81,7 +82,7 @@ private:
     // Retry starts the same level afresh without the carried pieces; Quit keeps them.
     void retry() {
         const std::string& own = scene_.sceneName();
-        leaveTo(own.empty() ? levelSceneName(ctx_.session.currentLevel) : own, true);
+        leaveTo(own.empty() ? retrySceneName(ctx_) : own, true);
     }
     void quit() { leaveTo(kMenuScene, false); }
 

@@ -39,7 +39,7 @@ void LevelScene::addBotFields(nlohmann::json& level) const {
     const engine::Timers& timers = engine().timers();
     const double now = engine().nowMs();
     level["settled"] = engine().settled();
-    level["nextShape"] = preview_ ? nlohmann::json(spec_.pool[static_cast<std::size_t>(nextIndex_ - 1)])
+    level["nextShape"] = preview_ ? nlohmann::json(row_.pool[static_cast<std::size_t>(nextIndex_ - 1)])
                                   : nlohmann::json(nullptr);
     level["dropInMs"] = msOrNull(waiting_ ? timeLeft(timers, autoDropTimer_) : std::nullopt);
     // The clock shows whole seconds left; the second under way is partly gone.

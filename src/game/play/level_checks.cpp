@@ -25,7 +25,7 @@ const char* countdownImageFile(int digit) {
 }  // namespace
 
 void LevelScene::completionCheck() {
-    completeFlag_ = rules::completionPass(pieces_, targetLineY(), spec_.completionLandedOnly, completeFlag_);
+    completeFlag_ = rules::completionPass(pieces_, targetLineY(), row_.completionLandedOnly, completeFlag_);
 }
 
 void LevelScene::countdownCheck() {

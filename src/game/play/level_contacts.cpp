@@ -57,7 +57,7 @@ void LevelScene::sharedCollision(PieceContact& contact) {
     if (!rules::sensorRuleFires(rules::sensorProbeOf(p, *contact.other, bottomLineY()))) return;
 
     makeSensor(contact.piece);
-    if (spec_.collision == CollisionForm::levelOne) {
+    if (row_.collision == CollisionForm::levelOne) {
         p.countingHeightFlag = 0;
     } else {
         detachCollisionHandler(contact.piece);

@@ -42,7 +42,7 @@ bool LevelScene::onTouch(const PiecePtr& piece, const engine::TouchEvent& event,
             if (!carried) {
                 // Every touch-down gives the player the whole delay again.
                 startAutoDrop(piece);
-                if (!spec_.keepsNotMadePhysicsUntilDrop) piece->notMadePhysicsFlag = 0;
+                if (!row_.keepsNotMadePhysicsUntilDrop) piece->notMadePhysicsFlag = 0;
                 piece->myName = "shape";
             }
             engine().input().setFocus(&view);
@@ -57,7 +57,7 @@ bool LevelScene::onTouch(const PiecePtr& piece, const engine::TouchEvent& event,
         case engine::TouchPhase::moved: {
             if (!piece->isFocus) return true;
             rules::DragMove move = rules::dragMove(shown, size, touch, {piece->x0, piece->y0},
-                                                   spec_.bottomLineY(), spec_.dragLift);
+                                                   row_.bottomLineY(), row_.dragLift);
             if (move.moved) {
                 placeShownAt(view, move.position);
             } else if (move.releaseFocus) {
@@ -67,7 +67,7 @@ bool LevelScene::onTouch(const PiecePtr& piece, const engine::TouchEvent& event,
             return true;
         }
         case engine::TouchPhase::cancelled:
-            if (!spec_.cancelledTouchDrops) return true;
+            if (!row_.cancelledTouchDrops) return true;
             [[fallthrough]];
         case engine::TouchPhase::ended:
             if (!piece->isFocus) return true;

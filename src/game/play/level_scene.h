@@ -10,8 +10,8 @@
 #include "engine/ui/button.h"
 #include "engine/core/engine.h"
 #include "game/play/level_rules.h"
-#include "game/play/level_table.h"
-#include "game/play/shape_catalogue.h"
+#include "game/levels/level_row.h"
+#include "game/levels/shape_catalogue.h"
 #include "game/play/special_rule.h"
 #include "game/kit/game_context.h"
 #include "game/kit/key_targets.h"
@@ -20,7 +20,7 @@ namespace game {
 
 class LevelScene : public engine::Scene, public LevelPlay, public KeyTargets {
 public:
-    LevelScene(GameContext& ctx, const LevelSpec& desc);
+    LevelScene(GameContext& ctx, const LevelRow& desc);
 
     void create() override;
     nlohmann::json levelState() const override;
@@ -35,7 +35,7 @@ public:
 
     // LevelPlay
     GameContext& ctx() override { return ctx_; }
-    const LevelSpec& desc() const override { return spec_; }
+    const LevelRow& desc() const override { return row_; }
     engine::Scope& playScope() override { return scope(); }
     engine::Group& playGroup() override { return view(); }
     LevelPhase phase() const override;
@@ -47,8 +47,8 @@ public:
     int countStartedFlag() const override { return countdown_.countStartedFlag; }
     void raiseLandingFlag() override { height_.landingFlag = true; }
     int supply() const override { return supply_; }
-    float bottomLineY() const override { return spec_.bottomLineY(); }
-    float targetLineY() const override { return spec_.targetLineY(); }
+    float bottomLineY() const override { return row_.bottomLineY(); }
+    float targetLineY() const override { return row_.targetLineY(); }
     float baseY() const override;
     const PiecePtr& base() const override { return base_; }
     engine::BodyId addFieldObject(const PiecePtr& object, const engine::BodySpec& desc) override;
@@ -63,7 +63,7 @@ public:
     void detachTouchHandler(const PiecePtr& object) override;
     void pauseAutoDrop() override;
     void resumeAutoDrop() override;
-    double dropDelayMs() const override { return spec_.dropDelayMs; }
+    double dropDelayMs() const override { return row_.dropDelayMs; }
     std::optional<int> playSound(engine::SoundId sound, int loops = 0) override;
 
     // For tests and tools: gives the waiting piece, before it is touched, another shape of
@@ -92,7 +92,7 @@ protected:
     virtual void showLossScreen();
 
     GameContext& ctx_;
-    const LevelSpec& spec_;  // this level's row of the level table
+    const LevelRow& row_;  // this level's row of its level file
     SpecialRuleList rules_;
     std::vector<PhysicsEntry> physicsEntries_;  // every shape's body, by shape key
 

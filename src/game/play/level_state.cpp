@@ -42,7 +42,7 @@ nlohmann::json LevelScene::levelState() const {
         if (!special.is_null()) break;
     }
     return {
-        {"number", spec_.number},
+        {"number", row_.number},
         {"state", toString(phase())},
         {"supply", supply_},
         {"supplyStart", supplyStart_},

@@ -1,10 +1,10 @@
-#include "game/endless/endless_spec.h"
+#include "game/endless/endless_field.h"
 
 namespace game::endless {
 namespace {
 
-LevelSpec buildField() {
-    LevelSpec field;
+LevelRow buildField() {
+    LevelRow field;
     field.number = 0;
     field.pool = {"2", "3", "4", "5", "6", "7", "n1", "n2", "n3", "n4", "n5", "1"};
     field.bottomLineOffset = 210;  // the drop line at screen y 270, above the stack's top
@@ -16,14 +16,14 @@ LevelSpec buildField() {
 
 }  // namespace
 
-const LevelSpec& endlessField() {
-    static const LevelSpec field = buildField();
+const LevelRow& endlessField() {
+    static const LevelRow field = buildField();
     return field;
 }
 
-const LevelSpec& endlessFieldWithBlueSquares() {
-    static const LevelSpec field = [] {
-        LevelSpec withBlue = buildField();
+const LevelRow& endlessFieldWithBlueSquares() {
+    static const LevelRow field = [] {
+        LevelRow withBlue = buildField();
         withBlue.blueSquares = BlueSquareForm::marking;
         return withBlue;
     }();
