@@ -106,7 +106,7 @@ class StackingEnv:
             state = self.session.state()
         self.base = self._read_base(state)
         now = state["timeMs"]
-        self.marks = {"playStartMs": now, "lastDropMs": now, "lastBoxes": None}
+        self.marks = {"playStartMs": now, "dropTimerMs": now, "lastDropMs": now, "lastBoxes": None}
         return self.observe()
 
     def close(self):
@@ -158,7 +158,7 @@ class StackingEnv:
     def _drop_deadline(self, level):
         if level.get("dropInMs") is not None:
             return level["timeMs"] + level["dropInMs"]
-        return self.marks["lastDropMs"] + drop_delay_ms(self.level_number)
+        return self.marks["dropTimerMs"] + drop_delay_ms(self.level_number)
 
     @staticmethod
     def bomb_to_throw(level):
@@ -211,8 +211,21 @@ class StackingEnv:
         self.session.command("down %g %g" % (piece["x"], piece["y"]))
         self.session.command("move %g %g" % (x, finger))
         self.session.command("up %g %g" % (x, finger))
-        self.marks["lastDropMs"] = self.observe()["timeMs"]
-        self.marks["lastBoxes"] = None
+        now = self.observe()["timeMs"]
+        self.marks.update(lastDropMs=now, dropTimerMs=now, lastBoxes=None)
+
+    def must_hold(self, level):
+        return (level["state"] == "playing" and level["waitingPiece"] is not None
+                and level["dropDeadlineMs"] - DROP_GUARD_MS <= level["timeMs"])
+
+    def hold(self, level):
+        """Touches the waiting piece down again where it stands: every touch-down gives it the
+        whole delay before it drops by itself, so the stack can settle first."""
+        piece = level["waitingPiece"]
+        if piece is None or level["state"] != "playing":
+            return
+        self.session.command("down %g %g" % (piece["x"], piece["y"] + 0.5 * piece["height"] - 1))
+        self.marks["dropTimerMs"] = level["timeMs"] + STEP_MS
 
     def _throw_bomb(self):
         level = self.observe()
@@ -248,6 +261,9 @@ class StackingEnv:
             left = end - level["timeMs"]
             if left < STEP_MS * 0.5:
                 return level
+            if self.must_hold(level):
+                self.hold(level)
+                continue
             self.session.wait(min(POLL_MS, left))
 
     def _stack_still(self, level):
@@ -280,8 +296,13 @@ class StackingEnv:
                 continue
             left = level["dropDeadlineMs"] - DROP_GUARD_MS - level["timeMs"]
             waiting = level["waitingPiece"] is not None
-            if waiting and (left <= 0 or self.settled(level)):
+            if waiting and self.settled(level):
                 return level
+            if waiting and left <= 0:
+                if level["timeMs"] - self.marks["lastDropMs"] >= SETTLE_LIMIT_MS:
+                    return level
+                self.hold(level)
+                continue
             if level["completeFlag"] == 1:  # the count-down begins at its next tick
                 self._run(POLL_MS)
                 continue

@@ -29,6 +29,7 @@ COUNTING = 1e5
 FALLEN = 400.0  # a piece fallen off costs a piece of the supply
 UNSETTLED = 15.0
 OFF_CENTRE = 0.15
+LOOK_AHEAD_MS = 800
 
 
 def stack_height(level):
@@ -88,7 +89,9 @@ def place_candidates(level):
             x = BASE_CENTRE_X + k * step
             if left <= x <= right:
                 xs.append(x)
-    return [{"type": "place", "x": x} for x in xs]
+    # And off the field, beside the base: a piece lost on purpose rather than a stack knocked down.
+    off = base["right"] + half + 4 if base["right"] + half + 4 <= 320 - half else base["left"] - half - 4
+    return [{"type": "place", "x": x} for x in xs] + [{"type": "place", "x": off, "bottom": level["bottomLineY"]}]
 
 
 def block_candidates(level):
@@ -137,6 +140,9 @@ class Bot:
         observation, _, done, _ = self.env.step(action)
         while not done and observation["decision"] == "bomb":
             observation, _, done, _ = self.env.step({"type": "throw_bomb"})
+        if not done and observation["state"] == "playing":
+            # A while longer: a stack that stands only for the moment shows it.
+            observation, _, done, _ = self.env.step({"type": "wait", "ms": LOOK_AHEAD_MS})
         return score(observation, supply_before)
 
     def choose(self, observation):
