@@ -18,7 +18,7 @@ thrown off the field beside the base as it comes. Python's standard library only
 import argparse
 import sys
 
-from brimble_env import BASE_CENTRE_X, StackingEnv, box_of, stack_entries
+from brimble_env import BASE_CENTRE_X, StackingEnv, box_of, falling_pieces, stack_entries
 
 PLAY_LIMIT_MS = 70000  # the level's clock is one minute
 HERE = "bot-here"
@@ -26,8 +26,12 @@ HERE = "bot-here"
 # Scores of the stack a move leaves.
 WON = 1e6
 COUNTING = 1e5
-FALLEN = 400.0  # a piece fallen off costs a piece of the supply
+FALLEN = 250.0  # a piece fallen off costs a piece of the supply
 UNSETTLED = 15.0
+UNLANDED = 60.0  # a piece in the field that never landed: dead weight that holds nothing up
+POINTED_TOP = 220.0  # nothing stays on a triangle's point or a ball
+POINTED = ("8", "4")
+TILTED_TOP = 60.0  # a top piece turned 45 degrees: what is set on it slides off
 OFF_CENTRE = 0.15
 LOOK_AHEAD_MS = 800
 
@@ -52,6 +56,12 @@ def score(level, supply_before):
     if level["state"] == "counting" or level["completeFlag"] == 1:
         value += COUNTING
     value -= FALLEN * max(0, supply_before - level["supply"])
+    value -= UNLANDED * len(falling_pieces(level))
+    if top is not None and level["state"] == "playing":
+        if top.get("image") in POINTED:
+            value -= POINTED_TOP
+        turn = abs(top.get("angle", 0.0)) % 90.0
+        value -= TILTED_TOP * min(turn, 90.0 - turn) / 45.0
     if top is not None:
         value -= OFF_CENTRE * abs(top["x"] - BASE_CENTRE_X) * (1 + 100.0 / (level["base"]["right"] - BASE_CENTRE_X))
     if level.get("settled") is False:
