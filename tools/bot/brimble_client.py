@@ -70,8 +70,15 @@ class Session:
         self.history = []  # every command that changed the game, in order
         self.snapshots = {}  # name -> length of the history when it was taken
         self.native = None  # whether the game has snapshots, `until settled` and `state - level`
+        self._start_and_probe()
+
+    def _start_and_probe(self):
         self._start()
-        self._probe()
+        try:
+            self._probe()
+        except GameError:
+            self._stop()
+            raise
 
     # ---- the process ----
 
@@ -234,8 +241,7 @@ class Session:
         commands = self.history[:length]
         self._stop()
         self.history = []
-        self._start()
-        self._probe()
+        self._start_and_probe()
         for start in range(0, len(commands), REPLAY_BATCH):
             batch = commands[start:start + REPLAY_BATCH]
             for line, answer in zip(batch, self.send_many(batch)):

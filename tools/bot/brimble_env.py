@@ -95,6 +95,7 @@ class StackingEnv:
     def reset(self, level, seed):
         """Starts level `level` on `seed` and gives the first observation, play begun."""
         self.close()
+        self.marks, self._kept_marks = {}, {}
         self.level_number = int(level)
         self.session = Session("balance_level%d" % self.level_number, seed=seed, binary=self.binary,
                                settings=self.settings, record=self.record)
@@ -105,8 +106,10 @@ class StackingEnv:
             self.session.command("tap %g %g" % (button["x"], button["y"]))
             state = self.session.state()
         self.base = self._read_base(state)
+        level = state["level"]
         now = state["timeMs"]
-        self.marks = {"playStartMs": now, "dropTimerMs": now, "lastDropMs": now, "lastBoxes": None}
+        start = now - level["playMs"] if level.get("playMs") is not None else now
+        self.marks = {"playStartMs": start, "dropTimerMs": now, "lastDropMs": now, "lastBoxes": None}
         return self.observe()
 
     def close(self):
@@ -137,11 +140,11 @@ class StackingEnv:
     # ---- looking ----
 
     def observe(self):
-        if self.native:
+        if self.native and self.marks.get("playStartMs") is not None:
+            # The game's own `playMs` counts from the start of play, as the marks do.
             level = self.session.level_state()
-            now = level.get("clockMs") if level else None
-            if now is None:
-                now = self.session.state()["timeMs"]
+            played = level.get("playMs") if level else None
+            now = self.marks["playStartMs"] + played if played is not None else self.session.state()["timeMs"]
         else:
             state = self.session.state()
             level, now = state["level"], state["timeMs"]
@@ -306,14 +309,22 @@ class StackingEnv:
             if level["completeFlag"] == 1:  # the count-down begins at its next tick
                 self._run(POLL_MS)
                 continue
-            budget = min(POLL_MS, max(left, STEP_MS)) if waiting else POLL_MS
-            if self.native and not self.bomb_due_soon(level, budget):
-                self.session.until_settled(budget)
+            if self.native:
+                # The game runs to the settling itself, stopping for the bomb and the drop timer.
+                budget = min(SETTLE_LIMIT_MS, max(left, STEP_MS)) if waiting else POLL_MS
+                due = self.bomb_due_in(level)
+                if due is not None:
+                    budget = min(budget, due + STEP_MS)
+                _, ran = self.session.until_settled(max(budget, STEP_MS))
+                if ran < STEP_MS * 0.5:  # still already, yet a piece has not landed: look again later
+                    self._run(min(POLL_MS, budget))
             else:
-                self._run(budget)
+                self._run(min(POLL_MS, max(left, STEP_MS)) if waiting else POLL_MS)
 
-    def bomb_due_soon(self, level, within_ms):
+    @staticmethod
+    def bomb_due_in(level):
+        """The ms until a bomb comes in (the game's `nextDueMs`), or None."""
         special = level.get("special")
-        if special and special.get("nextDueMs") is not None:
-            return special["nextDueMs"] <= within_ms
-        return self.level_number in (12, 14, 15) and special is None
+        if special and special.get("myName") is None and special.get("nextDueMs") is not None:
+            return special["nextDueMs"]
+        return None

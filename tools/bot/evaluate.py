@@ -29,9 +29,9 @@ def number_range(text):
 
 
 def play_one(job):
-    level, seed, binary = job
+    level, seed, binary, settings = job
     started = time.monotonic()
-    env = StackingEnv(binary=binary)
+    env = StackingEnv(binary=binary, settings=settings)
     bot = Bot(env)
     try:
         result = bot.play(level, seed)
@@ -42,9 +42,9 @@ def play_one(job):
     return level, seed, result, time.monotonic() - started, bot.moves, bot.tries
 
 
-def run(levels, seeds, binary, jobs, progress=None):
-    """Plays every (level, seed); gives {(level, seed): (result, seconds, moves, tries)}."""
-    work = [(level, seed, binary) for level in levels for seed in seeds]
+def run(games, binary, jobs, progress=None, settings=None):
+    """Plays every (level, seed) of `games`; gives {(level, seed): (result, seconds, moves, tries)}."""
+    work = [(level, seed, binary, settings) for level, seed in games]
     results = {}
     with multiprocessing.Pool(jobs) as pool:
         for level, seed, result, seconds, moves, tries in pool.imap_unordered(play_one, work):
@@ -71,6 +71,7 @@ def table(levels, seeds, results):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--binary", help="the game (default: $BRIMBLE_BINARY, else ./build/brimble)")
+    parser.add_argument("--settings", help="the link settings file the games start with (default: the game's)")
     parser.add_argument("--levels", default="1-15")
     parser.add_argument("--seeds", default="101-110")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
@@ -79,8 +80,8 @@ def main():
     options = parser.parse_args()
     levels, seeds = number_range(options.levels), number_range(options.seeds)
     started = time.monotonic()
-    results = run(levels, seeds, options.binary, max(1, options.jobs),
-                  None if options.quiet else lambda text: print(text, flush=True))
+    results = run([(level, seed) for level in levels for seed in seeds], options.binary, max(1, options.jobs),
+                  None if options.quiet else lambda text: print(text, flush=True), options.settings)
     print(table(levels, seeds, results))
     print("%d of %d games won in %.1f s" % (sum(r[0] == "won" for r in results.values()), len(results),
                                             time.monotonic() - started))
