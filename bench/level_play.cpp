@@ -1,6 +1,7 @@
 // A level played headless for 60 s of game time: the player drops a piece on the middle
 // of the base every second and the level runs to its end (or to the minute). The counter
-// is game seconds per wall second.
+// is game seconds per wall second. It has no bare floor: nothing bare plays a level, and
+// bench_level_step gives the step's ratio against bare Box2D stepping the same bodies.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -43,6 +44,7 @@ void BM_LevelPlayedForAMinute(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["gameSecondsPerWallSecond"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+    state.SetLabel("no bare floor (bench_level_step has the step's)");
 }
 // Level 2 without gate or special object; 14 with its bomb and blue squares.
 BENCHMARK(BM_LevelPlayedForAMinute)->Arg(2)->Arg(14)->Unit(benchmark::kMillisecond);

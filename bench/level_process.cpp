@@ -1,6 +1,7 @@
 // Every level played headless for one minute of game time as a whole process, start-up
 // included: a script drops a piece in the middle every second. The counter is game seconds
-// per wall second; the start-up alone (a script that only quits) is given beside it.
+// per wall second; the start-up alone (a script that only quits) is given beside it. It has
+// no bare floor: no program that only links the same libraries is measured beside it.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -48,6 +49,7 @@ void BM_HeadlessLevelMinuteAsAProcess(benchmark::State& state) {
     state.counters["game_s_per_wall_s"] = kGameSeconds * n / wall;
     state.counters["wall_ms"] = wall / n * 1e3;
     state.counters["startup_ms"] = startup / n * 1e3;
+    state.SetLabel("no bare floor");
 }
 BENCHMARK(BM_HeadlessLevelMinuteAsAProcess)->ArgName("level")->DenseRange(1, 15)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -93,14 +93,20 @@ public:
         return nullptr;
     }
     void wait(double ms) { command("wait " + std::to_string(ms)); }
+    // A touch that must succeed; its answer says what took it.
+    std::string touch(const std::string& line) {
+        const nlohmann::json answer = nlohmann::json::parse(send(line), nullptr, false);
+        EXPECT_TRUE(answer.is_object() && answer.value("ok", false) && answer.contains("took")) << line;
+        return answer.is_object() ? answer.value("took", "") : "";
+    }
     void tap(float x, float y) {
         ++moves_;
-        command("tap " + std::to_string(x) + " " + std::to_string(y));
+        touch("tap " + std::to_string(x) + " " + std::to_string(y));
     }
     void drag(float x1, float y1, float x2, float y2, double ms) {
         ++moves_;
-        command("drag " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " +
-                std::to_string(y2) + " " + std::to_string(ms));
+        touch("drag " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " +
+              std::to_string(y2) + " " + std::to_string(ms));
     }
 
     int moves() const { return moves_; }

@@ -52,7 +52,8 @@ TEST_F(LiveMode, ABotPlaysLevelOneThroughThePipeReadingTheStateBeforeItsMoves) {
 
 struct LineCase {
     const char* line;
-    const char* errorPart;  // nullptr: {"ok":true}
+    const char* errorPart;           // nullptr: it succeeds
+    const char* answer = R"({"ok":true})";  // the whole answer of one that succeeds
 };
 
 void PrintTo(const LineCase& c, std::ostream* out) { *out << '"' << c.line << '"'; }
@@ -71,7 +72,7 @@ TEST_P(LiveModeLines, EachLineGetsOneAnswerAndTheSessionGoesOn) {
         EXPECT_NE(parsed["error"].get<std::string>().find(c.errorPart), std::string::npos) << answer;
         EXPECT_EQ(answer.rfind(R"({"ok":false,"error":)", 0), 0u) << answer;
     } else {
-        EXPECT_EQ(answer, R"({"ok":true})");
+        EXPECT_EQ(answer, c.answer);
     }
     // The session goes on: the clock still answers to `wait`.
     game.command("wait 500");
@@ -87,7 +88,17 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"queue tap 1 2", "'queue' takes one input"},
                       LineCase{"digest sha256 00", "64 lower-case"},
                       LineCase{"state /nonexistent-dir/x.json", "cannot write"}, LineCase{"", nullptr},
-                      LineCase{"# a comment", nullptr}, LineCase{"tap 160 220", nullptr}));
+                      LineCase{"# a comment", nullptr}, LineCase{"tap 160 220", nullptr, R"({"ok":true,"took":"button","button":"playButton"})"},
+                      LineCase{"tap 5 100", nullptr, R"({"ok":true,"took":"nothing"})"},
+                      LineCase{"queue down 160 220", nullptr}, LineCase{"snapshot", "needs a name"},
+                      LineCase{"snapshot a/b", "needs a name"},
+                      LineCase{"snapshot abcdefghijklmnopqrstuvwxyz0123456", "needs a name"},
+                      LineCase{"restore nothing-kept", "no snapshot is called 'nothing-kept'"},
+                      LineCase{"queue restore a", "'queue' takes one input"},
+                      LineCase{"until moved 100", "'until' needs 'settled'"},
+                      LineCase{"until settled -1", "'until' needs 'settled'"},
+                      LineCase{"until settled 100", nullptr, R"({"ok":true,"settled":true,"ms":16.666666666666668})"},
+                      LineCase{"restore", nullptr}));
 
 TEST_F(LiveMode, StateDashAnswersWithTheStateDumpOnOneLine) {
     LiveGame game(args({"--seed", "4"}));

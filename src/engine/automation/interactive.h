@@ -17,8 +17,12 @@ inline constexpr std::size_t kLiveQueueLimit = 1024;
 
 class Alerts;
 class Engine;
+class Snapshots;
 
 // `head`: the commands of a recording's head, which a live session refuses by name.
-void runInteractive(Engine& engine, Alerts& alerts, std::istream& in, std::ostream& out, const ScriptHead& head = {});
+// `snapshots`: where `snapshot` and `restore` keep and find the session's copies, with `in`
+// reading through a DescriptorInput; without them the two commands answer an error.
+void runInteractive(Engine& engine, Alerts& alerts, std::istream& in, std::ostream& out, const ScriptHead& head = {},
+                    Snapshots* snapshots = nullptr);
 
 }  // namespace engine

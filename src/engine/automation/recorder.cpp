@@ -80,6 +80,7 @@ bool SessionRecorder::open(const std::filesystem::path& file, const std::vector<
                            std::size_t maxBytes) {
     out_.open(file, std::ios::out | std::ios::trunc | std::ios::binary);
     if (!out_) return false;
+    path_ = file;
     maxBytes_ = maxBytes;
     for (const auto& line : head) write(line);
     return static_cast<bool>(out_);
@@ -157,6 +158,17 @@ void SessionRecorder::write(const std::string& line) {
     out_ << line << '\n';
     out_.flush();
     written_ += line.size() + 1;
+}
+
+std::uint64_t SessionRecorder::writtenBytes() {
+    if (!out_.is_open()) return 0;
+    out_.flush();
+    const auto at = out_.tellp();
+    return at < 0 ? 0 : static_cast<std::uint64_t>(at);
+}
+
+void SessionRecorder::rewindTo(std::uint64_t bytes) {
+    if (out_.is_open()) cutBackAndReopen(out_, path_, bytes);
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/bounded_read.h"
+#include "engine/base/rewindable_output.h"
 #include "engine/core/input_observer.h"
 #include "engine/platform/device.h"
 #include "engine/scene/input.h"
@@ -37,7 +38,7 @@ inline constexpr const char* kStoppedAtLimitLine = "# the recording stopped here
 // Writes a recording to a file as the session runs, each line as it is known (a crash
 // keeps all but the last step's inputs), and stops past `maxBytes` with a line saying so.
 // It hears the engine's inputs and network answers as their script lines.
-class SessionRecorder : public InputObserver {
+class SessionRecorder : public InputObserver, public RewindableOutput {
 public:
     // Under the script's own size limit, with room for the line that says it stopped, so
     // that every recording can be replayed.
@@ -67,12 +68,17 @@ public:
     // unless the recording stopped at its size limit. The file is closed.
     void finish(std::uint64_t stepsDone, const std::string& digest);
 
+    // The recording's bytes so far, and cutting it back to them (a snapshot's restore).
+    std::uint64_t writtenBytes() override;
+    void rewindTo(std::uint64_t bytes) override;
+
 private:
     void flushStep();
     void waitUntil(std::uint64_t stepsDone);
     void write(const std::string& line);
 
     std::ofstream out_;
+    std::filesystem::path path_;
     std::size_t maxBytes_ = kDefaultMaxBytes;
     std::size_t written_ = 0;
     bool stopped_ = false;

@@ -1,5 +1,7 @@
 #include "engine/automation/script.h"
 
+#include "engine/automation/snapshots.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -23,8 +25,6 @@
 namespace engine {
 
 namespace {
-
-constexpr long long kMaxScriptMs = 24LL * 60 * 60 * 1000;  // one day of game time per command
 
 // The inputs that make one step each, and that `queue` may post without one.
 const std::set<std::string>& singleInputs() {
@@ -95,6 +95,18 @@ std::optional<std::string> checkCommand(ScriptCommand& command, const std::strin
         case ArgKind::path:
             if (rest.empty()) return "'" + command.name + "' needs a file: " + usageText;
             command.path = rest;
+            if (command.name == "state" && rest == kLevelToStandardOutput) {
+                command.path = kStandardOutput;
+                command.word = "level";
+            }
+            return std::nullopt;
+        case ArgKind::name:
+            if (rest.empty() && command.name == "restore") return std::nullopt;  // the window's event
+            if (!isSnapshotName(rest)) {
+                return "'" + command.name + "' needs a name of 1 to " + std::to_string(kSnapshotNameLimit) +
+                       " letters, digits, '-' or '_': " + command.name + " NAME";
+            }
+            command.word = rest;
             return std::nullopt;
         case ArgKind::text:
             command.word = rest;
@@ -157,7 +169,7 @@ std::optional<std::string> readCommand(ScriptCommand& command, const std::string
     if (command.name != "queue") return checkCommand(command, rest, head);
     if (rest.empty()) return "'queue' needs an input: queue down X Y";
     if (auto reason = readCommand(command, rest, head)) return reason;
-    if (command.queued || !singleInputs().count(command.name)) {
+    if (command.queued || !singleInputs().count(command.name) || isSnapshotCommand(command)) {
         return "'queue' takes one input (a touch phase, key, pad, stick, suspend, resume, minimize, restore, "
                "unfocus, focus or exit), not '" +
                command.name + "'";
@@ -168,12 +180,20 @@ std::optional<std::string> readCommand(ScriptCommand& command, const std::string
 
 std::uint64_t stepsFor(double ms) { return static_cast<std::uint64_t>(std::llround(ms / kStepMs)); }
 
+// `until settled MS`: at most the steps of MS.
+std::uint64_t untilSteps(const ScriptCommand& c) {
+    double ms = 0;
+    parseNumber(c.word.substr(c.word.find(' ') + 1), ms);
+    return stepsFor(ms);
+}
+
 std::uint64_t dragMoves(const ScriptCommand& c) { return std::max<std::uint64_t>(1, stepsFor(c.numbers[4])); }
 
 // How many steps a command makes; 0 for those that act at once.
 std::uint64_t stepsOf(const ScriptCommand& c) {
-    if (c.queued) return 0;
+    if (c.queued || isSnapshotCommand(c)) return 0;
     if (c.name == "wait") return stepsFor(c.numbers[0]);
+    if (c.name == "until") return untilSteps(c);
     if (c.name == "tap") return 2;
     if (c.name == "drag") return dragMoves(c) + 2;
     return singleInputs().count(c.name) ? 1 : 0;
@@ -203,6 +223,14 @@ void post(Engine& engine, const ScriptCommand& c) {
 // A command that only writes what the game shows (a state dump, a screenshot): it changes
 // nothing of the game.
 bool writesOnly(const ScriptCommand& c) { return c.name == "state" || c.name == "shot"; }
+
+}  // namespace
+
+bool isSnapshotCommand(const ScriptCommand& c) {
+    return c.name == "snapshot" || (c.name == "restore" && !c.word.empty());
+}
+
+namespace {
 
 }  // namespace
 
@@ -271,10 +299,18 @@ bool ScriptPlayer::carryOut() {
     while (next_ < commands_.size() && (noteNetworkDivergence(), !error_)) {
         const ScriptCommand& c = commands_[next_];
         if (c.name == "quit") return false;
+        if (isSnapshotCommand(c)) {
+            error_ = snapshotCommand(c);
+            continue;
+        }
         const std::uint64_t steps = stepsOf(c);
         if (steps == 0 && c.name != "wait") {
             error_ = actAtOnce(c);
             ++next_;
+            continue;
+        }
+        if (c.name == "until" && phase_ > 0 && engine_.settled()) {
+            ++next_, phase_ = 0;  // settled before its time ran out
             continue;
         }
         if (phase_ < steps) {
@@ -285,6 +321,24 @@ bool ScriptPlayer::carryOut() {
         ++next_, phase_ = 0;  // `wait 0`
     }
     return false;
+}
+
+std::optional<ScriptError> ScriptPlayer::snapshotCommand(const ScriptCommand& c) {
+    if (!snapshots_) {
+        ++next_;
+        return ScriptError{c.line, "snapshots are kept only by a headless run"};
+    }
+    if (c.name == "snapshot") {
+        const SnapshotOutcome outcome = snapshots_->take(c.word);
+        if (outcome.error) return ++next_, ScriptError{c.line, *outcome.error};
+        // A copy woken by a restore goes on after the `restore` line.
+        next_ = outcome.continuation ? std::stoul(*outcome.continuation) : next_ + 1;
+        phase_ = 0;
+        return std::nullopt;
+    }
+    const std::string why = snapshots_->restore(c.word, std::to_string(next_ + 1));
+    ++next_;
+    return ScriptError{c.line, why};
 }
 
 void ScriptPlayer::stepOf(const ScriptCommand& c, std::uint64_t phase) {
@@ -301,7 +355,7 @@ void ScriptPlayer::stepOf(const ScriptCommand& c, std::uint64_t phase) {
         } else {
             engine_.postTouch(TouchPhase::ended, f(2), f(3));
         }
-    } else if (c.name != "wait") {
+    } else if (c.name != "wait" && c.name != "until") {
         post(engine_, c);
     }
     engine_.step();
@@ -327,12 +381,12 @@ std::optional<ScriptError> ScriptPlayer::actAtOnce(const ScriptCommand& c) {
         engine_.render();
         if (!engine_.renderer().savePng(c.path)) return ScriptError{c.line, "cannot write " + c.path};
     } else if (c.name == "state" && c.path == kStandardOutput) {
-        std::cout << stateDumpText(engine_);
+        std::cout << (c.word == "level" ? levelDumpText(engine_) : stateDumpText(engine_, kWrittenDump));
         std::cout.flush();
         if (!std::cout) return ScriptError{c.line, "cannot write the state to standard output"};
     } else if (c.name == "state") {
         std::ofstream out(c.path, std::ios::out | std::ios::trunc);
-        if (out) out << stateDumpText(engine_);
+        if (out) out << stateDumpText(engine_, kWrittenDump);
         if (!out) return ScriptError{c.line, "cannot write " + c.path};
     } else if (c.name == "digest") {
         std::string now = stateDigest(engine_);
@@ -366,8 +420,12 @@ std::optional<ScriptError> runScript(Engine& engine, Alerts& alerts, const std::
     return player.error();
 }
 
-std::string stateDumpText(Engine& engine) {
-    return engine.dumpState().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+std::string stateDumpText(Engine& engine, DumpOptions options) {
+    return engine.dumpState(options).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+}
+
+std::string levelDumpText(Engine& engine) {
+    return engine.dumpLevelState(kWrittenDump).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
 }
 
 std::string stateDigest(Engine& engine) { return "sha256 " + sha256Hex(stateDumpText(engine)); }

@@ -21,11 +21,13 @@
 #include <vector>
 
 #include "engine/automation/script_grammar.h"
+#include "engine/core/engine.h"
 
 namespace engine {
 
 class Alerts;
 class Engine;
+class Snapshots;
 
 struct ScriptCommand {
     int line = 0;
@@ -43,8 +45,16 @@ struct ScriptError {
     bool diverged = false;  // a digest that does not match: the game went another way
 };
 
-// `state -`: the dump goes to standard output.
+// `state -`: the dump goes to standard output; `state - level`: only its level section.
 inline constexpr const char* kStandardOutput = "-";
+inline constexpr const char* kLevelToStandardOutput = "- level";
+
+// What `state` writes: the whole dump, the fields for bots included (the digest leaves
+// them out).
+inline constexpr DumpOptions kWrittenDump{true};
+
+// `snapshot NAME` or `restore NAME` (not the window's `restore`).
+bool isSnapshotCommand(const ScriptCommand& command);
 
 // Why `answer` fails in a script that is no recording.
 inline constexpr const char* kAnswerOutsideReplay =
@@ -72,6 +82,9 @@ public:
     // Hands over the recording's network answers that come before its first step, which
     // requests made at start-up (a blocking connectivity check) take: call before start-up.
     void supplyAnswersBeforeStart();
+    // Where `snapshot` and `restore` keep and find the session's copies; without them the
+    // two commands fail. Not owned.
+    void setSnapshots(Snapshots* snapshots) { snapshots_ = snapshots; }
     const std::optional<ScriptError>& error() const { return error_; }
     bool ended() const { return ended_; }  // advance() has given false
 
@@ -81,6 +94,8 @@ private:
     void noteNetworkDivergence();
     std::optional<ScriptError> actAtOnce(const ScriptCommand& command);
     void stepOf(const ScriptCommand& command, std::uint64_t phase);
+    // `snapshot` or `restore`: moves on to the command to carry out next.
+    std::optional<ScriptError> snapshotCommand(const ScriptCommand& command);
 
     Engine& engine_;
     Alerts& alerts_;
@@ -89,6 +104,7 @@ private:
     std::uint64_t phase_ = 0;    // the steps of it already made
     std::optional<ScriptError> error_;
     bool ended_ = false;
+    Snapshots* snapshots_ = nullptr;
 };
 
 // Whether the script's end is checked: before any `quit`, a `digest` comes after every
@@ -102,7 +118,10 @@ std::optional<ScriptError> runScript(Engine& engine, Alerts& alerts, const std::
 
 // The state dump as `state FILE` writes it, and its digest as a recording's last line
 // names it ("sha256 HEX").
-std::string stateDumpText(Engine& engine);
+// The digest covers the dump without the fields for bots, as every recording has it.
+std::string stateDumpText(Engine& engine, DumpOptions options = {});
 std::string stateDigest(Engine& engine);
+// The level section alone (`state - level`), with the fields for bots.
+std::string levelDumpText(Engine& engine);
 
 }  // namespace engine

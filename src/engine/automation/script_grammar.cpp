@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/parse_number.h"
 #include "engine/net/http_answers.h"
 
 namespace engine {
@@ -32,7 +33,26 @@ CommandShape numbers(const char* name, std::size_t count, const char* what, bool
 
 CommandShape bare(const char* name, bool endsRow = false) { return {name, ArgKind::none, 0, "", "", endsRow}; }
 
+// `until settled MS`: the one condition there is, and the most it waits.
+std::optional<std::string> checkUntil(const std::string& words) {
+    const std::string prefix = "settled ";
+    double ms = 0;
+    if (words.rfind(prefix, 0) == 0 && parseNumber(words.substr(prefix.size()), ms) && ms >= 0 &&
+        ms <= kMaxScriptMs) {
+        return std::nullopt;
+    }
+    return "'until' needs 'settled' and a time from 0 to " + std::to_string(static_cast<long long>(kMaxScriptMs)) +
+           " ms: until settled MS";
+}
+
 }  // namespace
+
+bool isSnapshotName(const std::string& word) {
+    if (word.empty() || word.size() > kSnapshotNameLimit) return false;
+    return std::all_of(word.begin(), word.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+}
 
 const std::vector<CommandShape>& scriptCommands() {
     static const std::vector<CommandShape> commands = {
@@ -50,13 +70,15 @@ const std::vector<CommandShape>& scriptCommands() {
         bare("suspend"),
         bare("resume"),
         bare("minimize"),
-        bare("restore", true),
+        {"restore", ArgKind::name, 0, "", "restore [NAME]", true},
         bare("unfocus"),
         bare("focus"),
         bare("exit", true),
         {"shot", ArgKind::path, 0, "FILE.png"},
-        {"state", ArgKind::path, 0, "FILE.json"},
+        {"state", ArgKind::path, 0, "FILE.json", "state FILE.json | state - [level]"},
         bare("quit", true),
+        {"snapshot", ArgKind::name, 0, "NAME"},
+        {"until", ArgKind::text, 0, "settled MS", "", true, UsageGroup::commands, checkUntil},
         {"queue", ArgKind::input, 0, "INPUT", "queue INPUT (posted without a step: the next step delivers it)"},
         {"digest", ArgKind::text, 0, "sha256 HEX", "", true, UsageGroup::commands, checkDigest},
         {"answer", ArgKind::text, 0, "N ok|failed STATUS [BASE64]", "", true, UsageGroup::answers, checkAnswer},

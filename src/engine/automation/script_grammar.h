@@ -19,7 +19,14 @@ enum class ArgKind {
     pad,      // a pad button's name
     text,     // the rest of the line, as it is
     input,    // `queue`: one more command, an input
+    name,     // a snapshot's name (isSnapshotName); `restore` alone is the window's event
 };
+
+inline constexpr long long kMaxScriptMs = 24LL * 60 * 60 * 1000;  // one day of game time per command
+
+// A snapshot's name: 1 to 32 letters, digits, '-' or '_'.
+inline constexpr std::size_t kSnapshotNameLimit = 32;
+bool isSnapshotName(const std::string& word);
 
 // Where the usage text lists a command.
 enum class UsageGroup { commands, answers, head };

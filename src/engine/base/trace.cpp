@@ -6,7 +6,19 @@ bool Trace::openFile(const std::filesystem::path& path) {
     file_.close();
     file_.clear();
     file_.open(path, std::ios::out | std::ios::trunc);
+    path_ = path;
     return file_.is_open();
+}
+
+std::uint64_t Trace::writtenBytes() {
+    if (!file_.is_open()) return 0;
+    file_.flush();
+    const auto at = file_.tellp();
+    return at < 0 ? 0 : static_cast<std::uint64_t>(at);
+}
+
+void Trace::rewindTo(std::uint64_t bytes) {
+    if (file_.is_open()) cutBackAndReopen(file_, path_, bytes);
 }
 
 void Trace::emit(const std::string& event, nlohmann::json fields) {

@@ -10,9 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/rewindable_output.h"
+
 namespace engine {
 
-class Trace {
+class Trace : public RewindableOutput {
 public:
     void setClock(std::function<double()> nowMs) { nowMs_ = std::move(nowMs); }
     bool openFile(const std::filesystem::path& path);  // false when it cannot be opened
@@ -33,11 +35,16 @@ public:
     static constexpr std::size_t kDefaultMemoryWindow = 4096;
     static constexpr std::size_t kTestMemoryWindow = 200000;
 
+    // The trace file's bytes so far (0 without a file), and cutting it back to them.
+    std::uint64_t writtenBytes() override;
+    void rewindTo(std::uint64_t bytes) override;
+
 private:
     std::function<double()> nowMs_;
     std::vector<nlohmann::json> events_;
     std::size_t memoryWindow_ = kDefaultMemoryWindow;
     std::ofstream file_;
+    std::filesystem::path path_;
 };
 
 }  // namespace engine

@@ -158,7 +158,17 @@ void Engine::setStateSection(const std::string& name, StateSectionWriter writer)
     }
 }
 
-nlohmann::json Engine::dumpState() {
+bool Engine::settled() { return physics().atRest(kSettledSpeed, kSettledSpin); }
+
+nlohmann::json Engine::dumpLevelState(DumpOptions options) {
+    Scene* current = scenes_->current();
+    if (!current) return nullptr;
+    nlohmann::json level = current->levelState();
+    if (options.botFields && !level.is_null()) current->addBotFields(level);
+    return level;
+}
+
+nlohmann::json Engine::dumpState(DumpOptions options) {
     nlohmann::json j;
     j["timeMs"] = nowMs();
     std::string scene = scenes_->currentName();
@@ -171,8 +181,7 @@ nlohmann::json Engine::dumpState() {
     measureChangedTexts(stage(), renderer());
     stage().describe(objects, DrawContext{});
     j["objects"] = std::move(objects);
-    Scene* current = scenes_->current();
-    j["level"] = current ? current->levelState() : nlohmann::json(nullptr);
+    j["level"] = dumpLevelState(options);
     if (stateProvider_) stateProvider_(j);
     return j;
 }

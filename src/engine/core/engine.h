@@ -30,6 +30,18 @@ class StepHooks;
 
 inline constexpr double kStepMs = 1000.0 / 60.0;
 
+// What nothing moving means (Engine::settled): every dynamic body asleep, or slower than these.
+inline constexpr float kSettledSpeed = 2.0f;  // content units per second
+inline constexpr float kSettledSpin = 5.0f;   // degrees per second
+
+// What the state dump holds beyond the sections every recording's digest was taken over.
+struct DumpOptions {
+    // The fields for bots (velocities, timers, the next shape: Scene::addBotFields). The
+    // digest leaves them out, so that a recording made before them still replays to its
+    // digest; `state` writes them.
+    bool botFields = false;
+};
+
 class Engine : public Services {
 public:
     explicit Engine(EngineOptions options);
@@ -79,7 +91,11 @@ public:
     using StateSectionWriter = std::function<void(nlohmann::json& section)>;
     void setStateSection(const std::string& name, StateSectionWriter writer);
     void setStateProvider(std::function<void(nlohmann::json&)> provider) { stateProvider_ = std::move(provider); }
-    nlohmann::json dumpState();
+    nlohmann::json dumpState(DumpOptions options = {});
+    // Only the dump's `level` section (null outside a level), with the same options.
+    nlohmann::json dumpLevelState(DumpOptions options = {});
+    // Nothing moves: every dynamic body asleep or slower than kSettledSpeed and kSettledSpin.
+    bool settled();
 
     // Draws the stage to the renderer's output; a frame that would show the same picture
     // as the last one is skipped (returns false).

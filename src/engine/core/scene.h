@@ -33,6 +33,11 @@ public:
     virtual void unloadMe() {}
     // The state dump's `level` section; null outside a level.
     virtual nlohmann::json levelState() const;
+    // Adds the fields for bots to the `level` section levelState gave (DumpOptions).
+    virtual void addBotFields(nlohmann::json& /*level*/) const {}
+    // What `object`, which took a touch, is to a bot ("piece", "block", "bomb"); empty
+    // when the scene has no name for it.
+    virtual std::string touchTakerKind(const DisplayObject& /*object*/) const { return {}; }
     // A key offered to the scene before the focus moves; true when the scene used it.
     virtual bool onKey(const KeyPress&) { return false; }
     // A touch of the pointer (or the script) is about to be delivered.

@@ -222,6 +222,11 @@ void Http::setAnswerListener(std::function<void(const NetworkAnswer&)> listener)
 
 void Http::replayFromRecording() { impl_->replay = true; }
 
+bool Http::transferRunning() const {
+    std::lock_guard lock(impl_->mutex);
+    return !impl_->replay && !impl_->allFinished();
+}
+
 bool Http::replaying() const { return impl_->replay; }
 
 void Http::supplyAnswer(const NetworkAnswer& answer) {

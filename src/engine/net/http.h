@@ -50,6 +50,8 @@ public:
     // the blocking one included) and wait for their answers.
     void replayFromRecording();
     bool replaying() const;
+    // A transfer is under way on a worker thread (a snapshot waits for none).
+    bool transferRunning() const;
     // The recording's answer to request `answer.order`: the next deliverFinished delivers
     // it, a blocking request takes it at once.
     void supplyAnswer(const NetworkAnswer& answer);

@@ -21,13 +21,15 @@ constexpr float kTapSlop = 10.0f;
 
 // Front to back: the last child is drawn last, so it is asked first. A group is asked
 // after its children, so a listener on a group sees what none of its children took.
+// `taker` (when given) holds the object that claimed the event, alive.
 template <typename Event, typename Listener>
-bool deliverFrontToBack(const DisplayObjectPtr& object, Vec2 point, Event& event, Listener listenerOf) {
+bool deliverFrontToBack(const DisplayObjectPtr& object, Vec2 point, Event& event, Listener listenerOf,
+                        DisplayObjectPtr* taker = nullptr) {
     if (!object->isVisible || object->isRemoved()) return false;
     if (auto group = std::dynamic_pointer_cast<Group>(object)) {
         auto children = group->children();  // a listener may change the tree
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            if (deliverFrontToBack(*it, point, event, listenerOf)) return true;
+            if (deliverFrontToBack(*it, point, event, listenerOf, taker)) return true;
         }
     }
     auto& listener = listenerOf(*object);
@@ -35,7 +37,9 @@ bool deliverFrontToBack(const DisplayObjectPtr& object, Vec2 point, Event& event
     auto keepAlive = object;
     auto call = listener;  // the listener may replace itself or drop the object
     event.target = object.get();
-    return call(event);
+    if (!call(event)) return false;
+    if (taker) *taker = keepAlive;
+    return true;
 }
 
 // The same walk as the delivery, front to back, asking nothing.
@@ -95,13 +99,16 @@ void Input::dispatch(TouchPhase phase, float x, float y) {
         focus_.reset();
         focused.reset();
     }
+    DisplayObjectPtr taker;
     if (focused) {
         event.target = focused.get();
+        taker = focused;
         if (auto call = focused->onTouch) call(event);
     } else {
         auto stage = stage_.shared_from_this();
-        deliverFrontToBack(stage, {x, y}, event, [](DisplayObject& o) -> auto& { return o.onTouch; });
+        deliverFrontToBack(stage, {x, y}, event, [](DisplayObject& o) -> auto& { return o.onTouch; }, &taker);
     }
+    if (takerListener_) takerListener_(phase, taker.get());
 
     bool ends = phase == TouchPhase::ended || phase == TouchPhase::cancelled;
     if (phase == TouchPhase::ended && down_ && std::hypot(x - xStart_, y - yStart_) <= kTapSlop) {

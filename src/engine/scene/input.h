@@ -2,6 +2,7 @@
 // Touch input: began, moved, ended and cancelled, hit-tested front to back over the stage,
 // and a focus that sends every touch to one object until it is released. A tap (touch
 // down and up on the same spot) is delivered to `onTap` listeners after the ended phase.
+#include <functional>
 #include <memory>
 
 #include "engine/scene/display.h"
@@ -44,7 +45,13 @@ public:
     // object holding the focus gets a cancelled phase where it stands, then loses the focus.
     void cancelTouchInProgress();
 
+    // Hears, for each phase dispatch() delivers, the object that took it (the focus, or
+    // the one whose listener claimed it), or nullptr when none did; empty: none hears.
+    using TakerListener = std::function<void(TouchPhase, DisplayObject*)>;
+    void setTakerListener(TakerListener listener) { takerListener_ = std::move(listener); }
+
 private:
+    TakerListener takerListener_;
     Group& stage_;
     std::weak_ptr<DisplayObject> focus_;
     float xStart_ = 0, yStart_ = 0;

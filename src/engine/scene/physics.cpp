@@ -382,6 +382,23 @@ float Physics::angularVelocity(BodyId id) const {
     return entry ? entry->body->GetAngularVelocity() * kDegreesPerRadian : 0.0f;
 }
 
+bool Physics::isAwake(BodyId id) const {
+    const Impl::Body* entry = impl_->find(id);
+    return entry && entry->body->IsAwake();
+}
+
+bool Physics::atRest(float maxSpeed, float maxSpin) const {
+    const float maxMetres = maxSpeed / kUnitsPerMetre;
+    const float maxRadians = maxSpin / kDegreesPerRadian;
+    for (const Impl::Body* entry : impl_->inOrder) {
+        const b2Body& body = *entry->body;
+        if (body.GetType() != b2_dynamicBody || !body.IsAwake()) continue;
+        if (body.GetLinearVelocity().Length() >= maxMetres) return false;
+        if (std::fabs(body.GetAngularVelocity()) >= maxRadians) return false;
+    }
+    return true;
+}
+
 void Physics::setContactListener(BodyId id, ContactListener listener) {
     Impl::Body* entry = impl_->find(id);
     if (entry) entry->listener = std::move(listener);

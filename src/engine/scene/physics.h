@@ -73,6 +73,12 @@ public:
     Vec2 linearVelocity(BodyId id) const;  // content units per second
     void setLinearVelocity(BodyId id, Vec2 velocity);
     float angularVelocity(BodyId id) const;  // degrees per second
+    bool isAwake(BodyId id) const;           // false for a body Box2D has put to sleep, or none
+
+    // Whether nothing moves: every dynamic body asleep, or slower than `maxSpeed` content
+    // units per second and `maxSpin` degrees per second (a stack at rest that has not yet
+    // slept). Static and kinematic bodies (moved by the game) never count.
+    bool atRest(float maxSpeed, float maxSpin) const;
 
     void setContactListener(BodyId id, ContactListener listener);  // empty detaches
     bool hasContactListener(BodyId id) const;

@@ -19,6 +19,8 @@ inline constexpr float kSensorAboveOtherTop = 30;
 
 // ---- clock ----
 
+inline constexpr double kClockPeriodMs = 1000;  // the clock takes a second off this often
+
 struct ClockTime {
     int minutes = 1;
     int seconds = 0;

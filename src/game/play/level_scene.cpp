@@ -21,7 +21,6 @@ constexpr float kBaseHeight = 20;
 constexpr float kBaseOffsetFromBottom = 58;
 constexpr float kBaseFriction = 1.5f;
 constexpr engine::Vec2 kPreviewPoint{55, 18};
-constexpr double kClockPeriodMs = 1000;
 constexpr double kFallOffPeriodMs = 100;
 constexpr double kHeightPeriodMs = 100;
 constexpr double kCountdownPeriodMs = 1500;
@@ -220,6 +219,7 @@ void LevelScene::startPlay() {
         if (pauseButton_) pauseButton_->isActive = true;
     }
     started_ = true;
+    playStartedMs_ = engine().nowMs();
     completeFlag_ = 0;
     countdown_.countStartedFlag = 0;
     if (waiting_) {
@@ -228,7 +228,7 @@ void LevelScene::startPlay() {
     }
     auto& s = scope();
     countdownTimer_ = s.timer(kCountdownPeriodMs, [this](engine::TimerEvent&) { countdownCheck(); }, 0);
-    clockTimer_ = s.timer(kClockPeriodMs, [this](engine::TimerEvent&) { clockCheck(); }, 0);
+    clockTimer_ = s.timer(rules::kClockPeriodMs, [this](engine::TimerEvent&) { clockCheck(); }, 0);
     startChecks();
     forEachRule([this](SpecialRule& rule) { rule.onStartOfPlay(*this); });
 }

@@ -24,6 +24,9 @@ public:
 
     void create() override;
     nlohmann::json levelState() const override;
+    // The dump's fields for bots: velocities, timers, the next shape (level_bot_fields.cpp).
+    void addBotFields(nlohmann::json& level) const override;
+    std::string touchTakerKind(const engine::DisplayObject& object) const override;
     // The keys' buttons: pause or resume, and on the results screens their exit (level_keys.cpp).
     engine::Button* buttonFor(KeyRole role) const override;
     // The arrows' drag and the lift (level_key_drag.cpp).
@@ -106,6 +109,7 @@ private:
     int completeFlag_ = 0;    // 1 while the stack reaches the target line (rules::completionPass)
     bool lossFlag_ = false;   // a check lost the level; the end-of-level check acts on it
     bool started_ = false, paused_ = false, won_ = false, lost_ = false;
+    std::optional<double> playStartedMs_;  // the clock when play began
     std::optional<int> backgroundChannel_;  // the channel of the count-down's tick, once it plays
 
     // Timers.

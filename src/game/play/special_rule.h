@@ -69,6 +69,13 @@ enum class LevelEnd { won, lost };
 enum class LevelPhase { gate, playing, counting, paused, won, lost };
 const char* toString(LevelPhase phase);
 
+// What the special object is doing, for bots (`special.state` and `special.nextDueMs` of
+// the dump): a word for its state, and the virtual ms until it next appears or acts.
+struct SpecialTiming {
+    std::string state;
+    std::optional<double> nextDueMs;
+};
+
 // What a rule may reach of the level scene.
 class LevelPlay {
 public:
@@ -144,6 +151,8 @@ public:
 
     virtual std::optional<SpecialObject> specialObject() { return std::nullopt; }
     virtual nlohmann::json describe() const { return nullptr; }
+    // The special object's timing; nothing when the rule has none, present or to come.
+    virtual std::optional<SpecialTiming> timing() const { return std::nullopt; }
 };
 
 using SpecialRuleList = std::vector<std::unique_ptr<SpecialRule>>;

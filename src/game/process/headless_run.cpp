@@ -8,7 +8,11 @@
 
 #include "engine/base/bounded_read.h"
 #include "engine/base/diagnostics.h"
+#include "engine/base/trace.h"
+#include "engine/platform/storage.h"
+#include "engine/automation/descriptor_input.h"
 #include "engine/automation/interactive.h"
+#include "engine/automation/snapshots.h"
 #include "engine/automation/recorder.h"
 #include "game/process/data_dir_lock.h"
 #include "game/process/stop_signals.h"
@@ -119,12 +123,18 @@ int runHeadless(const CommandLine& cl) {
         engine::Diagnostic() << "cannot write the recording " << cl.record->string();
         return 2;
     }
+    engine::Snapshots snapshots(app.engine(), app.engine().storage().documentsDir(), {kDataDirLockFile});
+    snapshots.addOutput(&app.engine().trace());
+    recording.addOutputsTo(snapshots);
     engine::ScriptPlayer player(app.engine(), app.ui().alerts(), script.commands);
+    player.setSnapshots(&snapshots);
     player.supplyAnswersBeforeStart();
     app.start();
     std::optional<engine::ScriptError> error;
     if (cl.interactive) {
-        engine::runInteractive(app.engine(), app.ui().alerts(), std::cin, std::cout, recordingHeadCommands());
+        engine::DescriptorInput input(STDIN_FILENO);
+        std::istream in(&input);
+        engine::runInteractive(app.engine(), app.ui().alerts(), in, std::cout, recordingHeadCommands(), &snapshots);
     } else {
         while (caughtStopSignal() == 0 && player.advance()) {
         }
@@ -132,11 +142,14 @@ int runHeadless(const CommandLine& cl) {
         if (caughtStopSignal() != 0) {
             engine::Diagnostic() << "the replay was stopped by a signal";
             recording.finish();
+            snapshots.finish(1);
             return 1;  // the process then ends by the signal
         }
     }
     recording.finish();
-    return finishedScriptExitCode(script, error);
+    const int exitCode = finishedScriptExitCode(script, error);
+    snapshots.finish(exitCode);
+    return exitCode;
 }
 
 }  // namespace game

@@ -55,4 +55,8 @@ std::filesystem::path rotateLastSession(const std::filesystem::path& dataDir) {
     return last;
 }
 
+void SessionRecording::addOutputsTo(engine::Snapshots& snapshots) {
+    for (const auto& file : files_) snapshots.addOutput(file.get());
+}
+
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/automation/recorder.h"
+#include "engine/automation/snapshots.h"
 #include "game/app/application.h"
 
 namespace game {
@@ -25,6 +26,8 @@ public:
     bool addFile(const std::filesystem::path& file, std::size_t maxBytes = engine::SessionRecorder::kDefaultMaxBytes);
     // Writes the digest of the final state and closes every file.
     void finish();
+    // Each file's recorder is cut back with the session at a snapshot's restore.
+    void addOutputsTo(engine::Snapshots& snapshots);
 
     void onInput(std::uint64_t step, const engine::InputValue& input) override;
     void onInputBetweenSteps(std::uint64_t stepsDone, const engine::InputValue& input) override;

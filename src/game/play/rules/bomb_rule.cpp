@@ -186,4 +186,16 @@ nlohmann::json BombRule::describe() const {
     return out;
 }
 
+// Coming (due to appear), in play, or lit (due to explode); nothing once it has gone.
+std::optional<SpecialTiming> BombRule::timing() const {
+    if (!play_) return std::nullopt;
+    const engine::Timers& timers = play_->ctx().engine.timers();
+    if (initFireObjectTimer_ != engine::kNoTimer) return SpecialTiming{"coming", timers.remainingMs(initFireObjectTimer_)};
+    if (!fireObject_) return std::nullopt;
+    if (fireFlag_ == 1 && timers.isPending(checkingFireObjectTimer_)) {
+        return SpecialTiming{"lit", timers.remainingMs(checkingFireObjectTimer_)};
+    }
+    return SpecialTiming{"inPlay", std::nullopt};
+}
+
 }  // namespace game

@@ -36,6 +36,7 @@ public:
 
     std::optional<SpecialObject> specialObject() override;
     nlohmann::json describe() const override;
+    std::optional<SpecialTiming> timing() const override;
 
     bool spawnPending() const { return initFireObjectTimer_ != engine::kNoTimer; }
     int fireFlag() const { return fireFlag_; }

@@ -128,4 +128,10 @@ nlohmann::json MovingObjectRule::describe() const {
     return out;
 }
 
+// Sweeping until a tap stops it; then it has fallen onto the stack.
+std::optional<SpecialTiming> MovingObjectRule::timing() const {
+    if (!object_ || !play_) return std::nullopt;
+    return SpecialTiming{sweeping() ? "sweeping" : "stopped", std::nullopt};
+}
+
 }  // namespace game

@@ -30,6 +30,7 @@ public:
 
     std::optional<SpecialObject> specialObject() override;
     nlohmann::json describe() const override;
+    std::optional<SpecialTiming> timing() const override;
 
 private:
     enum Leg { leftward = 0, rightward = 1 };

@@ -144,4 +144,14 @@ void SteadyObstacleRule::land(LevelPlay& play, PieceContact& contact) {
     }
 }
 
+// Turning (due to turn again), or standing still (upright through a count-down, or paused).
+std::optional<SpecialTiming> SteadyObstacleRule::timing() const {
+    if (!obstacle_ || !play_) return std::nullopt;
+    const engine::Timers& timers = play_->ctx().engine.timers();
+    if (steadyObjectRotationTimer_ == engine::kNoTimer || timers.isPaused(steadyObjectRotationTimer_)) {
+        return SpecialTiming{"still", std::nullopt};
+    }
+    return SpecialTiming{"turning", timers.remainingMs(steadyObjectRotationTimer_)};
+}
+
 }  // namespace game

@@ -27,6 +27,7 @@ public:
 
     std::optional<SpecialObject> specialObject() override;
     nlohmann::json describe() const override;
+    std::optional<SpecialTiming> timing() const override;
 
     float barWidth() const { return width_; }
 
