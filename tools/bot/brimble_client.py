@@ -143,7 +143,12 @@ class Session:
         self.close()
 
     def _died(self, line):
-        code = self.process.poll() if self.process else None
+        code = None
+        if self.process:
+            try:
+                code = self.process.wait(timeout=2)  # its output has ended: so does it, mostly
+            except subprocess.TimeoutExpired:
+                pass
         detail = ""
         if self.process and code is not None:
             detail = (self.process.stderr.read() or "").strip()
