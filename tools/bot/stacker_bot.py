@@ -22,6 +22,8 @@ from brimble_env import BASE_CENTRE_X, StackingEnv, box_of, falling_pieces, stac
 
 PLAY_LIMIT_MS = 70000  # the level's clock is one minute
 HERE = "bot-here"
+NEXT = "bot-next"
+FOLLOW_UP_WIDTH = 3  # how many of the best moves are looked at one move further
 
 # Scores of the stack a move leaves.
 WON = 1e6
@@ -116,10 +118,15 @@ def block_candidates(level):
     return [{"type": "tap_block", "x": BASE_CENTRE_X + dx} for dx in (0, -8, 8)]
 
 
+def candidates_of(level):
+    return block_candidates(level) + place_candidates(level)
+
+
 class Bot:
-    def __init__(self, env, search=True, log=None):
+    def __init__(self, env, search=True, log=None, depth=2):
         self.env = env
         self.search = search
+        self.depth = depth
         self.moves = 0
         self.tries = 0
         self.log = log
@@ -146,29 +153,58 @@ class Bot:
             self.moves += 1
         return observation["state"] if observation else ""
 
-    def outcome(self, action, supply_before):
+    def settle_after(self, action):
+        """Makes the move and throws off any bomb that comes meanwhile; the observation and
+        whether the level has ended."""
         observation, _, done, _ = self.env.step(action)
         while not done and observation["decision"] == "bomb":
             observation, _, done, _ = self.env.step({"type": "throw_bomb"})
+        return observation, done
+
+    def outcome(self, action, supply_before):
+        observation, done = self.settle_after(action)
         if not done and observation["state"] == "playing":
             # A while longer: a stack that stands only for the moment shows it.
             observation, _, done, _ = self.env.step({"type": "wait", "ms": LOOK_AHEAD_MS})
         return score(observation, supply_before)
 
-    def choose(self, observation):
-        candidates = block_candidates(observation) + place_candidates(observation)
-        if not self.search or len(candidates) == 1:
-            return candidates[0]
-        self.env.snapshot(HERE)
-        best, best_score = None, None
+    def try_each(self, candidates, supply_before, name):
+        """Each candidate tried from the snapshot `name`: [(score, action)], best first."""
+        self.env.snapshot(name)
+        scored = []
         for action in candidates:
-            value = self.outcome(action, observation["supply"])
+            value = self.outcome(action, supply_before)
             self.tries += 1
-            self.env.restore(HERE)
-            if best_score is None or value > best_score:
-                best, best_score = action, value
+            self.env.restore(name)
+            scored.append((value, action))
             if value >= WON:
                 break
+        return sorted(scored, key=lambda pair: -pair[0])
+
+    def best_follow_up(self, action, supply_before):
+        """The score of the best next move after `action` (the next piece is the one the
+        game shows as coming), or None when the move ends the level or leaves no decision."""
+        observation, done = self.settle_after(action)
+        if done or observation["state"] != "playing" or observation["waitingPiece"] is None:
+            return None
+        follow = self.try_each(candidates_of(observation), supply_before, NEXT)
+        return follow[0][0] if follow else None
+
+    def choose(self, observation):
+        candidates = candidates_of(observation)
+        if not self.search or len(candidates) == 1:
+            return candidates[0]
+        scored = self.try_each(candidates, observation["supply"], HERE)
+        if scored[0][0] >= COUNTING or self.depth < 2:
+            return scored[0][1]
+        # The few best looked at one move further: a stack that takes the next piece well.
+        best, best_value = scored[0][1], None
+        for value, action in scored[:FOLLOW_UP_WIDTH]:
+            follow = self.best_follow_up(action, observation["supply"])
+            self.env.restore(HERE)
+            combined = value if follow is None else follow
+            if best_value is None or combined > best_value:
+                best, best_value = action, combined
         return best
 
 
