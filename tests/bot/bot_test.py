@@ -11,6 +11,7 @@ level 12.
 """
 import json
 import os
+import signal
 import sys
 import tempfile
 import unittest
@@ -63,7 +64,7 @@ class ClientErrors(unittest.TestCase):
 
     def test_a_closed_session_and_a_killed_game_say_so(self):
         game = Session("balance_level1", binary=BINARY, settings=SETTINGS)
-        game.process.kill()
+        os.killpg(game.process.pid, signal.SIGKILL)  # the game and the copies its snapshots keep
         with self.assertRaises(GameDied) as caught:
             game.wait(100)
         self.assertIn("wait 100", str(caught.exception))

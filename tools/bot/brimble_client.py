@@ -96,7 +96,8 @@ class Session:
             self.data_dir = tempfile.mkdtemp(prefix="brimble-bot-")
         try:
             self.process = subprocess.Popen(self._arguments(), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                            stderr=subprocess.PIPE, text=True, bufsize=1)
+                                            stderr=subprocess.PIPE, text=True, bufsize=1,
+                                            start_new_session=True)  # its snapshots are its own group
         except OSError as error:
             raise GameDied("the game could not start: %s" % error) from error
 

@@ -4,7 +4,9 @@
 It plays on the environment of brimble_env.py. At every decision it tries each candidate
 move and looks at what comes of it: it takes a snapshot, makes the move, lets the stack
 settle, scores the stack (its height, pieces lost, whether the count-down has begun) and
-restores the snapshot; then it makes the best move for real. A game with snapshots of its
+restores the snapshot. The three best are looked at one move further: each is made again
+and every candidate for the next piece (the one the game shows as coming) tried after it;
+the move whose best follow-up scores highest is made for real. A game with snapshots of its
 own restores in place; with an older game the client restores by replaying the session in
 a fresh process, which is slower and leads to the same moves.
 
