@@ -82,19 +82,25 @@ class ClientErrors(unittest.TestCase):
 
 class Snapshots(unittest.TestCase):
     def test_a_restored_game_is_as_it_was_and_goes_on_as_before(self):
-        env = StackingEnv(binary=BINARY, settings=SETTINGS)
-        try:
-            first = env.reset(level=2, seed=5)
-            env.snapshot("start")
-            after_move, _, _, _ = env.step({"type": "place", "x": 150})
-            later = env.session.state()
-            env.restore("start")
-            self.assertEqual(env.observe()["pieces"], first["pieces"])
-            again, _, _, _ = env.step({"type": "place", "x": 150})
-            self.assertEqual(again["pieces"], after_move["pieces"])
-            self.assertEqual(env.session.state(), later)
-        finally:
-            env.close()
+        # The game's own snapshots, and the client's replay in a fresh process that stands in
+        # for them with a game that has none.
+        for game_snapshots in (True, False):
+            with self.subTest(game_snapshots=game_snapshots):
+                env = StackingEnv(binary=BINARY, settings=SETTINGS, game_snapshots=game_snapshots)
+                try:
+                    first = env.reset(level=2, seed=5)
+                    self.assertEqual(env.native, game_snapshots)
+                    env.snapshot("start")
+                    after_move, _, _, _ = env.step({"type": "place", "x": 150})
+                    later = env.session.state()
+                    self.assertNotEqual(after_move["pieces"], first["pieces"])
+                    env.restore("start")
+                    self.assertEqual(env.observe()["pieces"], first["pieces"])
+                    again, _, _, _ = env.step({"type": "place", "x": 150})
+                    self.assertEqual(again["pieces"], after_move["pieces"])
+                    self.assertEqual(env.session.state(), later)
+                finally:
+                    env.close()
 
 
 class Wins(unittest.TestCase):

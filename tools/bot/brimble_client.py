@@ -16,6 +16,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
 
@@ -57,7 +58,8 @@ class Session:
     """One live session of the game, started on a scene and a seed in a data directory of its
     own (removed at close unless one was given)."""
 
-    def __init__(self, scene, seed=1, binary=None, data_dir=None, settings=None, record=None, extra_args=()):
+    def __init__(self, scene, seed=1, binary=None, data_dir=None, settings=None, record=None, extra_args=(),
+                 game_snapshots=True):
         self.binary = find_binary(binary)
         self.scene = scene
         self.seed = int(seed)
@@ -69,7 +71,10 @@ class Session:
         self.process = None
         self.history = []  # every command that changed the game, in order
         self.snapshots = {}  # name -> length of the history when it was taken
-        self.native = None  # whether the game has snapshots, `until settled` and `state - level`
+        # Whether the game has snapshots, `until settled` and `state - level` (game_snapshots
+        # False: the client's replays stand in for them even so).
+        self.native = None
+        self.game_snapshots = game_snapshots
         self._start_and_probe()
 
     def _start_and_probe(self):
@@ -105,6 +110,9 @@ class Session:
         """Asks the game whether it has the newer commands: a game without snapshots answers
         `snapshot` with an error (and would take `state - level` for a file name, so that is
         never sent to it)."""
+        if not self.game_snapshots:
+            self.native = False
+            return
         answer = self.send("snapshot " + PROBE_SNAPSHOT)
         self.native = isinstance(answer, dict) and answer.get("ok") is True
 
@@ -127,6 +135,10 @@ class Session:
         except subprocess.TimeoutExpired:
             process.kill()
             code = process.wait()
+        try:
+            os.killpg(process.pid, signal.SIGKILL)  # any copy its snapshots kept that outlived it
+        except (ProcessLookupError, PermissionError):
+            pass
         process.stdout.close()
         process.stderr.close()
         if self._own_data_dir and self.data_dir:

@@ -80,8 +80,9 @@ def column_top(level, base, left, right):
 
 
 class StackingEnv:
-    def __init__(self, binary=None, settings=None, record=None):
+    def __init__(self, binary=None, settings=None, record=None, game_snapshots=True):
         self.binary = binary
+        self.game_snapshots = game_snapshots
         self.settings = settings
         self.record = record
         self.session = None
@@ -98,7 +99,7 @@ class StackingEnv:
         self.marks, self._kept_marks = {}, {}
         self.level_number = int(level)
         self.session = Session("balance_level%d" % self.level_number, seed=seed, binary=self.binary,
-                               settings=self.settings, record=self.record)
+                               settings=self.settings, record=self.record, game_snapshots=self.game_snapshots)
         self.session.wait(FADE_MS)
         state = self.session.state()
         if state["level"]["state"] == "gate":
