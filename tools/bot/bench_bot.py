@@ -6,7 +6,7 @@
 A row a level: games won of those played, the mean wall time of a game, its moves and tried
 moves, and the wall time per tried move (a try is a snapshot, the move, the settling and a
 restore). The restores are the game's own where it has snapshots, else replays in a fresh
-process; the first line says which. Wall times are of one run on a shared machine: compare
+process (`--replays` asks for those even so); the first line says which. Wall times are of one run on a shared machine: compare
 them as ratios within a run.
 """
 import argparse
@@ -26,13 +26,16 @@ def main():
     parser.add_argument("--levels", default="1-15")
     parser.add_argument("--seeds", default="101-103")
     parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
+    parser.add_argument("--replays", action="store_true",
+                        help="restore by replay in a fresh process even where the game has snapshots of its own")
     options = parser.parse_args()
     levels, seeds = evaluate.number_range(options.levels), evaluate.number_range(options.seeds)
-    with Session("balance_level1", binary=options.binary) as probe:
+    with Session("balance_level1", binary=options.binary, game_snapshots=not options.replays) as probe:
         mode = "the game's own snapshots" if probe.native else "restores by replay in a fresh process"
     print("bot benchmark: %d levels x %d seeds, %d jobs, %s" % (len(levels), len(seeds), options.jobs, mode))
     started = time.monotonic()
-    results = evaluate.run([(level, seed) for level in levels for seed in seeds], options.binary, options.jobs)
+    results = evaluate.run([(level, seed) for level in levels for seed in seeds], options.binary, options.jobs,
+                           game_snapshots=not options.replays)
     print("level   won   wall s/game   moves   tries   ms/try")
     for level in levels:
         rows = [results[(level, seed)] for seed in seeds]

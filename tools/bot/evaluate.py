@@ -29,9 +29,9 @@ def number_range(text):
 
 
 def play_one(job):
-    level, seed, binary, settings = job
+    level, seed, binary, settings, game_snapshots = job
     started = time.monotonic()
-    env = StackingEnv(binary=binary, settings=settings)
+    env = StackingEnv(binary=binary, settings=settings, game_snapshots=game_snapshots)
     bot = Bot(env)
     try:
         result = bot.play(level, seed)
@@ -42,9 +42,10 @@ def play_one(job):
     return level, seed, result, time.monotonic() - started, bot.moves, bot.tries
 
 
-def run(games, binary, jobs, progress=None, settings=None):
-    """Plays every (level, seed) of `games`; gives {(level, seed): (result, seconds, moves, tries)}."""
-    work = [(level, seed, binary, settings) for level, seed in games]
+def run(games, binary, jobs, progress=None, settings=None, game_snapshots=True):
+    """Plays every (level, seed) of `games`; gives {(level, seed): (result, seconds, moves, tries)}.
+    game_snapshots False: the client's replays stand in for the game's snapshots."""
+    work = [(level, seed, binary, settings, game_snapshots) for level, seed in games]
     results = {}
     with multiprocessing.Pool(jobs) as pool:
         for level, seed, result, seconds, moves, tries in pool.imap_unordered(play_one, work):
