@@ -150,7 +150,7 @@ TEST(MenuFocus, TheMenuIsReadRowByRowAndShiftTabGoesBack) {
     game.run("key Shift+Tab");  // the first key from nowhere backwards lands on the last
     EXPECT_EQ(labelOf(game.ui().focus().focused()), order.back());
     game.run("key Tab\nkey Tab\nkey Down");  // round to the first, the second, and the row after it
-    EXPECT_EQ(labelOf(game.ui().focus().focused()), "endlessButton");
+    EXPECT_EQ(labelOf(game.ui().focus().focused()), "moreLevelsButton");
     game.run("key Down");
     EXPECT_EQ(labelOf(game.ui().focus().focused()), "moreAppsButton");
     game.run("key Up\nkey Up\nkey Up");
@@ -160,7 +160,7 @@ TEST(MenuFocus, TheMenuIsReadRowByRowAndShiftTabGoesBack) {
 TEST(MenuFocus, ThePointerHidesTheRingAndTheNextKeyShowsItWhereItWas) {
     harness::HeadlessGame game{harness::HeadlessGame::Options{.seed = 3}};
     game.wait(kSettleMs);
-    game.run("key Tab\nkey Tab\nkey Tab");
+    game.run("key Tab\nkey Tab");
     ASSERT_TRUE(game.ui().focus().ringShown());
     EXPECT_FALSE(game.findObject("focus-corner.png").is_null());
     game.tap(5, 5);  // on nothing
@@ -176,7 +176,7 @@ TEST(MenuFocus, ThePointerHidesTheRingAndTheNextKeyShowsItWhereItWas) {
 TEST(MenuFocus, AKeyDuringTheFadeMovesNothingAndPressesNothing) {
     harness::HeadlessGame game{harness::HeadlessGame::Options{.seed = 3}};
     game.wait(kSettleMs);
-    game.run("key Tab\nkey Tab\nkey Return\nwait 50");  // Play: the fade to the level selection begins
+    game.run("key Tab\nkey Return\nwait 50");  // Play: the fade to the level selection begins
     ASSERT_TRUE(game.engine().scenes().isFading());
     game.run("key Tab");
     EXPECT_EQ(game.ui().focus().focused(), nullptr);
