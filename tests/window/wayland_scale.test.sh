@@ -66,14 +66,15 @@ read -r click_x click_y < <(awk -v x="$play_x" -v y="$play_y" 'BEGIN {
   s = 1280 / 320; if (1440 / 480 < s) s = 1440 / 480
   printf "%d %d\n", (1280 - 320 * s) / 2 + x * s, (1440 - 480 * s) / 2 + y * s }')
 echo "clicking Play at ($click_x, $click_y) of the output's pixels"
-# Under load the menu may still be fading in: a click it missed is tried again.
-for _ in 1 2 3; do
+# Under load the menu may still be fading in, or the compositor may not have given the
+# surface the pointer yet: a click that was missed is tried again.
+for _ in 1 2 3 4 5 6 7 8; do
   xdotool mousemove "$click_x" "$click_y"
   sleep 0.3
   xdotool mousedown 1
   sleep 0.15
   xdotool mouseup 1
-  for _ in $(seq 1 30); do
+  for _ in $(seq 1 40); do
     grep -q '"name":"balance_levelSelection"' "$work/fullscreen.jsonl" && break 2
     sleep 0.1
   done
