@@ -69,6 +69,12 @@ echo "clicking Play at ($click_x, $click_y) of the output's pixels"
 # Under load the menu may still be fading in, or the compositor may not have given the
 # surface the pointer yet: a click that was missed is tried again.
 for _ in 1 2 3 4 5 6 7 8; do
+  # Into the compositor's window from outside it, so that the pointer enters the surface
+  # afresh (a pointer already resting on the spot sends no motion).
+  xdotool mousemove 1390 1490
+  sleep 0.1
+  xdotool mousemove $((click_x - 40)) $((click_y - 40))
+  sleep 0.1
   xdotool mousemove "$click_x" "$click_y"
   sleep 0.3
   xdotool mousedown 1
