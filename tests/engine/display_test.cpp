@@ -7,9 +7,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/json_writer.h"
 #include "engine/scene/display.h"
 
 namespace {
+
+// What the stage lists in the state dump, read back.
+nlohmann::json describedObjects(const engine::Group& stage) {
+    engine::JsonWriter out;
+    out.beginArray();
+    stage.describe(out, engine::DrawContext{});
+    out.endArray();
+    return nlohmann::json::parse(out.text());
+}
 
 using engine::DisplayObjectPtr;
 using engine::Group;
@@ -140,8 +150,7 @@ TEST_F(DisplayTree, GroupsPassOnOffsetScaleAndOpacityAndHideWhatTheyHold) {
     EXPECT_FALSE(piece->containsPoint({141, 60}));
     EXPECT_FALSE(piece->containsPoint({120, 71}));
 
-    nlohmann::json objects = nlohmann::json::array();
-    stage->describe(objects, engine::DrawContext{});
+    nlohmann::json objects = describedObjects(*stage);
     ASSERT_EQ(objects.size(), 1u) << "hidden objects are not listed: " << objects.dump();
     EXPECT_EQ(objects[0]["image"], "piece.png");
     EXPECT_FLOAT_EQ(objects[0]["x"].get<float>(), 120);
@@ -152,8 +161,7 @@ TEST_F(DisplayTree, GroupsPassOnOffsetScaleAndOpacityAndHideWhatTheyHold) {
     EXPECT_FLOAT_EQ(objects[0]["angle"].get<float>(), 30);
 
     field->isVisible = false;
-    objects = nlohmann::json::array();
-    stage->describe(objects, engine::DrawContext{});
+    objects = describedObjects(*stage);
     EXPECT_TRUE(objects.empty()) << "a hidden group hides everything in it";
 }
 

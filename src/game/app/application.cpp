@@ -1,5 +1,5 @@
 #include "game/app/application.h"
-#include "engine/base/json_or_null.h"
+#include "engine/base/json_writer.h"
 #include "game/app/scene_catalogue.h"
 #include "game/app/startup.h"
 #include "game/app_name.h"
@@ -7,7 +7,6 @@
 #include "game/keys/keyboard.h"
 #include "game/keys/window_focus.h"
 #include "game/kit/navigation.h"
-#include <nlohmann/json.hpp>
 #include "game/content_size.h"
 #include "engine/platform/device.h"
 #include "engine/desktop/window_loop.h"
@@ -17,8 +16,6 @@
 namespace game {
 
 namespace {
-
-using engine::orNull;
 
 engine::EngineOptions engineOptions(const ApplicationOptions& o) {
     engine::EngineOptions e;
@@ -59,7 +56,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
         engine_->device().openNothing();
     }
     if (options_.connectivityCheckWaits) ctx_->connectivityCheckWaits = *options_.connectivityCheckWaits;
-    engine_->setStateProvider([this](nlohmann::json& state) { state["session"] = sessionState(); });
+    engine_->setStateProvider([this](engine::JsonWriter& state) { sessionState(state.key("session")); });
 }
 
 Application::~Application() {
@@ -88,31 +85,31 @@ std::optional<engine::ScriptError> Application::runScript(const std::vector<engi
 
 int Application::run(engine::ScriptPlayer* replay) { return engine::runWindowLoop(*engine_, options_.window, replay); }
 
-nlohmann::json Application::sessionState() const {
+void Application::sessionState(engine::JsonWriter& out) const {
     const SessionState& s = ctx_->session;
-    nlohmann::json j;
-    j["font"] = s.font;
-    j["internet"] = orNull(s.internet);
-    j["loadGame"] = s.loadGame;
-    j["buttonActive"] = s.buttonActive;
-    j["currentLevel"] = s.currentLevel;
-    j["gameMode"] = orNull(s.gameMode);
-    j["mainLevel"] = orNull(s.mainLevel);
-    j["seconds"] = s.seconds;
-    j["minutes"] = s.minutes;
-    j["savedObjects"] = s.savedObjects;
-    j["soundMute"] = s.soundMute;
-    j["musicMute"] = s.musicMute;
-    j["backgroundMusicChannel"] = orNull(s.backgroundMusicChannel);
-    j["rateUsSession"] = orNull(s.rateUsSession);
-    j["continuous3LevelCompletes"] = orNull(s.continuous3LevelCompletes);
-    j["popUpFlag"] = orNull(s.popUpFlag);
-    j["displayBanner"] = s.displayBanner;
-    j["spotadFlag"] = s.spotadFlag;
-    j["adgenerated"] = s.adgenerated;
-    j["spotImage"] = s.spotImage ? nlohmann::json(!s.spotImage->isRemoved()) : nlohmann::json(nullptr);
-    j["spotadUrl"] = orNull(s.spotadUrl);
-    j["soundsLoaded"] = s.soundsLoaded;
+    out.beginObject();
+    out.field("font", s.font);
+    out.field("internet", s.internet);
+    out.field("loadGame", s.loadGame);
+    out.field("buttonActive", s.buttonActive);
+    out.field("currentLevel", s.currentLevel);
+    out.field("gameMode", s.gameMode);
+    out.field("mainLevel", s.mainLevel);
+    out.field("seconds", s.seconds);
+    out.field("minutes", s.minutes);
+    out.field("savedObjects", s.savedObjects);
+    out.field("soundMute", s.soundMute);
+    out.field("musicMute", s.musicMute);
+    out.field("backgroundMusicChannel", s.backgroundMusicChannel);
+    out.field("rateUsSession", s.rateUsSession);
+    out.field("continuous3LevelCompletes", s.continuous3LevelCompletes);
+    out.field("popUpFlag", s.popUpFlag);
+    out.field("displayBanner", s.displayBanner);
+    out.field("spotadFlag", s.spotadFlag);
+    out.field("adgenerated", s.adgenerated);
+    s.spotImage ? out.field("spotImage", !s.spotImage->isRemoved()) : out.nullField("spotImage");
+    out.field("spotadUrl", s.spotadUrl);
+    out.field("soundsLoaded", s.soundsLoaded);
     // The sound handles, by the file each one holds.
     const SoundHandles& h = s.sounds;
     const std::pair<const char*, engine::SoundId> sounds[] = {
@@ -123,9 +120,9 @@ nlohmann::json Application::sessionState() const {
         {"explosionSound", h.explosionSound},       {"shapeRemoveSound", h.shapeRemoveSound},
     };
     for (const auto& [name, id] : sounds) {
-        j[name] = id == engine::kNoSound ? nlohmann::json(nullptr) : nlohmann::json(engine_->audio().fileOf(id));
+        id == engine::kNoSound ? out.nullField(name) : out.field(name, engine_->audio().fileOf(id));
     }
-    return j;
+    out.endObject();
 }
 
 }  // namespace game
