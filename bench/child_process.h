@@ -92,6 +92,7 @@ public:
         if (out_) std::fclose(out_);
     }
 
+    pid_t pid() const { return pid_; }
     // The first line of standard output ("" at its end).
     std::string readLine() {
         char line[256];

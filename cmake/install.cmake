@@ -25,6 +25,7 @@ install(CODE [[
 install(TARGETS brimble RUNTIME DESTINATION "\${BRIMBLE_BINARY_DESTINATION}")
 install(DIRECTORY ${BRIMBLE_ASSET_DIR}/ DESTINATION ${BRIMBLE_DATA_DIR}/assets)
 install(FILES config/links.json DESTINATION ${BRIMBLE_DATA_DIR}/config)
+install(FILES ${BRIMBLE_LEVEL_FILES} DESTINATION ${BRIMBLE_DATA_DIR}/levels)
 install(FILES ${CMAKE_BINARY_DIR}/desktop/${BRIMBLE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/desktop/${BRIMBLE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # The manual page and the changelog go compressed, as a desktop's manual and packages keep them.

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 source scripts/sanitizer-build.sh
 configure_sanitizer_build
-targets=(saved_files level_records spot_feed link_settings script)
+targets=(saved_files level_records spot_feed link_settings script level_pack)
 cmake --build build-sanitize -j "$jobs" --target "${targets[@]/#/fuzz_}"
 
 seconds=${FUZZ_SECONDS:-20}

@@ -9,7 +9,7 @@
 
 #include "../../tools/catalogue/asset_catalogue.h"
 #include "asset_files.h"
-#include "game/play/shape_catalogue.h"
+#include "game/levels/shape_catalogue.h"
 
 namespace {
 

@@ -82,6 +82,20 @@ TEST(CrashTrialPhase, DISABLED_SettingToggle) {
     game.wait(500);
 }
 
+// From the menu: an endless run, ended by three pieces off the base; its results save it
+// among the high scores.
+TEST(CrashTrialPhase, DISABLED_EndlessRun) {
+    harness::HeadlessGame game(inTrialDir());
+    toTheMenu(game);
+    tapImage(game, "endless.png");
+    game.wait(kFadeDoneMs);
+    tapImage(game, "endless-run.png");
+    game.wait(kFadeDoneMs);
+    throwOffTheSide(game, 3, 2500);
+    ASSERT_TRUE(waitUntil(game, [&] { return levelPhase(game) == "lost"; }, 8000));
+    game.wait(1000);
+}
+
 // A restart on what was left: the game comes up on its menu.
 TEST(CrashTrialPhase, DISABLED_Restart) {
     harness::HeadlessGame game(inTrialDir());
@@ -95,6 +109,8 @@ const TrialCase kTrialCases[] = {
     {"win", {"FirstRun"}, "Win"},
     {"betterWin", {"Win"}, "BetterWin"},
     {"settingToggle", {"FirstRun"}, "SettingToggle"},
+    {"endlessRun", {"FirstRun"}, "EndlessRun"},
+    {"anotherEndlessRun", {"EndlessRun"}, "EndlessRun"},
 };
 
 const char* const kKillPoints[] = {"rename", "fsync", "fdatasync", "write", "pwrite64"};

@@ -63,12 +63,15 @@ struct Saved {
     std::vector<std::string> levelOne;  // levelTime, levelBestTime, levelScore, levelBestScore, totalStar
     int progress = -1;
     int musicMute = -1;
+    std::vector<std::string> highScores;  // the endless runs' rows: kind, metres, pieces, seconds, date
     bool operator==(const Saved&) const = default;
 };
 
 inline std::string describe(const Saved& s) {
     std::string out = "progress " + std::to_string(s.progress) + ", musicMute " + std::to_string(s.musicMute) + ", level 1:";
     for (const auto& v : s.levelOne) out += " " + v;
+    out += ", high scores:";
+    for (const auto& v : s.highScores) out += " [" + v + "]";
     return out;
 }
 
@@ -95,6 +98,15 @@ inline Saved readSaves(const fs::path& data) {
                            -1, &stmt, nullptr) == SQLITE_OK &&
         sqlite3_step(stmt) == SQLITE_ROW) {
         for (int i = 0; i < 5; ++i) saved.levelOne.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)));
+    }
+    sqlite3_finalize(stmt);
+    if (sqlite3_prepare_v2(db, "SELECT kind, metres, pieces, seconds, date FROM endlessScores ORDER BY id", -1, &stmt,
+                           nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            std::string row;
+            for (int i = 0; i < 5; ++i) row += std::string(i ? " " : "") + reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            saved.highScores.push_back(row);
+        }
     }
     sqlite3_finalize(stmt);
     sqlite3_close(db);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -53,6 +55,45 @@ TEST(DesktopSettings, ADirectoryInItsPlaceIsMovedAsideAndAFreshFileWritten) {
 TEST(DesktopSettings, AnUnwritablePlaceKeepsNothingAndSaysSo) {
     harness::TempDir dir;
     EXPECT_FALSE(engine::saveDesktopSettings(dir.path() / "no-such-dir" / engine::kDesktopSettingsFile, {true}));
+}
+
+// A directory in the file's place, and a ".damaged" directory beside it that holds
+// something: the file can neither be moved aside nor written.
+TEST(DesktopSettingsKeeper, AFileThatCanNeitherBeMovedAsideNorWrittenIsToldOncePerRun) {
+    harness::TempDir dir;
+    const auto file = dir.path() / engine::kDesktopSettingsFile;
+    std::filesystem::create_directory(file);
+    std::ofstream(file / "notes.txt") << "mine";
+    std::filesystem::create_directory(dir.path() / "desktop.json.damaged");
+    std::ofstream(dir.path() / "desktop.json.damaged" / "older.txt") << "older";
+    const auto countOf = [](const std::string& text, const std::string& line) {
+        std::size_t count = 0;
+        for (auto at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
+        return count;
+    };
+    const std::string told = "cannot save " + file.string() + "; the window's full-screen choice holds for this run only\n";
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(testing::Message() << "run " << run);
+        engine::DesktopSettingsKeeper keeper(file);
+        testing::internal::CaptureStderr();
+        for (bool fullscreen : {true, false, true}) keeper.rememberFullscreen(fullscreen);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(countOf(said, told), 1u) << said;
+        EXPECT_EQ(countOf(said, "\n"), 1u) << "one line, not one a save: " << said;
+    }
+    EXPECT_EQ(harness::readFile(file / "notes.txt"), "mine");
+    EXPECT_EQ(harness::readFile(dir.path() / "desktop.json.damaged" / "older.txt"), "older");
+    EXPECT_EQ(harness::namesIn(dir.path()), (std::vector<std::string>{"desktop.json", "desktop.json.damaged"}))
+        << "no temporary file left behind";
+
+    // With the way clear again the next save keeps the choice, and says nothing.
+    std::filesystem::remove_all(dir.path() / "desktop.json.damaged");
+    engine::DesktopSettingsKeeper keeper(file);
+    testing::internal::CaptureStderr();
+    keeper.rememberFullscreen(true);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(engine::loadDesktopSettings(file).fullscreen);
 }
 
 TEST(FullScreenKeys, F11AndAltEnterSwitchAndNothingElseDoes) {

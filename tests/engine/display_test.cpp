@@ -7,19 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/base/json_writer.h"
+#include "described_objects.h"
 #include "engine/scene/display.h"
 
 namespace {
 
-// What the stage lists in the state dump, read back.
-nlohmann::json describedObjects(const engine::Group& stage) {
-    engine::JsonWriter out;
-    out.beginArray();
-    stage.describe(out, engine::DrawContext{});
-    out.endArray();
-    return nlohmann::json::parse(out.text());
-}
+using enginetest::describedObjects;
 
 using engine::DisplayObjectPtr;
 using engine::Group;

@@ -155,6 +155,19 @@ TEST_F(FocusNavigatorTest, InactiveHiddenAndFadedButtonsAreSkipped) {
     EXPECT_EQ(targetIds(), (std::vector<std::string>{"a", "inactive", "faded", "b"}));
 }
 
+TEST_F(FocusNavigatorTest, AButtonNamingAnotherComesRightAfterItAndOneNamingNoTargetKeepsItsPlace) {
+    button("first", 60, 100);
+    auto late = button("late", 200, 50);  // above everything, read first without its wish
+    late->focusAfter = "second";
+    auto later = button("later", 100, 50);
+    later->focusAfter = "second";
+    button("second", 160, 200);
+    button("third", 60, 300);
+    auto stray = button("stray", 260, 300);
+    stray->focusAfter = "gone";
+    EXPECT_EQ(targetIds(), (std::vector<std::string>{"first", "second", "later", "late", "third", "stray"}));
+}
+
 TEST_F(FocusNavigatorTest, TabGoesRoundInReadingOrderAndTheRingFramesTheButton) {
     button("second", 200, 100);
     button("first", 60, 100);

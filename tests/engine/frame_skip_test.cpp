@@ -54,6 +54,8 @@ TEST_F(FrameSkipTest, AnUnchangedFrameIsNotDrawnAgain) {
     EXPECT_FALSE(eng().render()) << "the same picture again";
     steps(30);
     EXPECT_FALSE(eng().render()) << "steps in which nothing visible changed";
+    group->setCamera({0, 0});
+    EXPECT_FALSE(eng().render()) << "a camera that shows everything where it was";
 }
 
 TEST_F(FrameSkipTest, EveryVisibleChangeDrawsTheNextFrame) {
@@ -77,6 +79,7 @@ TEST_F(FrameSkipTest, EveryVisibleChangeDrawsTheNextFrame) {
         {"a rectangle rounded", [this] { rect->cornerRadius = 5; }},
         {"a group moved", [this] { group->y = 5; }},
         {"a group faded", [this] { group->alpha = 0.2f; }},
+        {"a group's camera moved", [this] { group->setCamera({0, -3}); }},
         {"the drawing order", [this] { image->toFront(); }},
         {"an object appeared",
          [this] { eng().newImage(eng().scenes().view(), "blue.png", 10, 10, 5, 5); }},

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/play/level_scene.h"
-#include "game/play/shape_catalogue.h"
+#include "game/levels/shape_catalogue.h"
 #include "shell/shell_test_support.h"
 
 namespace flowtest {

@@ -62,7 +62,8 @@ inline std::string levelName(int number) { return "balance_level" + std::to_stri
 inline std::vector<std::string> allScenes() {
     std::vector<std::string> names = {"balance_menu", "balance_levelSelection", "balance_help",
                                       "level1Hint",   "level2Hint",             "level5Hint",
-                                      "level12Hint"};
+                                      "level12Hint",  "balance_packs",          "balance_packLevels",
+                                      "balance_packLevel"};
     for (int n = 1; n <= 15; ++n) names.push_back(levelName(n));
     return names;
 }
@@ -375,7 +376,11 @@ private:
     void checkLevel(const std::string& scene, const nlohmann::json& level) {
         int number = 0;
         for (int n = 1; n <= 15; ++n) number = scene == levelName(n) ? n : number;
-        if (number == 0) {
+        // A pack level's number is its place in its pack, which its section names.
+        if (scene == "balance_packLevel" && level.is_object() && level.contains("pack")) number = level["pack"]["level"];
+        // The endless run and the daily challenge play the level's field as level 0.
+        const bool endless = scene == "balance_endless" || scene == "balance_daily";
+        if (number == 0 && !endless) {
             if (!level.is_null()) fail("a level section outside a level: " + safeDump(level));
             return;
         }

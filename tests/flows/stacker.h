@@ -18,8 +18,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
-#include "game/play/level_table.h"
-#include "game/play/shape_catalogue.h"
+#include "game/level_count.h"
+#include "game/levels/built_in_levels.h"
+#include "game/levels/shape_catalogue.h"
 #include "flows/key_hand.h"
 #include "harness/headless_game.h"
 #include "game/content_size.h"
@@ -130,7 +131,7 @@ private:
         return std::nullopt;
     }
     double now() { return game_.engine().nowMs(); }
-    const game::LevelSpec& levelRow(const nlohmann::json& level) { return *game::findLevel(level["number"].get<int>()); }
+    const game::LevelRow& levelRow(const nlohmann::json& level) { return *game::findLevel(level["number"].get<int>()); }
 
     void note(const std::string& what) { log_ << now() << " ms: " << what << '\n'; }
 

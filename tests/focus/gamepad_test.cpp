@@ -62,8 +62,10 @@ protected:
 
 TEST_F(VirtualPad, ItsArrivalIsNoticedAndTheDpadAndAWorkTheMenu) {
     EXPECT_EQ(pads->attached(), 1);
-    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // the ring shows on the first button: Play
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // the ring shows on the first button: More levels
     ASSERT_NE(game.ui().focus().focused(), nullptr);
+    EXPECT_EQ(game.ui().focus().focused()->name, "moreLevelsButton");
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     EXPECT_EQ(game.ui().focus().focused()->name, "playButton");
     press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     EXPECT_EQ(game.ui().focus().focused()->name, "helpButton");

@@ -136,9 +136,11 @@ TEST(MenuFocus, TheMenuIsReadRowByRowAndShiftTabGoesBack) {
     game.wait(kSettleMs);
     std::vector<std::string> order;
     for (engine::DisplayObject* o : game.ui().focus().targets()) order.push_back(labelOf(o));
-    const std::vector<std::string> expected = {"playButton",  "helpButton",    "menuMusic.png",
-                                               "moreAppsButton", "menuSound.png", "rateUsButton",
-                                               "facebookButton", "twitterButton", "mailButton"};
+    // More levels and Endless, in the strip under the title, come right after Help.
+    const std::vector<std::string> expected = {"playButton",     "helpButton",     "moreLevelsButton",
+                                               "endlessButton",  "menuMusic.png",  "moreAppsButton",
+                                               "menuSound.png",  "rateUsButton",   "facebookButton",
+                                               "twitterButton",  "mailButton"};
     // Then the banner of another game, at the bottom, when one shows.
     ASSERT_GE(order.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + expected.size()), expected);
@@ -147,16 +149,18 @@ TEST(MenuFocus, TheMenuIsReadRowByRowAndShiftTabGoesBack) {
     }
     game.run("key Shift+Tab");  // the first key from nowhere backwards lands on the last
     EXPECT_EQ(labelOf(game.ui().focus().focused()), order.back());
-    game.run("key Tab\nkey Tab\nkey Down");  // round to the first, the second, and the row below it
+    game.run("key Tab\nkey Tab\nkey Down");  // round to the first, the second, and the row after it
+    EXPECT_EQ(labelOf(game.ui().focus().focused()), "endlessButton");
+    game.run("key Down");
     EXPECT_EQ(labelOf(game.ui().focus().focused()), "moreAppsButton");
-    game.run("key Up\nkey Up");
+    game.run("key Up\nkey Up\nkey Up");
     EXPECT_EQ(labelOf(game.ui().focus().focused()), "playButton");
 }
 
 TEST(MenuFocus, ThePointerHidesTheRingAndTheNextKeyShowsItWhereItWas) {
     harness::HeadlessGame game{harness::HeadlessGame::Options{.seed = 3}};
     game.wait(kSettleMs);
-    game.run("key Tab\nkey Tab");
+    game.run("key Tab\nkey Tab\nkey Tab");
     ASSERT_TRUE(game.ui().focus().ringShown());
     EXPECT_FALSE(game.findObject("focus-corner.png").is_null());
     game.tap(5, 5);  // on nothing
@@ -172,7 +176,7 @@ TEST(MenuFocus, ThePointerHidesTheRingAndTheNextKeyShowsItWhereItWas) {
 TEST(MenuFocus, AKeyDuringTheFadeMovesNothingAndPressesNothing) {
     harness::HeadlessGame game{harness::HeadlessGame::Options{.seed = 3}};
     game.wait(kSettleMs);
-    game.run("key Tab\nkey Return\nwait 50");  // Play: the fade to the level selection begins
+    game.run("key Tab\nkey Tab\nkey Return\nwait 50");  // Play: the fade to the level selection begins
     ASSERT_TRUE(game.engine().scenes().isFading());
     game.run("key Tab");
     EXPECT_EQ(game.ui().focus().focused(), nullptr);

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "game/play/level_table.h"
+#include "game/level_count.h"
+#include "game/levels/built_in_levels.h"
 #include "level_fixture.h"
 
 namespace playtest {

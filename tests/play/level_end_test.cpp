@@ -4,7 +4,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "game/play/level_table.h"
+#include "game/levels/built_in_levels.h"
 #include "game/kit/saved_game.h"
 #include "game/storage/level_records.h"
 #include "level_fixture.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/play/level_scene.h"
-#include "game/play/shape_catalogue.h"
+#include "game/levels/shape_catalogue.h"
 #include "harness/headless_game.h"
 
 namespace playtest {

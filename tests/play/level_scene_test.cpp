@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/play/level_table.h"
-#include "game/play/shape_catalogue.h"
+#include "game/levels/built_in_levels.h"
+#include "game/levels/shape_catalogue.h"
 #include "game/kit/saved_game.h"
 #include "game/storage/level_records.h"
 #include "level_fixture.h"
@@ -33,7 +33,7 @@ void passGate(LevelGame& level) {
 }
 
 TEST(LevelScene, EveryLevelOpensWithItsOwnField) {
-    for (const game::LevelSpec& desc : game::levelTable()) {
+    for (const game::LevelRow& desc : game::levelTable()) {
         SCOPED_TRACE("level " + std::to_string(desc.number));
         LevelGame level(desc.number);
         json state = level.level();

@@ -1,4 +1,4 @@
-// The level table and the shape catalogue it draws on.
+// The built-in levels as read from their data file, and the shape catalogue they draw on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,8 +7,10 @@
 #include <set>
 
 #include "game/content_size.h"
-#include "game/play/level_table.h"
-#include "game/play/shape_catalogue.h"
+#include "game/levels/built_in_levels.h"
+#include "game/levels/level_row.h"
+#include "game/levels/level_shapes.h"
+#include "game/levels/shape_catalogue.h"
 
 namespace game {
 namespace {
@@ -27,7 +29,7 @@ TEST(LevelTable, FifteenRowsInOrderWithTheirLines) {
         {275, 151, 70, 2000},  {248, 136, 140, 2000}, {226, 108, 70, 2000},
     };
     for (int n = 1; n <= 15; ++n) {
-        const LevelSpec* desc = findLevel(n);
+        const LevelRow* desc = findLevel(n);
         ASSERT_NE(desc, nullptr);
         const Row& row = rows[n - 1];
         EXPECT_EQ(desc->number, n);
@@ -76,7 +78,7 @@ TEST(LevelTable, PoolsHoldTheShapesTheCatalogueNamesForEachLevel) {
 }
 
 TEST(LevelTable, BlueSquaresExactlyWhereThePoolHoldsOne) {
-    for (const LevelSpec& desc : levelTable()) {
+    for (const LevelRow& desc : levelTable()) {
         bool holdsBlue = std::find(desc.pool.begin(), desc.pool.end(), "1") != desc.pool.end();
         EXPECT_EQ(desc.blueSquares != BlueSquareForm::none, holdsBlue) << desc.number;
         bool clears = desc.blueSquares == BlueSquareForm::markingClearsCountingFlag;
@@ -94,7 +96,7 @@ TEST(LevelTable, GatesSpecialObjectsAndForms) {
     const std::set<int> pauseOnRelease = {1, 5, 11, 12};
     const std::set<int> keepsFlag = {12, 14, 15};
     const std::set<int> noPauseObject = {1, 2, 4, 12, 14};
-    for (const LevelSpec& desc : levelTable()) {
+    for (const LevelRow& desc : levelTable()) {
         const int n = desc.number;
         auto it = specials.find(n);
         EXPECT_EQ(desc.special, it == specials.end() ? S::none : it->second) << n;
@@ -117,6 +119,32 @@ TEST(LevelTable, GatesSpecialObjectsAndForms) {
     EXPECT_FLOAT_EQ(one.buttonOffsetY, 155);
     EXPECT_FALSE(one.firstPieceShown);
     EXPECT_FLOAT_EQ(findLevel(5)->gate->instructionOffsetY, -30);
+}
+
+TEST(LevelTable, BombsBarsHintsAndSupplyOfEachLevel) {
+    const std::map<int, std::string> hints = {{1, "level1Hint"}, {2, "level2Hint"}, {5, "level5Hint"}, {12, "level12Hint"}};
+    for (const LevelRow& row : levelTable()) {
+        const int n = row.number;
+        auto hint = hints.find(n);
+        EXPECT_EQ(row.hintScene, hint == hints.end() ? "" : hint->second) << n;
+        EXPECT_EQ(row.supply, 10) << n;
+        EXPECT_EQ(row.name, "Level " + std::to_string(n));
+        if (row.special == SpecialObjectKind::steadyObstacle) {
+            EXPECT_FLOAT_EQ(row.bar.width, n == 3 ? 106 : 86) << n;
+            ASSERT_EQ(row.bar.outline.size(), 6u) << n;
+        }
+    }
+    // Level 12's flash sits lower; level 15's bomb acts at once and goes at a win.
+    EXPECT_EQ(findLevel(12)->bomb.handlerDelayMs, 500);
+    EXPECT_FLOAT_EQ(findLevel(12)->bomb.explosionOffsetY, 20);
+    EXPECT_FALSE(findLevel(12)->bomb.removedAtWin);
+    EXPECT_EQ(findLevel(14)->bomb.handlerDelayMs, 500);
+    EXPECT_FLOAT_EQ(findLevel(14)->bomb.explosionOffsetY, 0);
+    EXPECT_EQ(findLevel(15)->bomb.handlerDelayMs, 30);
+    EXPECT_TRUE(findLevel(15)->bomb.removedAtWin);
+    EXPECT_FLOAT_EQ(findLevel(3)->bar.outline[2].x, 52.5f);
+    EXPECT_FLOAT_EQ(findLevel(8)->bar.outline[5].x, -43);
+    EXPECT_EQ(builtInPack().id, "brimble");
 }
 
 TEST(ShapeCatalogue, SizesAndEntriesMatchTheirBodies) {
@@ -152,7 +180,7 @@ TEST(ShapeCatalogue, SizesAndEntriesMatchTheirBodies) {
 // Each instruction card stands centred with at least 12 units of the field showing on
 // either side, so its border never meets the window's edges.
 TEST(LevelTable, InstructionCardsKeepAMarginFromTheScreensEdges) {
-    for (const LevelSpec& desc : levelTable()) {
+    for (const LevelRow& desc : levelTable()) {
         if (!desc.gate) continue;
         const float width = desc.gate->instructionSize.x;
         EXPECT_LE(width, kContentWidth - 2 * 12) << desc.gate->instructionImage;

@@ -2,7 +2,10 @@
 # The dump a bot reads (`state -`, with the fields for bots, which no digest covers) at many
 # points of one corpus recording: a copy of the recording asks for it after every second
 # `wait`, and the SHA-256 of each dump is compared with the list stored beside the corpus
-# (written_dumps/NAME.sha256). With --write it stores the list instead.
+# (written_dumps/NAME.sha256). With --write it stores the list instead (scripts/
+# record_corpus.sh does, for every recording it writes). Whether the replay reaches the
+# recording's digest is the recording.* test's to say: a diverged replay's dumps still
+# count here, as the game wrote them.
 #   written_dumps.sh BINARY RECORDING [--write]
 set -u
 binary=$1
@@ -15,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 awk '/^wait / { print; if (++n % 2 == 0) print "state -"; next } { print }' "$recording" >"$work/asking.replay"
 TMPDIR=$work "$binary" --headless --script "$work/asking.replay" >"$work/stdout" 2>"$work/stderr"
 code=$?
-if [ "$code" -ne 0 ]; then
+if [ "$code" -ne 0 ] && [ "$code" -ne 4 ]; then
   echo "$name: the replay stopped (exit code $code). The game's stderr:"
   cat "$work/stderr"
   exit 1

@@ -117,6 +117,20 @@ TEST_F(LiveMode, QuitEndsTheSessionAndLaterLinesAreNotRead) {
     EXPECT_EQ(game.closeAndWait(), 0);
 }
 
+// The game's own quit ends the session as `quit` does: the line that quit is answered, and
+// no later line is read.
+TEST_F(LiveMode, TheGamesOwnQuitEndsTheSession) {
+    for (const char* quitting : {"key Ctrl+Q", "alert 1"}) {
+        SCOPED_TRACE(quitting);
+        LiveGame game(args());
+        game.command("wait 1000");
+        game.command("key Escape");  // "Quit?", whose first answer is Yes
+        EXPECT_EQ(game.send(quitting), R"({"ok":true})");
+        EXPECT_EQ(game.send("wait 100"), "");
+        EXPECT_EQ(game.closeAndWait(), 0);
+    }
+}
+
 // The answers of a whole live session fed at once, one a line.
 std::vector<std::string> answerLines(const std::string& out) {
     std::vector<std::string> lines;

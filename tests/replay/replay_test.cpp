@@ -107,9 +107,15 @@ INSTANTIATE_TEST_SUITE_P(
                 {"scene balance_level1", "down 160 395", "up 160 395", "down 160 60", "up 120 300"}},
         Session{"keysAlertsSuspendAndResume",
                 {"--seed", "3"},
-                "wait 1500\nkey Escape\nkey Shift+Tab\ntap 160 220\nwait 1500\ntap 160 85\nwait 300\nalert 1\n"
+                // Escape on the menu asks "Quit?", and the second Escape says No.
+                "wait 1500\nkey Escape\nkey Escape\nkey Shift+Tab\ntap 160 220\nwait 1500\ntap 160 85\nwait 300\nalert 1\n"
                 "wait 300\nsuspend\nwait 700\nresume\nwait 400\nkey Return\nexit\nwait 100\n",
                 {"seed 3", "key Escape", "key Shift+Tab", "alert 1", "suspend", "resume", "exit"}},
+        // A session the player quit: its recording ends at the quit, and replays to its digest.
+        Session{"quitFromTheLevelSelection",
+                {"--seed", "4"},
+                "wait 1500\nkey Escape\nwait 200\nalert 2\ntap 160 220\nwait 1500\nkey Ctrl+Q\nwait 500\ntap 160 220\n",
+                {"key Escape", "alert 2", "key Ctrl+Q"}},
         Session{"windowEventsInLevelOne",
                 {"--scene", "balance_level1", "--seed", "6"},
                 "wait 1500\ntap 160 395\nwait 500\ndown 160 60\nmove 150 200\nunfocus\nwait 500\nfocus\n"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/play/level_table.h"
+#include "game/levels/built_in_levels.h"
 #include "play/level_fixture.h"
 
 namespace rulestest {

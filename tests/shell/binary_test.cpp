@@ -125,11 +125,12 @@ TEST_F(BinaryTest, MessagesOnStandardErrorNameTheGame) {
         {"unknown option", {"--headless", "--frobnicate"}, "",
          "brimble: unknown option '--frobnicate' (brimble --help lists the options)\n"},
         {"unknown scene", headless({"--scene", "nope", "--script", "-"}), "",
-         "brimble: unknown scene \"nope\" (the scenes: balance_help, balance_level1, balance_level10, "
+         "brimble: unknown scene \"nope\" (the scenes: balance_daily, balance_endless, balance_endlessHub, "
+         "balance_help, balance_level1, balance_level10, "
          "balance_level11, balance_level12, balance_level13, balance_level14, balance_level15, balance_level2, "
          "balance_level3, balance_level4, balance_level5, balance_level6, balance_level7, balance_level8, "
-         "balance_level9, balance_levelSelection, balance_menu, level12Hint, level1Hint, level2Hint, "
-         "level5Hint)\n"},
+         "balance_level9, balance_levelSelection, balance_menu, balance_scores, level12Hint, level1Hint, "
+         "level2Hint, level5Hint)\n"},
         {"bad script line", headless({"--script", "-"}), "wait 10\nwiat 10\n", "2: unknown command 'wiat'\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(harness::runBrimble(c.args, c.script).err, c.err) << c.name;
@@ -138,6 +139,10 @@ TEST_F(BinaryTest, MessagesOnStandardErrorNameTheGame) {
 TEST_F(BinaryTest, MissingAssetIsAClearErrorWithExitCodeThree) {
     auto emptyAssets = temp_.path() / "no-assets";
     std::filesystem::create_directories(emptyAssets);
+    // The levels are there beside it: only the artwork is missing.
+    std::filesystem::create_directories(temp_.path() / "levels");
+    std::filesystem::copy_file(std::filesystem::path(BRIMBLE_BUILD_DIR) / "levels" / "brimble.json",
+                               temp_.path() / "levels" / "brimble.json");
     auto result = harness::runBrimble(headless({"--script", "-"}), "wait 100\n",
                                       {{"BRIMBLE_ASSETS", emptyAssets.string()}});
     EXPECT_EQ(result.exitCode, 3) << result.err;

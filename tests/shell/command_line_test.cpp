@@ -76,8 +76,9 @@ TEST(CommandLine, TheUsageListsTheScriptGrammarsTable) {
     const std::string grammar = engine::scriptUsageText(game::recordingHeadCommands());
     EXPECT_NE(game::usage(game::recordingHeadCommands()).find(grammar), std::string::npos) << grammar;
     const auto head = engine::scriptUsageRows(engine::UsageGroup::head, game::recordingHeadCommands());
-    ASSERT_EQ(head.size(), 3u);
-    EXPECT_EQ(head[0], "version TEXT | seed N | scene NAME");
+    ASSERT_EQ(head.size(), 4u);
+    EXPECT_EQ(head[0], "version TEXT | seed N | draws N | scene NAME");
+    EXPECT_EQ(head[3], "day DATE | score endless|daily METRES PIECES SECONDS DATE");
     EXPECT_EQ(engine::scriptUsageRows(engine::UsageGroup::head), std::vector<std::string>{}) << "the engine has none";
 }
 

@@ -48,6 +48,37 @@ TEST_F(DesktopStart, WithoutADisplayTheGameSaysSoInOneLineAndExitsOne) {
     EXPECT_EQ(result.err.find("sound"), std::string::npos) << "no sound device was opened first";
 }
 
+TEST_F(DesktopStart, ADisplayThatCannotBeReachedIsNamedInOneLineAndTheGameExitsOne) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> env;
+        std::vector<std::string> named;
+    } cases[] = {
+        {"an X display", {{"DISPLAY", ":97"}}, {"\":97\""}},
+        {"a Wayland display asked for", {{"WAYLAND_DISPLAY", "brimble-no-such-display"}, {"SDL_VIDEODRIVER", "wayland"}},
+         {"\"brimble-no-such-display\""}},
+        {"a Wayland display alone", {{"WAYLAND_DISPLAY", "brimble-no-such-display"}}, {"\"brimble-no-such-display\""}},
+        {"both", {{"WAYLAND_DISPLAY", "brimble-no-such-display"}, {"DISPLAY", ":97"}},
+         {"\"brimble-no-such-display\"", "\":97\""}},
+    };
+    for (const auto& c : cases) {
+        auto env = kNoDisplay;
+        for (const auto& [name, value] : c.env) {
+            for (auto& [variable, setting] : env) {
+                if (variable == name) setting = value;
+            }
+        }
+        const auto result = harness::runBrimble(windowArgs({"--settings", settings_.string()}), "", env);
+        EXPECT_EQ(result.exitCode, 1) << c.what << ": " << result.err;
+        const auto lines = linesOf(result.err);
+        ASSERT_EQ(lines.size(), 1u) << c.what << ": " << result.err;
+        EXPECT_NE(lines[0].find("cannot open the display"), std::string::npos) << c.what << ": " << lines[0];
+        for (const std::string& name : c.named) {
+            EXPECT_NE(lines[0].find(name), std::string::npos) << c.what << ": " << lines[0];
+        }
+    }
+}
+
 TEST_F(DesktopStart, BadValuesAreRejectedBeforeAnyDeviceOpens) {
     const struct {
         const char* name;

@@ -125,6 +125,19 @@ void pictogramSpeaker(cairo_t* cr, double cx, double cy, double size, bool waves
     }
 }
 
+// A triangle pointing right: play, here to watch a kept run.
+void pictogramPlay(cairo_t* cr, double cx, double cy, double size) {
+    const double s = size / 2;
+    const double triangle[] = {cx - s * 0.6, cy - s * 0.85, cx + s * 0.85, cy, cx - s * 0.6, cy + s * 0.85};
+    polygonPath(cr, triangle, 3);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+    cairo_set_line_width(cr, size * 0.06);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+}
+
 void drawPictogram(cairo_t* cr, std::string_view name, double cx, double cy, double size) {
     if (name == "mail") pictogramMail(cr, cx, cy, size);
     else if (name == "people") pictogramPeople(cr, cx, cy, size);
@@ -133,6 +146,7 @@ void drawPictogram(cairo_t* cr, std::string_view name, double cx, double cy, dou
     else if (name == "pause") pictogramPause(cr, cx, cy, size);
     else if (name == "music") pictogramNote(cr, cx, cy, size);
     else if (name == "sound") pictogramSpeaker(cr, cx, cy, size, true);
+    else if (name == "play") pictogramPlay(cr, cx, cy, size);
 }
 
 double rimWidth(double h) { return std::max(1.0, h * 0.06); }

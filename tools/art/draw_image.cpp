@@ -36,6 +36,8 @@ void drawImage(const Canvas& canvas, const assets::ImageSpec& desc) {
         case Recipe::windowMargin: draw = drawWindowMargin; break;
         case Recipe::appIcon: draw = drawAppIcon; break;
         case Recipe::focusCorner: draw = drawFocusCorner; break;
+        case Recipe::skyTile: draw = drawSkyTile; break;
+        case Recipe::heightMark: draw = drawHeightMark; break;
     }
     if (draw) draw(canvas, desc);
 }

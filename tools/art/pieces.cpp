@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/play/shape_catalogue.h"
+#include "game/levels/shape_catalogue.h"
 #include "palette.h"
 #include "recipes.h"
 

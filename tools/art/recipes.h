@@ -59,6 +59,12 @@ void drawCard(cairo_t* cr, double x, double y, double w, double h, double radius
 // The warm sky, hills and ground behind every screen, filling w x h.
 void drawSky(cairo_t* cr, double w, double h);
 
+// endless_sky.cpp
+// A screen of sky above the field: warm at the bottom of the first, darkening screen by
+// screen towards space, whose stars the last one repeats.
+void drawSkyTile(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawHeightMark(const Canvas& canvas, const assets::ImageSpec& desc);
+
 // desktop.cpp
 // What a wide or tall window shows beside the content: the sky, blurred and darkened.
 void drawWindowMargin(const Canvas& canvas, const assets::ImageSpec& desc);

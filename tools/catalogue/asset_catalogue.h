@@ -40,6 +40,8 @@ enum class Recipe {
     windowMargin,   // the desktop window's margins beside the content
     appIcon,        // the desktop icon (its "@2x" twin is the 512 by 512 one)
     focusCorner,    // the top-left corner of the keyboard's focus ring (turned for the others)
+    skyTile,        // one screen of the endless run's sky above the field, its place (1 up) in `text`
+    heightMark,     // a notch at the edge of the endless run's sky, a height marked beside it
 };
 
 // The colour family of a button or toggle; `off` draws a toggle in its off state.
@@ -69,11 +71,21 @@ inline constexpr std::array kImages = {
     ImageSpec{"facebook.png", 42, 38, Recipe::iconButton, "people", Tone::purple},
     ImageSpec{"twitter.png", 42, 38, Recipe::iconButton, "bubble", Tone::teal},
     ImageSpec{"share-on.png", 78, 14, Recipe::label, "SHARE ON"},
+    ImageSpec{"more-levels.png", 80, 30, Recipe::button, "MORE LEVELS", Tone::purple},
+    // Level packs: their list and a pack's level grid.
+    ImageSpec{"packs-title.png", 230, 50, Recipe::heading, "LEVEL PACKS"},
+    ImageSpec{"pack-row.png", 280, 58, Recipe::tile},
+    ImageSpec{"page-prev.png", 64, 30, Recipe::button, "PREV", Tone::orange},
+    ImageSpec{"page-next.png", 64, 30, Recipe::button, "NEXT", Tone::orange},
+    ImageSpec{"proven-mark.png", 52, 14, Recipe::label, "PROVEN"},
     // Level selection.
     ImageSpec{"back.png", 320, 480, Recipe::fieldBackground},
     ImageSpec{"level-select.png", 230, 50, Recipe::heading, "SELECT LEVEL"},
     ImageSpec{"1-level.png", 59, 44, Recipe::tile},
     ImageSpec{"lock-level.png", 56, 44, Recipe::lockedTile},
+    // Watching a level's best run: the mark on its tile, and the banner over the run.
+    ImageSpec{"watch-run.png", 22, 18, Recipe::iconButton, "play", Tone::green},
+    ImageSpec{"watching-banner.png", 220, 30, Recipe::heading, "WATCHING BEST RUN"},
     ImageSpec{"star-active.png", 42, 38, Recipe::star, "gold"},
     ImageSpec{"star-deactive.png", 42, 38, Recipe::star, "grey"},
     ImageSpec{"back-btn.png", 36, 30, Recipe::iconButton, "back", Tone::orange},
@@ -138,6 +150,20 @@ inline constexpr std::array kImages = {
     ImageSpec{"replay (2).png", 114, 42, Recipe::button, "REPLAY", Tone::orange},
     ImageSpec{"next.png", 90, 40, Recipe::button, "NEXT", Tone::green},
     ImageSpec{"level.png", 114, 42, Recipe::button, "LEVELS", Tone::purple},
+    // The endless run, the daily challenge and the high scores.
+    ImageSpec{"endless.png", 80, 30, Recipe::button, "ENDLESS", Tone::purple},
+    ImageSpec{"endless-title.png", 230, 50, Recipe::heading, "ENDLESS"},
+    ImageSpec{"endless-run.png", 164, 48, Recipe::button, "ENDLESS RUN", Tone::green},
+    ImageSpec{"daily.png", 164, 48, Recipe::button, "DAILY", Tone::orange},
+    ImageSpec{"scores.png", 164, 48, Recipe::button, "SCORES", Tone::purple},
+    ImageSpec{"scores-small.png", 93, 41, Recipe::button, "SCORES", Tone::teal},
+    ImageSpec{"scores-title.png", 230, 50, Recipe::heading, "HIGH SCORES"},
+    ImageSpec{"run-over.png", 296, 252, Recipe::panel, "RUN OVER"},
+    ImageSpec{"endless-sky-1.png", 320, 480, Recipe::skyTile, "1"},
+    ImageSpec{"endless-sky-2.png", 320, 480, Recipe::skyTile, "2"},
+    ImageSpec{"endless-sky-3.png", 320, 480, Recipe::skyTile, "3"},
+    ImageSpec{"endless-space.png", 320, 480, Recipe::skyTile, "4"},
+    ImageSpec{"height-mark.png", 36, 10, Recipe::heightMark},
     // Rating prompt and banners.
     ImageSpec{"title.png", 311, 269, Recipe::ratingTitle},
     ImageSpec{"yes.png", 89, 40, Recipe::button, "YES", Tone::green},

@@ -140,6 +140,7 @@ void runInteractive(Engine& engine, Alerts& alerts, std::istream& in, std::ostre
                 << '\n';
         } else {
             out << session.answer(line, quit) << '\n';
+            quit = quit || engine.hasQuit();  // the game ended itself: the session is over
         }
         out.flush();  // the client waits for it
     }

@@ -296,6 +296,10 @@ void ScriptPlayer::noteNetworkDivergence() {
 }
 
 bool ScriptPlayer::carryOut() {
+    if (engine_.hasQuit()) {
+        checkAfterQuit();
+        return false;
+    }
     while (next_ < commands_.size() && (noteNetworkDivergence(), !error_)) {
         const ScriptCommand& c = commands_[next_];
         if (c.name == "quit") return false;
@@ -339,6 +343,14 @@ std::optional<ScriptError> ScriptPlayer::snapshotCommand(const ScriptCommand& c)
     const std::string why = snapshots_->restore(c.word, std::to_string(next_ + 1));
     ++next_;
     return ScriptError{c.line, why};
+}
+
+void ScriptPlayer::checkAfterQuit() {
+    for (; next_ < commands_.size() && !error_; ++next_) {
+        const ScriptCommand& c = commands_[next_];
+        if (c.name == "quit") break;
+        if (c.name == "digest" || writesOnly(c)) error_ = actAtOnce(c);
+    }
 }
 
 void ScriptPlayer::stepOf(const ScriptCommand& c, std::uint64_t phase) {

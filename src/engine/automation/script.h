@@ -77,7 +77,9 @@ public:
         : engine_(engine), alerts_(alerts), commands_(commands) {}
 
     // Carries out the commands that act at once, then the next step of the engine; false
-    // when the script has ended, at `quit` or at a command that failed (error()).
+    // when the script has ended, at `quit` or at a command that failed (error()). Once
+    // the game has quit (Engine::quit) no input is left to give: only the script's state
+    // dumps, shots and digest are still carried out, on the state the game ended in.
     bool advance();
     // Hands over the recording's network answers that come before its first step, which
     // requests made at start-up (a blocking connectivity check) take: call before start-up.
@@ -92,6 +94,7 @@ private:
     bool carryOut();
     // A network answer the replay could not match ends the script as diverged.
     void noteNetworkDivergence();
+    void checkAfterQuit();
     std::optional<ScriptError> actAtOnce(const ScriptCommand& command);
     void stepOf(const ScriptCommand& command, std::uint64_t phase);
     // `snapshot` or `restore`: moves on to the command to carry out next.

@@ -10,6 +10,7 @@ int Random::uniform(int low, int high) {
     std::uint64_t draw;
     do {
         draw = state_();
+        ++drawn_;
     } while (draw >= limit);
     return static_cast<int>(static_cast<long long>(low) + static_cast<long long>(draw % span));
 }

@@ -7,6 +7,7 @@
 #include "engine/base/clock_ticks.h"
 #include "engine/base/json_writer.h"
 #include "engine/base/timers.h"
+#include "engine/base/trace.h"
 #include "engine/core/scene.h"
 #include "engine/core/step_hooks.h"
 #include "engine/net/http.h"
@@ -42,7 +43,9 @@ void notify(const Listener& listener, Args&&... args) {
 }  // namespace
 
 void Engine::queue(InputValue input, std::function<void()> deliver) {
-    queued_.push_back({std::move(input), std::move(deliver)});
+    // Input posted while input is delivered goes to the next step, however early this one's
+    // was delivered.
+    (delivering_ ? postedWhileDelivering_ : queued_).push_back({std::move(input), std::move(deliver)});
 }
 
 void Engine::noteInput(const InputValue& input) {
@@ -69,6 +72,13 @@ void Engine::deliverAppEvent(AppEvent event) {
     if (event == AppEvent::suspend) suspended_ = true;
     if (event == AppEvent::resume) suspended_ = false;
     notify(appListener_, event);
+}
+
+void Engine::quit() {
+    if (quit_) return;
+    quit_ = true;
+    deliverAppEvent(AppEvent::exit);
+    trace().emit("quit");  // the last the game does
 }
 
 void Engine::postWindowEvent(WindowEvent event) {
@@ -122,19 +132,37 @@ void Engine::addStepHooks(StepHooks* hooks) { stepHooks_.push_back(hooks); }
 
 void Engine::removeStepHooks(StepHooks* hooks) { std::erase(stepHooks_, hooks); }
 
-void Engine::step() {
+void Engine::openStep() {
+    if (stepOpen_) return;
     ++steps_;
-    stepping_ = true;
-    // Input posted while this step delivers goes to the next one.
-    // A step without input allocates nothing.
-    if (!queued_.empty()) {
-        std::vector<QueuedInput> pending;
-        pending.swap(queued_);
-        for (auto& input : pending) {
-            if (observer_) observer_->onInput(steps_, input.input);
-            input.deliver();
-        }
+    stepOpen_ = true;
+}
+
+void Engine::deliverQueuedInput() {
+    if (queued_.empty()) return;  // a step without input allocates nothing
+    std::vector<QueuedInput> pending;
+    pending.swap(queued_);
+    delivering_ = true;
+    for (auto& input : pending) {
+        if (observer_) observer_->onInput(steps_, input.input);
+        input.deliver();
     }
+    delivering_ = false;
+}
+
+bool Engine::deliverInputNow() {
+    if (queued_.empty()) return false;
+    openStep();
+    stepping_ = true;  // what reaches the game now is part of the open step
+    deliverQueuedInput();
+    stepping_ = false;
+    return true;
+}
+
+void Engine::step() {
+    openStep();
+    stepping_ = true;
+    deliverQueuedInput();
     for (std::size_t i = 0; i < stepHooks_.size(); ++i) stepHooks_[i]->inputDelivered();
 
     if (!suspended_) {
@@ -149,6 +177,11 @@ void Engine::step() {
     }
     for (std::size_t i = 0; i < stepHooks_.size(); ++i) stepHooks_[i]->stepEnded();
     stepping_ = false;
+    stepOpen_ = false;
+    if (!postedWhileDelivering_.empty()) {
+        for (auto& input : postedWhileDelivering_) queued_.push_back(std::move(input));
+        postedWhileDelivering_.clear();
+    }
 }
 
 void Engine::setStateSection(const std::string& name, StateSectionWriter writer) {

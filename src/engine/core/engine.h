@@ -70,7 +70,19 @@ public:
     // it; minimised then suspends the application, restored resumes it first.
     void postWindowEvent(WindowEvent event);
     void setWindowEventListener(std::function<void(WindowEvent)> listener) { windowListener_ = std::move(listener); }
+    // A file dropped on the window, by its path; the listener decides what it means.
+    void setFileDropListener(std::function<void(const std::string&)> listener) { fileDropListener_ = std::move(listener); }
+    void postFileDrop(const std::string& path) {
+        if (fileDropListener_) fileDropListener_(path);
+    }
     bool suspended() const { return suspended_; }
+
+    // The player ends the game from inside it: the application's exit event reaches the
+    // game at once, as the window's close brings it (the game stops its sound and writes
+    // the saves that are due), then the trace says `quit`, and the runners stop after this
+    // step.
+    void quit();
+    bool hasQuit() const { return quit_; }
 
     // The layers above the core do their part of every step through hooks, called in the
     // order they were added. Not owned.
@@ -78,6 +90,12 @@ public:
     void removeStepHooks(StepHooks* hooks);
 
     void step();  // one fixed frame
+    // Delivers the queued input at once, as the start of the next step, instead of when that
+    // step is due: the window shows what a press or a move did in the frame it arrives in,
+    // and the input still belongs to that step (a recording names the same step, a replay
+    // delivers it there). The step, when run, does the rest of its work (the clock's).
+    // Returns whether there was any.
+    bool deliverInputNow();
 
     // The state dump of the automation interface, written as it goes (JsonWriter). The
     // layers above the core add their own sections: a named one ("alerts") through
@@ -109,6 +127,8 @@ private:
         std::function<void()> deliver;
     };
     void queue(InputValue input, std::function<void()> deliver);
+    void openStep();            // the step's count moves on once, when its input is first delivered
+    void deliverQueuedInput();
     void deliverAppEvent(AppEvent event);
     void noteAnswer(const NetworkAnswer& answer);
 
@@ -122,13 +142,18 @@ private:
     std::vector<StepHooks*> stepHooks_;
     std::map<std::string, StateSectionWriter> stateSections_;
     std::function<void(JsonWriter&)> stateProvider_;
+    std::function<void(const std::string&)> fileDropListener_;
     std::vector<QueuedInput> queued_;
+    std::vector<QueuedInput> postedWhileDelivering_;  // for the step after the open one
     InputObserver* observer_ = nullptr;
     std::uint64_t steps_ = 0;
     std::uint64_t clockSteps_ = 0;  // steps the clock ran (not while suspended): time stays exact
     bool suspended_ = false;
     bool stepping_ = false;  // inside step(): what reaches the game is part of it
+    bool stepOpen_ = false;    // the next step has begun: its input was delivered ahead of it
+    bool delivering_ = false;
     bool pointerDown_ = false;
+    bool quit_ = false;
 };
 
 }  // namespace engine

@@ -65,9 +65,10 @@ Services::Services(EngineOptions options)
         renderer_ = std::make_unique<Renderer>(*assets_, options_.contentSize,
                                                static_cast<int>(std::lround(options_.contentSize.width * scale)),
                                                static_cast<int>(std::lround(options_.contentSize.height * scale)));
-    } else {
+    } else if (!options_.sharedRenderer) {
         renderer_ = std::make_unique<Renderer>(*assets_, options_.contentSize, options_.window);
     }
+    rendererInUse_ = renderer_ ? renderer_.get() : options_.sharedRenderer;
     stage_ = Group::createStage();
     input_ = std::make_unique<Input>(*stage_);
     physics_ = std::make_unique<Physics>();
@@ -89,7 +90,7 @@ double Services::nowMs() const { return timers_->nowMs(); }
 Ticks Services::nowTicks() const { return timers_->nowTicks(); }
 
 std::shared_ptr<Image> Services::newImage(Group& parent, const std::string& file, float width, float height, float x, float y) {
-    assets_->resolve(file, renderer_->artDensity());  // throws AssetError naming the file
+    assets_->resolve(file, rendererInUse_->artDensity());  // throws AssetError naming the file
     return placeImage(parent, file, width, height, x, y);
 }
 
@@ -98,7 +99,7 @@ std::shared_ptr<Image> Services::newImageFromFile(Group& parent, const std::file
     if (file.empty()) return nullptr;
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(file, ec);
-    if (ec || !renderer_->canLoadImage(absolute.string())) return nullptr;
+    if (ec || !rendererInUse_->canLoadImage(absolute.string())) return nullptr;
     return placeImage(parent, absolute.string(), width, height, x, y);
 }
 
@@ -111,7 +112,7 @@ std::shared_ptr<Text> Services::newText(Group& parent, const std::string& text, 
     t->color = color;
     t->x = x;
     t->y = y;
-    t->measure(*renderer_);
+    t->measure(*rendererInUse_);
     parent.insert(t);
     return t;
 }

@@ -49,6 +49,9 @@ struct EngineOptions {
     Size contentSize;
     float scale = 1;                     // headless output pixels per content unit
     SDL_Window* window = nullptr;        // window mode: the window to render into
+    // Window mode: draw with this renderer, another engine's on the same window (a game
+    // shown for a while inside another one), instead of one of its own.
+    Renderer* sharedRenderer = nullptr;
 };
 
 class Services {
@@ -73,7 +76,7 @@ public:
     Device& device() { return *device_; }
     Trace& trace() { return *trace_; }
     Random& random() { return *random_; }
-    Renderer& renderer() { return *renderer_; }
+    Renderer& renderer() { return *rendererInUse_; }
     Assets& assets() { return *assets_; }
 
     double nowMs() const;  // the virtual clock
@@ -98,7 +101,8 @@ private:
     std::unique_ptr<Transitions> transitions_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<Assets> assets_;
-    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Renderer> renderer_;  // its own; none with a shared one
+    Renderer* rendererInUse_ = nullptr;
     std::shared_ptr<Group> stage_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<Physics> physics_;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/diagnostics.h"
 #include "engine/platform/storage.h"
 
 namespace engine {
@@ -38,6 +39,14 @@ DesktopSettings loadDesktopSettings(const std::filesystem::path& file) {
     DesktopSettings settings;
     if (auto it = json.find(kFullscreenMember); it != json.end() && it->is_boolean()) settings.fullscreen = it->get<bool>();
     return settings;
+}
+
+void DesktopSettingsKeeper::rememberFullscreen(bool fullscreen) {
+    DesktopSettings settings = loadDesktopSettings(file_);
+    settings.fullscreen = fullscreen;
+    if (saveDesktopSettings(file_, settings) || unsavedTold_) return;
+    unsavedTold_ = true;
+    Diagnostic() << "cannot save " << file_.string() << "; the window's full-screen choice holds for this run only";
 }
 
 bool saveDesktopSettings(const std::filesystem::path& file, const DesktopSettings& settings) {

@@ -30,6 +30,25 @@ bool isInvisibleDriver(const char* driver) {
            !isSet("SDL_VIDEODRIVER");
 }
 
+// The displays the environment names, as a message names them: "wayland-9" or ":97", or
+// both joined by "or".
+std::string namedDisplays() {
+    std::string names;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        if (!isSet(variable)) continue;
+        if (!names.empty()) names += " or ";
+        names += std::string("\"") + std::getenv(variable) + "\"";
+    }
+    return names;
+}
+
+// "cannot open the display "wayland-9": why", or without a name when none is set (a driver
+// asked for by SDL_VIDEODRIVER alone).
+std::string cannotOpenDisplay(const std::string& why) {
+    const std::string names = namedDisplays();
+    return (names.empty() ? std::string("cannot open a window") : "cannot open the display " + names) + ": " + why;
+}
+
 // The window's first size, fitted to the screen's usable area.
 WindowSize firstSize(Size content) {
     SDL_Rect usable{0, 0, 0, 0};
@@ -42,7 +61,9 @@ WindowSize firstSize(Size content) {
 GameWindow::GameWindow(GameWindowOptions options) : options_(std::move(options)) {
     if (!openVideo()) return;
     const WindowSize size = firstSize(options_.content);
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    // On a scaled output (a Wayland one at scale 2) the surface then has the output's own
+    // pixels, twice the window's size in points each way, and the renderer draws them all.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                size.height, flags);
@@ -67,13 +88,12 @@ bool GameWindow::openVideo() {
         status = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
     if (status != 0) {
-        failure_ = std::string("cannot open a window: ") + SDL_GetError();
+        failure_ = cannotOpenDisplay(SDL_GetError());
         return false;
     }
     videoOpen_ = true;
     if (isInvisibleDriver(SDL_GetCurrentVideoDriver())) {
-        const std::string display = isSet("DISPLAY") ? std::string(std::getenv("DISPLAY")) + " " : "";
-        failure_ = "cannot open a window: the display " + display + "cannot be reached";
+        failure_ = cannotOpenDisplay("it cannot be reached");
         return false;
     }
     return true;

@@ -3,11 +3,12 @@
 #include "engine/core/engine.h"
 #include "engine/desktop/desktop_settings.h"
 #include "engine/desktop/gamepad.h"
+#include "engine/desktop/pointer_place.h"
+#include "engine/desktop/window_size_report.h"
 #include "engine/desktop/window_mode.h"
 #include "engine/platform/device.h"
 #include "engine/platform/keys.h"
 #include "engine/platform/storage.h"
-#include "engine/render/letterbox.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/input.h"
 
@@ -26,6 +27,12 @@ KeyPress keyPressOf(const SDL_KeyboardEvent& e) {
 }
 
 }  // namespace
+
+WindowEvents::WindowEvents(Engine& engine, SDL_Window* window, Gamepads& pads)
+    : engine_(engine),
+      window_(window),
+      pads_(pads),
+      desktopSettings_(engine.storage().documentsPath(kDesktopSettingsFile)) {}
 
 bool WindowEvents::handle(const SDL_Event& e) {
     switch (e.type) {
@@ -51,32 +58,39 @@ bool WindowEvents::handle(const SDL_Event& e) {
             return true;
         case SDL_WINDOWEVENT:
             return handleWindowEvent(e.window);
+        case SDL_DROPFILE:
+            if (e.drop.file) {
+                const std::string path = e.drop.file;
+                SDL_free(e.drop.file);
+                engine_.postFileDrop(path);
+            }
+            return true;
         default:
             pads_.handle(e);
             return true;
     }
 }
 
-// On a high-density screen the renderer's pixels are finer, in the same proportions.
-Letterbox WindowEvents::windowLetterbox() const {
+PointerPlace WindowEvents::place(int px, int py) const {
     int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
-    return letterboxFor(engine_.renderer().contentSize(), w, h);
+    int pixelsW = w, pixelsH = h;
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window_)) SDL_GetRendererOutputSize(renderer, &pixelsW, &pixelsH);
+    return pointerPlace(engine_.renderer().contentSize(), w, h, pixelsW, pixelsH, static_cast<float>(px),
+                        static_cast<float>(py));
 }
 
 // A press on a margin reaches nothing: the content is not there.
-bool WindowEvents::onContent(int px, int py) const {
-    return windowLetterbox().contains(static_cast<float>(px), static_cast<float>(py));
-}
+bool WindowEvents::onContent(int px, int py) const { return place(px, py).onContent; }
 
 void WindowEvents::postTouch(TouchPhase phase, int px, int py) {
-    const Vec2 p = windowLetterbox().toContent(static_cast<float>(px), static_cast<float>(py));
+    const Vec2 p = place(px, py).content;
     engine_.postTouch(phase, p.x, p.y);
 }
 
 void WindowEvents::handleKey(const SDL_KeyboardEvent& key) {
     if (isFullscreenKey(key)) {  // the window's own: the game never sees it
-        if (!key.repeat) toggleFullscreen(window_, engine_.storage().documentsPath(kDesktopSettingsFile));
+        if (!key.repeat) toggleFullscreen(window_, desktopSettings_);
     } else if (key.keysym.sym != SDLK_UNKNOWN) {
         engine_.postKey(keyPressOf(key));
     }
@@ -108,6 +122,7 @@ bool WindowEvents::handleWindowEvent(const SDL_WindowEvent& w) {
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             engine_.renderer().resize(w.data1, w.data2);
+            reportWindowSize(window_, engine_.renderer());
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:

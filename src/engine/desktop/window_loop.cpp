@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/desktop/gamepad.h"
 #include "engine/desktop/window_events.h"
+#include "engine/desktop/window_size_report.h"
 #include "engine/render/letterbox.h"
 #include "engine/desktop/window_mode.h"
 #include "engine/platform/storage.h"
@@ -30,6 +31,9 @@ bool isPlayerInput(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
         case SDL_KEYDOWN:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
             return true;
         case SDL_WINDOWEVENT:
             return e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED && e.window.event != SDL_WINDOWEVENT_EXPOSED &&
@@ -39,9 +43,10 @@ bool isPlayerInput(const SDL_Event& e) {
     }
 }
 
-// ...except Escape, or closing the window, which stops it.
+// ...except Escape (or the gamepad's B, its Escape), or closing the window, which stops it.
 bool stopsReplay(const SDL_Event& e) {
     return e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) ||
+           (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_B) ||
            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
 }
 
@@ -118,12 +123,14 @@ Flow pollEvents(Engine& engine, WindowEvents& events, ScriptPlayer* replay) {
     return quit ? Flow::quit : Flow::goOn;
 }
 
-// Runs the steps that are due: the game's own, or the replay's (false when it has ended).
+// Runs the steps that are due: the game's own, or the replay's (false when it has ended, or
+// the game has quit).
 bool runDueSteps(Engine& engine, StepClock& clock, ScriptPlayer* replay) {
     clock.catchUp();
     while (clock.takeStep()) {
         if (!replay) {
             engine.step();
+            if (engine.hasQuit()) return false;  // the game has delivered its own exit
         } else if (!replay->advance()) {
             return false;
         }
@@ -144,6 +151,7 @@ int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
     Gamepads pads(engine);
     WindowEvents events(engine, window, pads);
     StepClock clock;
+    reportWindowSize(window, engine.renderer());
     for (;;) {
         const Flow flow = pollEvents(engine, events, replay);
         if (flow == Flow::stop) return 0;
@@ -151,6 +159,9 @@ int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
             closeGame(engine);
             return 0;
         }
+        // The player's input acts at once, as the start of the next step, and is shown at
+        // once, before the steps that are due run (they draw their own frame after).
+        const bool shownAhead = !replay && engine.deliverInputNow() && !events.minimised() && engine.render();
         if (!runDueSteps(engine, clock, replay)) return 0;
         if (events.minimised()) {
             SDL_Delay(50);
@@ -158,7 +169,8 @@ int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
         }
         // Only a changed picture is drawn and presented. Then the loop sleeps until the next
         // step is due or an event arrives (a vsynced present has mostly waited already).
-        if (engine.render() && firstFrameReport.pending()) {
+        const bool shown = engine.render() || shownAhead;
+        if (shown && firstFrameReport.pending()) {
             firstFrameReport.printNow();
             closeGame(engine);
             return 0;

@@ -21,12 +21,10 @@ void setFullscreen(SDL_Window* window, bool fullscreen) {
     SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void toggleFullscreen(SDL_Window* window, const std::filesystem::path& settingsFile) {
+void toggleFullscreen(SDL_Window* window, DesktopSettingsKeeper& settings) {
     const bool fullscreen = !isFullscreen(window);
     setFullscreen(window, fullscreen);
-    DesktopSettings settings = loadDesktopSettings(settingsFile);
-    settings.fullscreen = fullscreen;
-    saveDesktopSettings(settingsFile, settings);  // not kept if it cannot be written; the switch still happens
+    settings.rememberFullscreen(fullscreen);  // the switch happens whether or not it can be kept
 }
 
 }  // namespace engine

@@ -16,7 +16,9 @@ bool isFullscreenKey(const SDL_KeyboardEvent& key);
 
 bool isFullscreen(SDL_Window* window);
 void setFullscreen(SDL_Window* window, bool fullscreen);
-// Switches, and remembers the new choice in `settingsFile`.
-void toggleFullscreen(SDL_Window* window, const std::filesystem::path& settingsFile);
+class DesktopSettingsKeeper;
+
+// Switches, and remembers the new choice in the desktop settings.
+void toggleFullscreen(SDL_Window* window, DesktopSettingsKeeper& settings);
 
 }  // namespace engine

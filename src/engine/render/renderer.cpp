@@ -16,6 +16,7 @@
 
 #include "engine/platform/assets.h"
 #include "engine/render/letterbox.h"
+#include "engine/render/still_layer.h"
 #include "engine/render/turned_images.h"
 
 namespace engine {
@@ -180,6 +181,7 @@ struct Renderer::Impl {
     };
     std::map<std::string, TextTexture> texts;
     std::unique_ptr<TurnedImages> turned;  // on a software renderer only
+    std::unique_ptr<StillLayer> still;     // in a window whose renderer can draw into a picture
 
     Impl(Assets& a, Size c) : assets(a), content(c) {
         if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start the font library: ") + TTF_GetError());
@@ -187,6 +189,7 @@ struct Renderer::Impl {
 
     ~Impl() {
         dropTextures();
+        still.reset();
         for (auto& [key, font] : fonts) TTF_CloseFont(font);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
@@ -194,6 +197,7 @@ struct Renderer::Impl {
     }
 
     void dropTextures() {
+        if (still) still->drop();     // drawn from the textures below
         if (turned) turned->clear();  // made from the textures below
         for (auto& [key, t] : textures) SDL_DestroyTexture(t.texture);
         textures.clear();
@@ -393,6 +397,7 @@ Renderer::Renderer(Assets& assets, Size content, SDL_Window* window)
     if (SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
         impl_->turned = std::make_unique<TurnedImages>(impl_->renderer);
     }
+    if ((info.flags & SDL_RENDERER_TARGETTEXTURE) != 0) impl_->still = std::make_unique<StillLayer>(impl_->renderer);
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
     SDL_GetRendererOutputSize(impl_->renderer, &impl_->outW, &impl_->outH);
     impl_->fitWindow();
@@ -411,6 +416,7 @@ void Renderer::resize(int outputWidth, int outputHeight) {
         }
         impl_->fitWindow();
         impl_->dropTexts();  // text is rasterised for the output size
+        if (impl_->still) impl_->still->drop();
         impl_->frameValid = false;
     } else {
         impl_->makeHeadless(outputWidth, outputHeight);
@@ -435,22 +441,48 @@ bool Renderer::looksLikeLastFrame(const DrawList& now) const {
 }
 
 bool Renderer::renderFrame(const DrawList& frame) {
+    // A window's drawable can change its pixels without a change of the window's size in
+    // points (a surface that learns its output's scale, or moves to an output of another
+    // scale): the frame follows it.
+    if (impl_->window) {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(impl_->renderer, &w, &h) == 0 && w > 0 && h > 0 &&
+            (w != impl_->outW || h != impl_->outH)) {
+            resize(w, h);
+        }
+    }
     // Only a list that differs from the last drawn one (or an output that lost its picture)
     // is drawn and presented.
     if (impl_->frameValid && looksLikeLastFrame(frame)) return false;
-    impl_->lastFrame.assign(frame);
+    // The whole output with the first `count` commands of the frame.
+    auto drawOutput = [this, &frame](std::size_t count) {
+        if (impl_->window) SDL_RenderSetViewport(impl_->renderer, nullptr);
+        SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
+        SDL_RenderClear(impl_->renderer);
+        if (impl_->window) {
+            impl_->drawMargins();
+            impl_->setContentViewport();  // the content draws in its own rectangle, clipped to it
+        }
+        for (std::size_t i = 0; i < count; ++i) replay(frame[i]);
+    };
     // Marked first: a draw that throws (a missing asset) leaves a picture to redo.
     impl_->frameValid = false;
-    if (impl_->window) SDL_RenderSetViewport(impl_->renderer, nullptr);
-    SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(impl_->renderer);
-    if (impl_->window) {
-        impl_->drawMargins();
-        impl_->setContentViewport();  // the content draws in its own rectangle, clipped to it
+    // The first commands may be on the still picture already, or worth putting there.
+    std::size_t kept = 0;
+    if (StillLayer* still = impl_->still.get()) {
+        const StillLayer::Plan plan = still->plan(frame, impl_->lastFrame);
+        if (!plan.redraw || still->keep(frame, plan.count, impl_->outW, impl_->outH, drawOutput)) kept = plan.count;
     }
-    for (const DrawCommand& c : impl_->lastFrame) replay(c);
+    if (kept > 0) {
+        impl_->still->show();
+        impl_->setContentViewport();
+        for (std::size_t i = kept; i < frame.size(); ++i) replay(frame[i]);
+    } else {
+        drawOutput(frame.size());
+    }
     if (impl_->turned) impl_->turned->endFrame();
     SDL_RenderPresent(impl_->renderer);
+    impl_->lastFrame.assign(frame);
     impl_->frameValid = true;
     return true;
 }

@@ -81,6 +81,12 @@ Vec2 DisplayObject::contentPosition() const {
     return {c.offsetX + c.scaleX * x, c.offsetY + c.scaleY * y};
 }
 
+Vec2 DisplayObject::parentPointOf(Vec2 p) const {
+    DrawContext c = contextOf(parent_);
+    const float sx = c.scaleX != 0 ? c.scaleX : 1, sy = c.scaleY != 0 ? c.scaleY : 1;
+    return {(p.x - c.offsetX) / sx, (p.y - c.offsetY) / sy};
+}
+
 DisplayObject::ContentBox DisplayObject::contentBox() const {
     Placement pl = place(*this, contextOf(parent_));
     return {pl.cx, pl.cy, std::abs(pl.w), std::abs(pl.h), pl.alpha};
@@ -187,12 +193,21 @@ bool Group::containsPoint(Vec2 p) const {
     return false;
 }
 
+void Group::setCamera(Vec2 lookAt) {
+    hasCamera_ = true;
+    camera_ = lookAt;
+}
+
 DrawContext Group::childContext(const DrawContext& parent) const {
     DrawContext c;
     c.offsetX = parent.offsetX + parent.scaleX * x;
     c.offsetY = parent.offsetY + parent.scaleY * y;
     c.scaleX = parent.scaleX * xScale;
     c.scaleY = parent.scaleY * yScale;
+    if (hasCamera_) {
+        c.offsetX -= c.scaleX * camera_.x;
+        c.offsetY -= c.scaleY * camera_.y;
+    }
     c.alpha = parent.alpha * alpha;
     return c;
 }
@@ -206,6 +221,14 @@ void Group::draw(DrawList& frame, const DrawContext& parent) const {
 
 void Group::describe(JsonWriter& objects, const DrawContext& parent) const {
     if (!isVisible) return;
+    if (hasCamera_) {
+        // Where the group's origin shows, and where its camera looks from there.
+        objects.beginObject();
+        objects.key("camera").beginArray().value(camera_.x).value(camera_.y).endArray();
+        if (!name.empty()) objects.field("name", name);
+        objects.field("x", parent.offsetX + parent.scaleX * x).field("y", parent.offsetY + parent.scaleY * y);
+        objects.endObject();
+    }
     DrawContext c = childContext(parent);
     for (const auto& child : children_) child->describe(objects, c);
 }

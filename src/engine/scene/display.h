@@ -36,6 +36,9 @@ public:
     float alpha = 1;
     bool isVisible = true;
     std::string name;             // an id for the game and the state dump ("hintButton")
+    // The keys' focus takes this object right after the one of that name, where that one can
+    // take the focus too, instead of in reading order (a button added beside others later).
+    std::string focusAfter;
 
     // Touch listeners: return true when the event was handled (stops the search below).
     std::function<bool(const TouchEvent&)> onTouch;
@@ -47,8 +50,11 @@ public:
     void toFront();
     void toBack();
 
-    // Content-space centre, taking the parents' offsets and scales into account.
+    // Content-space centre, taking the parents' offsets, scales and cameras into account.
     Vec2 contentPosition() const;
+    // A content-space point in the parent's own units (where x, y would put the centre
+    // for it to show at that point): the inverse of the parents' placement.
+    Vec2 parentPointOf(Vec2 contentPoint) const;
     // Whether a content-space point lies on this object (its unrotated box).
     virtual bool containsPoint(Vec2 contentPoint) const;
     // Its unrotated box in content units (centre and size) and its opacity on screen.
@@ -92,6 +98,18 @@ public:
     void removeAll();
 
     bool containsPoint(Vec2 contentPoint) const override;  // any visible child
+
+    // A camera looks at the children from a point of the group's own units: a child at
+    // the camera's point shows at the group's origin. Drawing, touch hit tests, the focus
+    // ring and the state dump all see the children where the camera shows them. A group
+    // with a camera (even at 0, 0) is named in the dump by one entry before its children
+    // ({"camera": [x, y], "x", "y": where its origin shows, and its name), so dumps without
+    // cameras stay as they were.
+    void setCamera(Vec2 lookAt);
+    void clearCamera() { hasCamera_ = false; camera_ = {}; }
+    bool hasCamera() const { return hasCamera_; }
+    Vec2 camera() const { return camera_; }
+
     void draw(DrawList& frame, const DrawContext& parent) const override;
     void describe(JsonWriter& objects, const DrawContext& parent) const override;
     DrawContext childContext(const DrawContext& parent) const;
@@ -102,6 +120,8 @@ protected:
 private:
     std::vector<DisplayObjectPtr> children_;
     bool stage_ = false;
+    bool hasCamera_ = false;
+    Vec2 camera_{};
 };
 
 using GroupPtr = std::shared_ptr<Group>;

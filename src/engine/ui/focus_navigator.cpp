@@ -140,6 +140,25 @@ void dropNested(std::vector<DisplayObject*>& found) {
     found.swap(kept);
 }
 
+// Moves each object that names another in `focusAfter` right after it (after those already
+// moved there), keeping the reading order of the rest.
+void placeAfterNamed(std::vector<DisplayObject*>& ordered) {
+    std::vector<DisplayObject*> movers;
+    for (DisplayObject* o : ordered) {
+        if (!o->focusAfter.empty()) movers.push_back(o);
+    }
+    for (DisplayObject* mover : movers) {
+        auto anchor = std::find_if(ordered.begin(), ordered.end(),
+                                   [mover](DisplayObject* o) { return o != mover && o->name == mover->focusAfter; });
+        if (anchor == ordered.end()) continue;
+        DisplayObject* const target = *anchor;
+        ordered.erase(std::find(ordered.begin(), ordered.end(), mover));
+        auto at = std::find(ordered.begin(), ordered.end(), target) + 1;
+        while (at != ordered.end() && (*at)->focusAfter == target->name) ++at;
+        ordered.insert(at, mover);
+    }
+}
+
 }  // namespace
 
 std::vector<std::size_t> readingOrder(const std::vector<Box>& boxes) {
@@ -198,6 +217,7 @@ std::vector<DisplayObject*> FocusNavigator::targets() const {
     for (DisplayObject* o : found) boxes.push_back(*drawnBox(*o));
     std::vector<DisplayObject*> ordered;
     for (std::size_t i : readingOrder(boxes)) ordered.push_back(found[i]);
+    placeAfterNamed(ordered);
     return ordered;
 }
 

@@ -1,5 +1,10 @@
 #include "game/app/application.h"
+
+#include "game/endless/daily_date.h"
 #include "engine/base/json_writer.h"
+#include "engine/base/random.h"
+#include "game/app/pack_drop.h"
+#include "game/app/pack_levels.h"
 #include "game/app/scene_catalogue.h"
 #include "game/app/startup.h"
 #include "game/app_name.h"
@@ -7,6 +12,7 @@
 #include "game/keys/keyboard.h"
 #include "game/keys/window_focus.h"
 #include "game/kit/navigation.h"
+#include "game/levels/built_in_levels.h"
 #include "game/content_size.h"
 #include "engine/platform/device.h"
 #include "engine/desktop/window_loop.h"
@@ -30,6 +36,7 @@ engine::EngineOptions engineOptions(const ApplicationOptions& o) {
     e.contentSize = kContentSize;
     e.scale = o.scale;
     e.window = o.window;
+    e.sharedRenderer = o.sharedRenderer;
     return e;
 }
 
@@ -48,6 +55,9 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     } catch (const std::runtime_error& e) {  // e.g. a trace file that cannot be written
         throw StartupError(e.what());
     }
+    engine_->random().skip(options_.randomDrawsSkipped);
+    // The built-in levels: a missing or broken file stops the start like a missing asset.
+    loadBuiltInLevels(levelsDirectoryBeside(assetDirectory()));
     ui_ = std::make_unique<engine::Ui>(*engine_);
     ctx_ = std::make_unique<GameContext>(*engine_, *ui_);
     ctx_->links = std::move(*links);
@@ -56,7 +66,13 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
         engine_->device().openNothing();
     }
     if (options_.connectivityCheckWaits) ctx_->connectivityCheckWaits = *options_.connectivityCheckWaits;
+    // One day for the whole run, so a session that passes midnight keeps its challenge.
+    ctx_->dailyDay = options_.dailyDay ? *options_.dailyDay : endless::dateText(endless::today(*ctx_));
     engine_->setStateProvider([this](engine::JsonWriter& state) { sessionState(state.key("session")); });
+}
+
+std::filesystem::path Application::assetDirectory() const {
+    return options_.assetDir.empty() ? engine::Assets::defaultDirectory(kAppName) : options_.assetDir;
 }
 
 Application::~Application() {
@@ -70,10 +86,15 @@ Application::~Application() {
 
 void Application::start(const std::string& firstScene) {
     std::string scene = !firstScene.empty() ? firstScene : !options_.scene.empty() ? options_.scene : kMenuScene;
+    if (options_.packLevel && firstScene.empty()) {
+        if (auto why = choosePackLevel(*ctx_, *options_.packLevel)) throw StartupError(*why);
+        scene = kPackLevelScene;
+    }
     registerAllScenes(*ctx_);
     if (!engine_->scenes().isRegistered(scene)) throw StartupError("unknown scene \"" + scene + "\"");
     installKeyboard(*ctx_);
     installWindowFocusHandler(*ctx_);
+    installPackDropHandler(*ctx_, assetDirectory());
     startUp(*ctx_, scene);
     GameContext& ctx = *ctx_;
     installPadKeys(*engine_, [&ctx](const engine::KeyPress& key) { routeKey(ctx, key); });

@@ -17,6 +17,10 @@
 
 struct SDL_Window;
 
+namespace engine {
+class Renderer;
+}
+
 namespace game {
 
 struct ApplicationOptions {
@@ -28,13 +32,18 @@ struct ApplicationOptions {
     std::filesystem::path settingsFile;   // empty: defaultLinkSettingsFile()
     std::optional<std::filesystem::path> traceFile;
     std::optional<std::uint64_t> seed;    // unset: from the wall clock
+    std::uint64_t randomDrawsSkipped = 0; // random numbers passed over after the seed
     float scale = 1;                      // headless output pixels per content unit
     SDL_Window* window = nullptr;         // window mode: where to draw
+    engine::Renderer* sharedRenderer = nullptr;  // window mode: another game's renderer of that window
     // A replay: the network's answers come from the recording, no address is opened (only
     // traced), and its connectivity check waits (or not) as the recorded one did; unset:
     // as this mode does.
     bool networkFromRecording = false;
     std::optional<bool> connectivityCheckWaits;
+    // The daily challenge's day (a replay's recorded one); unset: the start's.
+    std::optional<std::string> dailyDay;
+    std::optional<std::string> packLevel;  // "ID:N": the first scene plays level N of pack ID
 };
 
 // A start-up failure the player caused (a bad settings file, an unknown scene): a message,
@@ -56,6 +65,8 @@ public:
     engine::Engine& engine() { return *engine_; }
     engine::Ui& ui() { return *ui_; }
     const ApplicationOptions& options() const { return options_; }
+    // The assets' folder (the built-in and installed levels are beside it).
+    std::filesystem::path assetDirectory() const;
 
     // Registers every scene, runs start-up and opens `firstScene` (empty: the scene of the
     // options, else the menu). Throws StartupError when that scene is not registered.

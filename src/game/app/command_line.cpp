@@ -12,7 +12,8 @@ std::string usage(const engine::ScriptHead& recordingHead) {
     return "usage: brimble [--headless] [--script FILE|-] [--scene NAME] [--data-dir DIR] [--temp-dir DIR]\n"
            "               [--settings FILE] [--seed N] [--trace FILE] [--scale F] [--fullscreen|--windowed]\n"
            "               [--version] [--help] [--record FILE] [--replay FILE] [--interactive]\n"
-           "               [--output-dir DIR] [--replace-own-saves]\n"
+           "               [--output-dir DIR] [--replace-own-saves] [--pack-level ID:N]\n"
+           "       brimble --check-level FILE | --import FILE [--data-dir DIR]\n"
            "\n"
            "  --headless       no window and no audio device; runs the script on a virtual clock\n"
            "  --script FILE|-  the script to run (- reads standard input); needs --headless\n"
@@ -34,6 +35,11 @@ std::string usage(const engine::ScriptHead& recordingHead) {
            "                   without it a replay writes only 'state -', to standard output)\n"
            "  --replace-own-saves  a replay with --data-dir may lay its saves over the player's own\n"
            "                   data directory (refused without it)\n"
+           "  --pack-level ID:N start level N of the level pack ID (\"brimble\" is the built-in one)\n"
+           "  --check-level FILE  check a level pack: every fault with its level and field, every\n"
+           "                   proof replayed; exit 0 valid and proven, 2 malformed, 4 a proof not won\n"
+           "  --import FILE    check a level pack and copy it into DATA-DIR/levels (refused, exit 1,\n"
+           "                   when a pack of its id is there; exit 2 when it is malformed)\n"
            "\n" +
            helpSections() + engine::scriptUsageText(recordingHead) +
            "Live mode (--interactive): every line gets one JSON line, {\"ok\":true} or\n"
@@ -86,6 +92,19 @@ CommandLine parseCommandLine(int argc, char** argv) {
             cl.outputDir = value(i, arg);
         } else if (arg == "--replace-own-saves") {
             cl.replaceOwnSaves = true;
+        } else if (arg == "--check-level") {
+            cl.checkLevel = value(i, arg);
+        } else if (arg == "--import") {
+            cl.importPack = value(i, arg);
+        } else if (arg == "--pack-level") {
+            std::string text = value(i, arg);
+            const auto colon = text.rfind(':');
+            std::uint64_t place = 0;
+            if (colon == std::string::npos || colon == 0 || !engine::parseUnsigned(text.substr(colon + 1), place) ||
+                place < 1 || place > 100) {
+                throw std::invalid_argument("--pack-level needs ID:N, a pack id and a level from 1 to 100, not '" + text + "'");
+            }
+            cl.packLevel = text;
         } else if (arg == "--interactive") {
             cl.interactive = true;
         } else if (arg == "--trace") {

@@ -4,7 +4,8 @@
 //   brimble [--headless] [--script FILE|-] [--scene NAME] [--data-dir DIR] [--temp-dir DIR]
 //           [--settings FILE] [--seed N] [--trace FILE] [--scale F] [--fullscreen|--windowed]
 //           [--version] [--help] [--record FILE] [--replay FILE] [--interactive]
-//           [--output-dir DIR] [--replace-own-saves]
+//           [--output-dir DIR] [--replace-own-saves] [--pack-level ID:N]
+//   brimble --check-level FILE | --import FILE [--data-dir DIR]
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -30,6 +31,9 @@ struct CommandLine {
     bool interactive = false;                     // headless: commands from standard input
     std::optional<std::filesystem::path> outputDir;  // where a replay's `state` and `shot` write
     bool replaceOwnSaves = false;  // a replay may lay its saves over the player's own data directory
+    std::optional<std::filesystem::path> checkLevel;  // check a level pack and its proofs, then end
+    std::optional<std::filesystem::path> importPack;  // check a level pack and copy it into DATA-DIR/levels
+    std::optional<std::string> packLevel;  // "ID:N": start level N of the pack with that id
 };
 
 // Throws std::invalid_argument with a message for a bad command line.

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "game/endless/register_endless.h"
 #include "game/hints/register_hints.h"
 #include "game/kit/navigation.h"
+#include "game/menus/pack_screens.h"
 #include "game/menus/register_menus.h"
+#include "game/play/pack_level_scene.h"
 #include "game/play/register_levels.h"
 
 namespace game {
@@ -13,15 +16,19 @@ void registerAllScenes(GameContext& ctx) {
     registerMenuScenes(ctx);
     registerHelpScene(ctx);
     registerLevelScenes(ctx);
+    registerPackLevelScene(ctx);
+    registerPackScenes(ctx);
     registerHintScenes(ctx);
+    registerEndlessScenes(ctx);
 }
 
 std::vector<std::string> sceneNames() {
-    std::vector<std::string> names{kMenuScene, kLevelSelectionScene, kHelpScene};
+    std::vector<std::string> names{kMenuScene, kLevelSelectionScene, kHelpScene, kPackLevelScene, kPackListScene, kPackGridScene};
     for (int level = 1; level <= kLevelCount; ++level) {
         names.push_back(levelSceneName(level));
         if (auto hint = hintSceneName(level)) names.push_back(*hint);
     }
+    for (const std::string& name : endlessSceneNames()) names.push_back(name);
     std::sort(names.begin(), names.end());
     return names;
 }

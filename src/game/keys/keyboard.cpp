@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "game/promotion/promotion.h"
 #include "game/keys/focus_keys.h"
+#include "game/keys/quit_keys.h"
 #include "engine/ui/alerts.h"
 #include "engine/ui/ui.h"
 
@@ -55,13 +56,17 @@ bool pressInPopup(GameContext& ctx, const engine::KeyPress& key) {
     return tapSceneButton(ctx.engine.scenes().popup(), key);
 }
 
+bool askToQuitFromTheMenu(GameContext& ctx, const engine::KeyPress& key) {
+    return meaningOf(key) == KeyMeaning::back && askToQuitOnTheMenu(ctx);
+}
+
 bool pressInScene(GameContext& ctx, const engine::KeyPress& key) {
     return tapSceneButton(ctx.engine.scenes().current(), key);
 }
 
 // Front to back, as the player sees the screen; the focus keys around them all.
-constexpr KeyHandler kChain[] = {focusKeyAhead, answerAlert,  answerRatingPrompt,
-                                 pressInPopup,  pressInScene, focusKeyBehind};
+constexpr KeyHandler kChain[] = {quitOnCtrlQ,  focusKeyAhead,      answerAlert,  answerRatingPrompt,
+                                 pressInPopup, askToQuitFromTheMenu, pressInScene, focusKeyBehind};
 
 }  // namespace
 

@@ -6,7 +6,10 @@
 //                          names another), Enter/Space the first other one;
 //   2. the rating prompt:  Escape/Backspace press "No", Enter/Space press "Yes";
 //   3. the popup scene:    its buttons for the key's role (help over a paused level: Back);
-//   4. the current scene:  the same (a level: pause or resume, its results: the exit).
+//   4. the current scene:  the same (a level: pause or resume, its results: the exit); on
+//                          the main menu Escape/Backspace ask "Quit?" (quit_keys.h).
+//
+// Ctrl+Q comes before them all: it quits from any screen.
 //
 // A modal layer (an alert, the prompt, the popup) takes every key of the map below while
 // it is open, even one it has no use for, so nothing beneath it ever answers one; other

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "game/kit/connectivity.h"
+#include "game/kit/saved_game.h"
 
 namespace game {
 namespace {
@@ -22,6 +23,7 @@ void handleAppEvent(GameContext& ctx, BackgroundState& background, engine::AppEv
     switch (event) {
         case engine::AppEvent::exit:
             audio.stop(engine::kAllChannels);
+            saveWhatIsDue(ctx);
             break;
         case engine::AppEvent::suspend:
             if (!background.suspended) {

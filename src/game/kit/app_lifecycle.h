@@ -6,7 +6,7 @@
 namespace game {
 
 // Installs the engine's one application-event listener, once per run: exit stops every
-// channel, suspend pauses them, resume resumes them (a count-down tick that a paused level
+// channel and writes the saves that are due, suspend pauses them, resume resumes them (a count-down tick that a paused level
 // held stays held) and runs the connectivity check again.
 void installAppEventHandler(GameContext& ctx);
 

@@ -1,32 +1,16 @@
 #include "game/kit/navigation.h"
 #include "engine/core/scene.h"
 
-#include <array>
+#include "game/levels/built_in_levels.h"
 
 namespace game {
-namespace {
-
-struct HintScene {
-    int level;
-    const char* scene;
-};
-
-constexpr std::array<HintScene, 4> kHintScenes{{
-    {1, "level1Hint"},
-    {2, "level2Hint"},
-    {5, "level5Hint"},
-    {12, "level12Hint"},
-}};
-
-}  // namespace
 
 std::string levelSceneName(int level) { return "balance_level" + std::to_string(level); }
 
 std::optional<std::string> hintSceneName(int level) {
-    for (const auto& hint : kHintScenes) {
-        if (hint.level == level) return std::string(hint.scene);
-    }
-    return std::nullopt;
+    const LevelRow* row = findLevel(level);
+    if (!row || row->hintScene.empty()) return std::nullopt;
+    return row->hintScene;
 }
 
 std::string sceneForLevelTile(int level, int storedTime) {
@@ -40,6 +24,7 @@ bool sceneChangeAllowed(GameContext& ctx) { return !ctx.engine.scenes().isFading
 
 bool changeScene(GameContext& ctx, const std::string& scene) {
     ctx.engine.input().setFocus(nullptr);
+    if (ctx.bestRuns.sceneChanging && sceneChangeAllowed(ctx)) ctx.bestRuns.sceneChanging(scene);
     return ctx.engine.scenes().gotoScene(scene, true);
 }
 

@@ -11,10 +11,11 @@ namespace game {
 inline constexpr const char* kMenuScene = "balance_menu";
 inline constexpr const char* kLevelSelectionScene = "balance_levelSelection";
 inline constexpr const char* kHelpScene = "balance_help";
+inline constexpr const char* kEndlessHubScene = "balance_endlessHub";
 
 // "balance_level" followed by the level number in decimal.
 std::string levelSceneName(int level);
-// The hint scene shown before a level that has one (1, 2, 5 and 12).
+// The hint scene shown before a built-in level whose row names one (1, 2, 5 and 12).
 std::optional<std::string> hintSceneName(int level);
 // What a tap on the open tile of `level` opens: its hint while the level has never been
 // won (`storedTime` 0) and it has one, else the level itself.

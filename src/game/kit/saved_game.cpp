@@ -39,6 +39,11 @@ void prepareGameDataForRun(GameContext& ctx) {
 
 void ensureLevelRecordsTable(GameContext& ctx) { savedStateOf(ctx).ensureLevelRecordsTable(); }
 
+void saveWhatIsDue(GameContext& ctx) {
+    // Only records that keep a win have anything due: a run that never opened them leaves them be.
+    if (ctx.records && ctx.records->hasPendingWin()) savedStateOf(ctx).saveKeptWins();
+}
+
 bool updateGameData(GameContext& ctx, const std::function<void(nlohmann::json& record)>& change) {
     return savedStateOf(ctx).updateGameData(change);
 }

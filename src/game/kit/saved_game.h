@@ -29,6 +29,10 @@ void prepareGameDataForRun(GameContext& ctx);
 // level records, then stores tableCreate 0.
 void ensureLevelRecordsTable(GameContext& ctx);
 
+// The saves that are due when the game ends: the wins kept from failed saves, and the
+// progress they open.
+void saveWhatIsDue(GameContext& ctx);
+
 // Re-reads "gameData.txt", applies `change` to the record and writes it back whole, so
 // no member set by another writer is lost. False when it could not be written.
 bool updateGameData(GameContext& ctx, const std::function<void(nlohmann::json& record)>& change);

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "game/menus/level_grid.h"
+#include "game/menus/watch_mark.h"
 #include "game/promotion/promotion.h"
 #include "game/kit/game_button.h"
 #include "game/kit/navigation.h"
@@ -86,6 +87,7 @@ void LevelSelectionScene::showOpenTile(int level, int stars) {
     const auto numberAt = levelGrid::numberCentre(level);
     engine.newText(group, std::to_string(level), numberAt.x, numberAt.y, ctx_.session.font, kNumberSize)->onTap =
         open;
+    addWatchMark(ctx_, group, level);
 }
 
 void LevelSelectionScene::showLockedTile(int level) {

@@ -4,6 +4,7 @@
 #include "game/kit/app_lifecycle.h"
 #include "game/kit/game_button.h"
 #include "game/kit/navigation.h"
+#include "game/menus/pack_screens.h"
 #include "game/kit/setting_toggle.h"
 #include "game/kit/sound.h"
 #include "game/kit/saved_game.h"
@@ -16,11 +17,15 @@ namespace {
 constexpr ButtonLook kPlayLook{"play.png", {146, 52}, {141, 52}};
 constexpr ButtonLook kHelpLook{"menuHelp.png", {146, 52}, {141, 52}};
 constexpr ButtonLook kRateLook{"rate-us.png", {75, 36}, {70, 30}};
+constexpr ButtonLook kEndlessLook{"endless.png", {80, 30}, {76, 28}};
+constexpr ButtonLook kMoreLevelsLook{"more-levels.png", {80, 30}, {76, 28}};
+constexpr engine::Vec2 kMoreLevelsAt{118, 160};  // the level packs, under the title
 
 // The arrangement: Play above Help in the middle, the toggles and More apps in a row
 // below them, Rate us and the share row near the bottom, the banner along the bottom edge.
 constexpr engine::Vec2 kPlayAt{160, 220};
 constexpr engine::Vec2 kHelpAt{160, 282};
+constexpr engine::Vec2 kEndlessAt{202, 160};  // in the strip under the title, beside "More levels"
 constexpr float kToggleRowY = 342;
 constexpr engine::Vec2 kMusicAt{72, kToggleRowY};
 constexpr engine::Vec2 kMoreAppsAt{160, kToggleRowY};
@@ -82,6 +87,12 @@ void MainMenuScene::buildControls() {
                                        [this] { leaveFor(kLevelSelectionScene); }, "playButton"));
     sceneButtons_.push_back(makeButton(ctx_, group, kHelpLook, kHelpAt.x, kHelpAt.y, TapSound::onRelease,
                                        [this] { leaveFor(kHelpScene); }, "helpButton"));
+    sceneButtons_.push_back(makeButton(ctx_, group, kMoreLevelsLook, kMoreLevelsAt.x, kMoreLevelsAt.y,
+                                       TapSound::onRelease, [this] { leaveFor(kPackListScene); }, "moreLevelsButton"));
+    sceneButtons_.back()->focusAfter = "helpButton";
+    sceneButtons_.push_back(makeButton(ctx_, group, kEndlessLook, kEndlessAt.x, kEndlessAt.y, TapSound::onRelease,
+                                       [this] { leaveFor(kEndlessHubScene); }, "endlessButton"));
+    sceneButtons_.back()->focusAfter = "moreLevelsButton";
 
     makeSettingToggle(ctx_, group, Setting::music, kMenuMusicLook, kMusicAt.x, kMusicAt.y);
     makeButton(ctx_, group, kMoreAppsLook, kMoreAppsAt.x, kMoreAppsAt.y, TapSound::onRelease,

@@ -13,6 +13,7 @@
 #include "game/promotion/promotion.h"
 #include "game/kit/game_button.h"
 #include "game/kit/navigation.h"
+#include "game/kit/pack_navigation.h"
 #include "game/kit/records_access.h"
 #include "game/kit/sound.h"
 #include "game/promotion/promotion_looks.h"
@@ -61,16 +62,20 @@ public:
         const int level = session.currentLevel;
         const int mode = session.gameMode.value_or(1);
         LevelRecords& records = levelRecords(ctx_);
-        const CompleteLayout& layout = level >= kLevelCount ? kLastLevelLayout : kLevelLayout;
+        const CompleteLayout& layout = playsLastLevel(ctx_, level) ? kLastLevelLayout : kLevelLayout;
 
         playSound(ctx_, session.sounds.levelCompleteSound, 0);
         const scoring::WinResult result = scoring::scoreWin(heightCount, minutesLeft, secondsLeft);
         // The best before this win, then the whole win in one step, so no crash splits it.
-        const int storedBest = records.bestScore(level, mode);
-        records.recordWin(level, mode, {result.elapsedSeconds, result.score, result.stars});
+        const int storedBest =
+            ctx_.packPlay ? recordPackWin(ctx_, result.score, result.stars) : records.bestScore(level, mode);
+        if (!ctx_.packPlay) {
+            records.recordWin(level, mode, {result.elapsedSeconds, result.score, result.stars});
+            if (ctx_.bestRuns.levelWon) ctx_.bestRuns.levelWon(level, result.score);
+        }
 
         showBackdrop(ctx_, *this);
-        if (auto location = interstitialAfter(level); !location.empty()) showInterstitial(ctx_, location);
+        if (auto location = interstitialAfter(level); !location.empty() && !ctx_.packPlay) showInterstitial(ctx_, location);
         engine.newImage(*this, layout.panelFile, layout.panelSize.x, layout.panelSize.y, kCentreX, layout.panelY);
         showResultLine(ctx_, *this, "Score", result.score, layout.scoreY, kTextSize);
 
@@ -125,7 +130,7 @@ private:
             setButtonEnabled(*button, false);
             exitButtons_.push_back(button);
         };
-        if (level >= kLevelCount) {
+        if (playsLastLevel(ctx_, level)) {
             add(kMenuLook, 105, TapSound::onPress, [this] { leaveTo(kMenuScene, true); }, "menuButton");
             add(kMoreAppsLook, 215, TapSound::onRelease, [this] { openPublisherPage(ctx_); }, "moreAppsButton");
             return;
@@ -133,9 +138,9 @@ private:
         // Menu, Replay, Next from left to right, Replay in the middle.
         add(kMenuLook, 52, TapSound::onPress, [this] { leaveTo(kMenuScene, true); }, "menuButton");
         add(kReplayLook, 160, TapSound::onPress,
-            [this] { leaveTo(levelSceneName(ctx_.session.currentLevel), true); }, "replayButton");
+            [this] { leaveTo(retrySceneName(ctx_), true); }, "replayButton");
         add(kNextLook, 267, TapSound::onRelease,
-            [this] { leaveTo(levelSceneName(ctx_.session.currentLevel + 1), false); }, "nextButton");
+            [this] { leaveTo(nextSceneName(ctx_), false); }, "nextButton");
     }
 
     void enableExits() {

@@ -10,6 +10,7 @@
 #include "game/promotion/promotion.h"
 #include "game/kit/game_button.h"
 #include "game/kit/navigation.h"
+#include "game/kit/pack_navigation.h"
 #include "game/kit/records_access.h"
 #include "game/kit/sound.h"
 #include "game/storage/level_records.h"
@@ -49,7 +50,7 @@ public:
         levels_ = makeButton(ctx_, *this, kLevelsLook, kLevelsX, kButtonRowY, TapSound::onPress,
                              [this] { leaveTo(kLevelSelectionScene, false); }, "levelsButton");
         replay_ = makeButton(ctx_, *this, kReplayLook, kReplayX, kButtonRowY, TapSound::onPress,
-                             [this] { leaveTo(levelSceneName(ctx_.session.currentLevel), true); }, "replayButton");
+                             [this] { leaveTo(retrySceneName(ctx_), true); }, "replayButton");
         insert(bottomBanners(ctx_, "android", kBannerAt.x, kBannerAt.y));
     }
 

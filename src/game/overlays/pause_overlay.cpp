@@ -7,6 +7,7 @@
 #include "game/overlays/overlays.h"
 #include "game/kit/game_button.h"
 #include "game/kit/navigation.h"
+#include "game/kit/pack_navigation.h"
 #include "game/kit/setting_toggle.h"
 #include "game/kit/sound.h"
 #include "engine/core/scene.h"
@@ -79,7 +80,10 @@ private:
     }
 
     // Retry starts the same level afresh without the carried pieces; Quit keeps them.
-    void retry() { leaveTo(levelSceneName(ctx_.session.currentLevel), true); }
+    void retry() {
+        const std::string& own = scene_.sceneName();
+        leaveTo(own.empty() ? retrySceneName(ctx_) : own, true);
+    }
     void quit() { leaveTo(kMenuScene, false); }
 
     // A scene change asked for while another fade runs would be ignored and leave the

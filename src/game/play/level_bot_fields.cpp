@@ -37,7 +37,7 @@ void LevelScene::addBotFields(engine::JsonWriter& level) const {
     const engine::Timers& timers = engine().timers();
     const double now = engine().nowMs();
     level.field("settled", engine().settled());
-    preview_ ? level.field("nextShape", spec_.pool[static_cast<std::size_t>(nextIndex_ - 1)])
+    preview_ ? level.field("nextShape", row_.pool[static_cast<std::size_t>(nextIndex_ - 1)])
              : level.nullField("nextShape");
     level.field("dropInMs", waiting_ ? timeLeft(timers, autoDropTimer_) : std::nullopt);
     // The clock shows whole seconds left; the second under way is partly gone.

@@ -25,7 +25,7 @@ const char* countdownImageFile(int digit) {
 }  // namespace
 
 void LevelScene::completionCheck() {
-    completeFlag_ = rules::completionPass(pieces_, spec_.targetLineY(), spec_.completionLandedOnly, completeFlag_);
+    completeFlag_ = rules::completionPass(pieces_, targetLineY(), row_.completionLandedOnly, completeFlag_);
 }
 
 void LevelScene::countdownCheck() {
@@ -40,7 +40,7 @@ void LevelScene::countdownCheck() {
         }
         if (tick.showDigit) {
             if (countdownImage_) countdownImage_->removeSelf();
-            countdownImage_ = engine().newImage(view(), countdownImageFile(*tick.showDigit), kCountdownSize.x,
+            countdownImage_ = engine().newImage(hudGroup(), countdownImageFile(*tick.showDigit), kCountdownSize.x,
                                                 kCountdownSize.y, game::kContentWidth * 0.5f,
                                                 game::kContentHeight * 0.5f);
         }
@@ -60,7 +60,7 @@ void LevelScene::countdownCheck() {
             if (countdownImage_) countdownImage_->removeSelf();
             countdownImage_.reset();
             completeFlag_ = 0;
-            win();
+            onStackHeld();
         }
         return;
     }
@@ -154,6 +154,10 @@ void LevelScene::lose() {
     const PieceList lastPieces = pieces_;
     clearField();
     finalHeightPass(lastPieces);
+    showLossScreen();
+}
+
+void LevelScene::showLossScreen() {
     engine::GroupPtr screen = anim::onGameOver(ctx_, *this, height_.heightCount);
     if (screen) view().insert(screen);
 }

@@ -54,10 +54,10 @@ void LevelScene::sharedCollision(PieceContact& contact) {
     runCollisionHooks(contact);
     if (!p.view || p.view->isRemoved() || !contact.other) return;  // a hook may have removed it
 
-    if (!rules::sensorRuleFires(rules::sensorProbeOf(p, *contact.other, spec_.bottomLineY()))) return;
+    if (!rules::sensorRuleFires(rules::sensorProbeOf(p, *contact.other, bottomLineY()))) return;
 
     makeSensor(contact.piece);
-    if (spec_.collision == CollisionForm::levelOne) {
+    if (row_.collision == CollisionForm::levelOne) {
         p.countingHeightFlag = 0;
     } else {
         detachCollisionHandler(contact.piece);

@@ -31,15 +31,18 @@ void LevelScene::detachTouchHandler(const PiecePtr& object) {
 
 bool LevelScene::onTouch(const PiecePtr& piece, const engine::TouchEvent& event, bool carried,
                          const std::function<void(const PiecePtr&)>& onRelease) {
+    // The drag works where the piece shows, as the finger does: the field under it may be
+    // seen through a camera.
     engine::DisplayObject& view = *piece->view;
     const engine::Vec2 size{view.width, view.height};
     const engine::Vec2 touch{event.x, event.y};
+    const engine::Vec2 shown = view.contentPosition();
     switch (event.phase) {
         case engine::TouchPhase::began: {
             if (!carried) {
                 // Every touch-down gives the player the whole delay again.
                 startAutoDrop(piece);
-                if (!spec_.keepsNotMadePhysicsUntilDrop) piece->notMadePhysicsFlag = 0;
+                if (!row_.keepsNotMadePhysicsUntilDrop) piece->notMadePhysicsFlag = 0;
                 piece->myName = "shape";
             }
             engine().input().setFocus(&view);
@@ -48,18 +51,15 @@ bool LevelScene::onTouch(const PiecePtr& piece, const engine::TouchEvent& event,
             piece->isFocus = true;
             piece->x0 = 0;
             piece->y0 = size.y * 0.5f;
-            engine::Vec2 at = rules::touchDownPosition(touch, size);
-            view.x = at.x;
-            view.y = at.y;
+            placeShownAt(view, rules::touchDownPosition(touch, size));
             return true;
         }
         case engine::TouchPhase::moved: {
             if (!piece->isFocus) return true;
-            rules::DragMove move = rules::dragMove({view.x, view.y}, size, touch, {piece->x0, piece->y0},
-                                                   spec_.bottomLineY(), spec_.dragLift);
+            rules::DragMove move = rules::dragMove(shown, size, touch, {piece->x0, piece->y0},
+                                                   row_.bottomLineY(), row_.dragLift);
             if (move.moved) {
-                view.x = move.position.x;
-                view.y = move.position.y;
+                placeShownAt(view, move.position);
             } else if (move.releaseFocus) {
                 releaseFocus();
                 piece->isFocus = false;
@@ -67,7 +67,7 @@ bool LevelScene::onTouch(const PiecePtr& piece, const engine::TouchEvent& event,
             return true;
         }
         case engine::TouchPhase::cancelled:
-            if (!spec_.cancelledTouchDrops) return true;
+            if (!row_.cancelledTouchDrops) return true;
             [[fallthrough]];
         case engine::TouchPhase::ended:
             if (!piece->isFocus) return true;
@@ -83,10 +83,16 @@ bool LevelScene::onTouch(const PiecePtr& piece, const engine::TouchEvent& event,
     return true;
 }
 
+void LevelScene::placeShownAt(engine::DisplayObject& view, engine::Vec2 shown) {
+    const engine::Vec2 at = view.parentPointOf(shown);
+    view.x = at.x;
+    view.y = at.y;
+}
+
 void LevelScene::startAutoDrop(const PiecePtr& piece) {
     cancelTimer(autoDropTimer_);
     autoDropTimer_ = scope().timer(
-        spec_.dropDelayMs,
+        dropDelayMs(),
         [this](engine::TimerEvent& event) {
             auto* carried = event.payload ? std::any_cast<std::weak_ptr<Piece>>(event.payload) : nullptr;
             PiecePtr piece = carried ? carried->lock() : nullptr;

@@ -130,7 +130,7 @@ void LevelScene::keyDrag(engine::DisplayObject& target, engine::Vec2 step) {
     if (keyHeld() != &target) return;
     // The finger stays where the held thing is: past a limit, the way back starts at once.
     const engine::DisplayObject::ContentBox box = target.contentBox();
-    keyHold_.finger = {box.x, box.y + box.height / 2 + spec_.dragLift};
+    keyHold_.finger = {box.x, box.y + box.height / 2 + row_.dragLift};
 }
 
 void LevelScene::keyTap(engine::DisplayObject& target) {

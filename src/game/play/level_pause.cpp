@@ -28,7 +28,7 @@ bool LevelScene::withdrawsTouchAtPause(const Piece& piece) const {
 }
 
 void LevelScene::onPauseButton(engine::ButtonEvent& event) {
-    const bool clicks = event.isPress() != spec_.pauseSoundOnRelease;
+    const bool clicks = event.isPress() != row_.pauseSoundOnRelease;
     if (clicks) playSound(ctx_.session.sounds.bgTapSound);
     if (event.isRelease() && event.target->isActive && !paused_) pause();
 }
@@ -42,7 +42,7 @@ void LevelScene::onResumeButton(engine::ButtonEvent& event) {
 }
 
 std::optional<SpecialObject> LevelScene::pauseSpecialObject() {
-    if (!spec_.specialObjectToPauseOverlay) return std::nullopt;
+    if (!row_.specialObjectToPauseOverlay) return std::nullopt;
     for (auto& rule : rules_) {
         if (auto object = rule->specialObject()) return object;
     }

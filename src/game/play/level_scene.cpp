@@ -7,7 +7,7 @@
 #include "engine/base/random.h"
 #include "engine/render/renderer.h"
 #include "game/play/rules/timer_set.h"
-#include "game/play/shape_catalogue.h"
+#include "game/levels/shape_catalogue.h"
 #include "game/kit/sound.h"
 #include "game/kit/start_button_look.h"
 
@@ -33,8 +33,8 @@ constexpr engine::Vec2 kNextBoxSize{42, 35};
 
 }  // namespace
 
-LevelScene::LevelScene(GameContext& ctx, const LevelSpec& desc)
-    : ctx_(ctx), spec_(desc), rules_(makeSpecialRules(desc)) {}
+LevelScene::LevelScene(GameContext& ctx, const LevelRow& desc)
+    : ctx_(ctx), row_(desc), rules_(makeSpecialRules(desc)) {}
 
 engine::BodySpec pieceBodySpec(const std::vector<PhysicsEntry>& entries, const std::string& key) {
     engine::BodySpec body;
@@ -58,11 +58,11 @@ engine::BodySpec pieceBodySpec(const std::vector<PhysicsEntry>& entries, const s
 void LevelScene::create() {
     ensureSoundsLoaded(ctx_);
     engine().physics().start();
-    ctx_.session.currentLevel = spec_.number;
+    ctx_.session.currentLevel = row_.number;
     ctx_.session.gameMode = 1;
     physicsEntries_ = anim::physicsProperties();
 
-    supply_ = supplyStart_ = 10 + ctx_.session.savedObjects;
+    supply_ = supplyStart_ = startingSupply();
     clock_ = {ctx_.session.minutes, ctx_.session.seconds};
 
     buildField();
@@ -70,7 +70,7 @@ void LevelScene::create() {
     currentIndex_ = pickIndex();
     offerPiece(true);
     buildHud();
-    if (spec_.gate) {
+    if (row_.gate) {
         buildGate();
     } else {
         startPlay();
@@ -78,46 +78,48 @@ void LevelScene::create() {
     buildPauseButton();
 }
 
+void LevelScene::buildBackdrop() { engine().newImage(fieldGroup(), "back.png", kW, kH, kW * 0.5f, kH * 0.5f); }
+
 void LevelScene::buildField() {
     auto& e = engine();
-    const bool gated = spec_.gate.has_value();
-    e.newImage(view(), "back.png", kW, kH, kW * 0.5f, kH * 0.5f);
+    const bool gated = row_.gate.has_value();
+    buildBackdrop();
 
     base_ = std::make_shared<Piece>();
     base_->image = "base-box.png";
     base_->myName = "myBottomFloor";
-    base_->view = e.newImage(view(), "base-box.png", spec_.baseWidth, kBaseHeight, kW * 0.5f,
+    base_->view = e.newImage(fieldGroup(), "base-box.png", row_.baseWidth, kBaseHeight, kW * 0.5f,
                              kH - kBaseOffsetFromBottom);
     base_->view->isVisible = !gated;
     engine::BodySpec baseBody;
     baseBody.type = engine::BodyType::staticBody;
     engine::BodyPart part;
-    part.polygon = spec_.baseOutline;
+    part.polygon = row_.baseOutline;
     part.friction = kBaseFriction;
     part.bounce = 0;
     baseBody.parts.push_back(part);
     addFieldObject(base_, baseBody);
 
-    e.newImage(view(), "score.png", 90, 28, kW * 0.5f - 20, 18);
-    if (spec_.gate) {
-        const StartGate& gate = *spec_.gate;
-        instruction_ = e.newImage(view(), gate.instructionImage, gate.instructionSize.x, gate.instructionSize.y,
+    e.newImage(hudGroup(), "score.png", 90, 28, kW * 0.5f - 20, 18);
+    if (row_.gate) {
+        const StartGate& gate = *row_.gate;
+        instruction_ = e.newImage(hudGroup(), gate.instructionImage, gate.instructionSize.x, gate.instructionSize.y,
                                   kW * 0.5f, kH * 0.5f + gate.instructionOffsetY);
     }
-    bottomLine_ = e.newImage(view(), "line.png", kW, 2, kW * 0.5f, spec_.bottomLineY());
-    targetLine_ = e.newImage(view(), "line.png", kW, 2, kW * 0.5f, spec_.targetLineY());
+    bottomLine_ = e.newImage(fieldGroup(), "line.png", kW, 2, kW * 0.5f, bottomLineY());
+    targetLine_ = e.newImage(fieldGroup(), "line.png", kW, 2, kW * 0.5f, targetLineY());
     bottomLine_->isVisible = targetLine_->isVisible = !gated;
     // 35 units tall about y 18, so the box stays below the top edge and still frames the
     // 30-unit preview inside its rim.
-    e.newImage(view(), "next-object-box.png", kNextBoxSize.x, kNextBoxSize.y, kPreviewPoint.x, kPreviewPoint.y);
+    e.newImage(hudGroup(), "next-object-box.png", kNextBoxSize.x, kNextBoxSize.y, kPreviewPoint.x, kPreviewPoint.y);
 }
 
 void LevelScene::buildHud() {
     auto& e = engine();
-    supplyText_ = e.newText(view(), "", kW * 0.5f - 18, 18, ctx_.session.font, 18);
+    supplyText_ = e.newText(hudGroup(), "", kW * 0.5f - 18, 18, ctx_.session.font, 18);
     updateSupplyText();
-    e.newImage(view(), "time.png", kClockLabelSize.x, kClockLabelSize.y, kW * 0.5f + 80, 18);
-    clockText_ = e.newText(view(), "", 0, 0, ctx_.session.font, 16);
+    e.newImage(hudGroup(), "time.png", kClockLabelSize.x, kClockLabelSize.y, kW * 0.5f + 80, 18);
+    clockText_ = e.newText(hudGroup(), "", 0, 0, ctx_.session.font, 16);
     updateClockText();
 }
 
@@ -149,43 +151,44 @@ void LevelScene::buildGate() {
         event.target->isActive = false;
         startPlay();
     };
-    gateButton_ = engine::Button::create(engine(), view(), button, kW * 0.5f, kH * 0.5f + spec_.gate->buttonOffsetY);
+    gateButton_ = engine::Button::create(engine(), hudGroup(), button, kW * 0.5f, kH * 0.5f + row_.gate->buttonOffsetY);
 }
 
 void LevelScene::buildPauseButton() {
     engine::ButtonSpec button;
     button.defaultFile = "pause.png";
     button.defaultSize = {25, 25};
-    button.pressedSize = spec_.pauseSoundOnRelease ? engine::Vec2{25, 25} : engine::Vec2{21, 21};
+    button.pressedSize = row_.pauseSoundOnRelease ? engine::Vec2{25, 25} : engine::Vec2{21, 21};
     button.id = "pauseButton";
     button.onEvent = [this](engine::ButtonEvent& event) { onPauseButton(event); };
-    pauseButton_ = engine::Button::create(engine(), view(), button, kW - 20, 16);
-    pauseButton_->isActive = !spec_.gate.has_value();
+    pauseButton_ = engine::Button::create(engine(), hudGroup(), button, kW - 20, 16);
+    pauseButton_->isActive = !row_.gate.has_value();
 }
 
-int LevelScene::pickIndex() { return engine().random().uniform(1, static_cast<int>(spec_.pool.size())); }
+int LevelScene::pickIndex() { return engine().random().uniform(1, static_cast<int>(row_.pool.size())); }
 
 void LevelScene::offerPiece(bool first) {
     auto& e = engine();
-    const ShapeInfo* next = findShape(spec_.pool[static_cast<std::size_t>(nextIndex_ - 1)]);
-    const ShapeInfo* current = findShape(spec_.pool[static_cast<std::size_t>(currentIndex_ - 1)]);
+    const ShapeInfo* next = findShape(row_.pool[static_cast<std::size_t>(nextIndex_ - 1)]);
+    const ShapeInfo* current = findShape(row_.pool[static_cast<std::size_t>(currentIndex_ - 1)]);
 
     if (preview_) preview_->removeSelf();
-    preview_ = e.newImage(view(), next->imageFile, next->previewSize.x, next->previewSize.y, kPreviewPoint.x,
+    preview_ = e.newImage(hudGroup(), next->imageFile, next->previewSize.x, next->previewSize.y, kPreviewPoint.x,
                           kPreviewPoint.y);
 
     auto piece = std::make_shared<Piece>();
     piece->image = current->key;
     piece->notMadePhysicsFlag = 1;
-    piece->view = e.newImage(view(), current->imageFile, current->offeredSize.x, current->offeredSize.y,
-                             rules::kSpawnPoint.x, rules::kSpawnPoint.y);
+    const engine::Vec2 spawn = spawnPoint();
+    piece->view = e.newImage(fieldGroup(), current->imageFile, current->offeredSize.x, current->offeredSize.y,
+                             spawn.x, spawn.y);
     pieces_.push_back(piece);
     waiting_ = piece;
     ++offeredCount_;
 
     if (first) {
         // Behind a gate the first piece waits hidden (level 3 shows it, untouchable).
-        if (spec_.gate && !spec_.gate->firstPieceShown) piece->view->isVisible = false;
+        if (row_.gate && !row_.gate->firstPieceShown) piece->view->isVisible = false;
         return;
     }
     attachPieceTouch(piece);
@@ -209,7 +212,7 @@ bool LevelScene::reshapeWaitingPiece(const std::string& key) {
 }
 
 void LevelScene::startPlay() {
-    if (spec_.gate) {
+    if (row_.gate) {
         if (instruction_) instruction_->removeSelf();
         instruction_.reset();
         if (gateButton_) gateButton_->removeSelf();
@@ -238,7 +241,7 @@ void LevelScene::startChecks() {
     auto& s = scope();
     fallOffTimer_ = s.timer(kFallOffPeriodMs, [this](engine::TimerEvent&) { fallOffCheck(); }, 0);
     heightTimer_ = s.timer(kHeightPeriodMs, [this](engine::TimerEvent&) { rules::heightCounterPass(height_, pieces_); }, 0);
-    completionTimer_ = s.timer(spec_.completionPeriodMs, [this](engine::TimerEvent&) { completionCheck(); }, 0);
+    completionTimer_ = s.timer(row_.completionPeriodMs, [this](engine::TimerEvent&) { completionCheck(); }, 0);
     stopTimeTimer_ = s.timer(kStopTimePeriodMs, [this](engine::TimerEvent&) { endOfLevelCheck(); }, 0);
 }
 

@@ -11,8 +11,8 @@
 #include "engine/core/engine.h"
 #include "game/play/bot_field_values.h"
 #include "game/play/level_rules.h"
-#include "game/play/level_table.h"
-#include "game/play/shape_catalogue.h"
+#include "game/levels/level_row.h"
+#include "game/levels/shape_catalogue.h"
 #include "game/play/special_rule.h"
 #include "game/kit/game_context.h"
 #include "game/kit/key_targets.h"
@@ -21,7 +21,7 @@ namespace game {
 
 class LevelScene : public engine::Scene, public LevelPlay, public KeyTargets {
 public:
-    LevelScene(GameContext& ctx, const LevelSpec& desc);
+    LevelScene(GameContext& ctx, const LevelRow& desc);
 
     void create() override;
     void levelState(engine::JsonWriter& out, engine::DumpOptions options) const override;
@@ -34,7 +34,7 @@ public:
 
     // LevelPlay
     GameContext& ctx() override { return ctx_; }
-    const LevelSpec& desc() const override { return spec_; }
+    const LevelRow& desc() const override { return row_; }
     engine::Scope& playScope() override { return scope(); }
     engine::Group& playGroup() override { return view(); }
     LevelPhase phase() const override;
@@ -46,8 +46,8 @@ public:
     int countStartedFlag() const override { return countdown_.countStartedFlag; }
     void raiseLandingFlag() override { height_.landingFlag = true; }
     int supply() const override { return supply_; }
-    float bottomLineY() const override { return spec_.bottomLineY(); }
-    float targetLineY() const override { return spec_.targetLineY(); }
+    float bottomLineY() const override { return row_.bottomLineY(); }
+    float targetLineY() const override { return row_.targetLineY(); }
     float baseY() const override;
     const PiecePtr& base() const override { return base_; }
     engine::BodyId addFieldObject(const PiecePtr& object, const engine::BodySpec& desc) override;
@@ -62,7 +62,7 @@ public:
     void detachTouchHandler(const PiecePtr& object) override;
     void pauseAutoDrop() override;
     void resumeAutoDrop() override;
-    double dropDelayMs() const override { return spec_.dropDelayMs; }
+    double dropDelayMs() const override { return row_.dropDelayMs; }
     std::optional<int> playSound(engine::SoundId sound, int loops = 0) override;
 
     // For tests and tools: gives the waiting piece, before it is touched, another shape of
@@ -75,14 +75,31 @@ public:
     rules::ClockTime clock() const { return clock_; }
     const SpecialRuleList& specialRules() const { return rules_; }
 
-private:
+protected:
+    // What another way of playing the same field may change (the endless run). In a
+    // level the field and the head-up display are the scene's own group, in that order.
+    virtual engine::Group& fieldGroup() { return view(); }  // base, lines, pieces
+    virtual engine::Group& hudGroup() { return view(); }    // counters, preview, count-down
+    virtual void buildBackdrop();
+    virtual int startingSupply() const { return 10 + ctx_.session.savedObjects; }
+    virtual engine::Vec2 spawnPoint() const { return rules::kSpawnPoint; }  // in the field's units
+    virtual int pickIndex();
+    virtual void clockCheck();
+    // The stack held above the target line through the count-down: a level is won.
+    virtual void onStackHeld() { win(); }
+    // After the loss has cleared the field: the screen that says so.
+    virtual void showLossScreen();
+    // The way of playing's own keys in the dump's `level` section (the endless run's, a
+    // pack level's), into the open `level` object, after the level's own.
+    virtual void addLevelKeys(engine::JsonWriter& /*level*/) const {}
     // The dump's fields for bots (level_bot_fields.cpp): the level's own keys, into the
     // open `level` object; a piece's motion; the special object's timing.
     void addBotFields(engine::JsonWriter& level) const;
     PieceMotion motionOf(const Piece& piece) const;
     std::optional<SpecialTiming> specialTiming() const;
+
     GameContext& ctx_;
-    const LevelSpec& spec_;  // this level's row of the level table
+    const LevelRow& row_;  // this level's row of its level file
     SpecialRuleList rules_;
     std::vector<PhysicsEntry> physicsEntries_;  // every shape's body, by shape key
 
@@ -127,7 +144,6 @@ private:
     void buildHud();
     void buildGate();
     void buildPauseButton();
-    int pickIndex();
     void offerPiece(bool first);
     void offerNextPiece();
     void startPlay();
@@ -146,6 +162,8 @@ private:
     bool onTouch(const PiecePtr& piece, const engine::TouchEvent& event, bool carried,
                  const std::function<void(const PiecePtr&)>& onRelease);
     void startAutoDrop(const PiecePtr& piece);
+    // Puts a piece so that its centre shows at the content point `shown`.
+    static void placeShownAt(engine::DisplayObject& view, engine::Vec2 shown);
     void drop(const PiecePtr& piece);  // by release or by the auto-drop timer
     void giveBody(const PiecePtr& piece);
 
@@ -174,7 +192,6 @@ private:
     void countdownCheck();
     void fallOffCheck();
     void removeFallenPieces(float base);
-    void clockCheck();
     void endOfLevelCheck();
     void win();
     void lose();

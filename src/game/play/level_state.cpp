@@ -40,7 +40,7 @@ void describePiece(engine::JsonWriter& out, const Piece& piece, bool waiting, co
 
 void LevelScene::levelState(engine::JsonWriter& out, engine::DumpOptions options) const {
     out.beginObject();
-    out.field("number", spec_.number);
+    out.field("number", row_.number);
     out.field("state", toString(phase()));
     out.field("supply", supply_);
     out.field("supplyStart", supplyStart_);
@@ -49,8 +49,8 @@ void LevelScene::levelState(engine::JsonWriter& out, engine::DumpOptions options
     out.field("completeFlag", completeFlag_);
     out.field("countStartedFlag", countdown_.countStartedFlag);
     out.field("countdown", countdown_.value);
-    out.field("targetLineY", spec_.targetLineY());
-    out.field("bottomLineY", spec_.bottomLineY());
+    out.field("targetLineY", targetLineY());
+    out.field("bottomLineY", bottomLineY());
     out.key("pieces").beginArray();
     for (const PiecePtr& piece : pieces_) {
         const std::optional<PieceMotion> motion =
@@ -74,6 +74,7 @@ void LevelScene::levelState(engine::JsonWriter& out, engine::DumpOptions options
         out.nullField("special");
     }
     if (options.botFields) addBotFields(out);
+    addLevelKeys(out);
     out.endObject();
 }
 

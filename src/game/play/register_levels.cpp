@@ -2,14 +2,18 @@
 
 #include <memory>
 
+#include "game/levels/built_in_levels.h"
 #include "game/play/level_scene.h"
 
 namespace game {
 
 void registerLevelScenes(GameContext& ctx) {
-    for (const LevelSpec& desc : levelTable()) {
+    for (const LevelRow& desc : levelTable()) {
         ctx.engine.scenes().registerScene(desc.sceneName(),
-                                          [&ctx, &desc] { return std::make_unique<LevelScene>(ctx, desc); });
+                                          [&ctx, &desc] {
+                                              ctx.packPlay.reset();  // a level of the game's own
+                                              return std::make_unique<LevelScene>(ctx, desc);
+                                          });
     }
 }
 

@@ -4,7 +4,7 @@
 //
 // The contract
 // ------------
-// - A level row names its rules (LevelSpec::blueSquares, ::special, ::collision);
+// - A level row names its rules (LevelRow::blueSquares, ::special, ::collision);
 //   makeSpecialRules() builds one SpecialRule per rule when the scene is built, in a fixed
 //   order (blue squares first, then the special object). Every hook has an empty default,
 //   so a rule overrides only the points it uses.
@@ -39,7 +39,7 @@
 
 #include "engine/base/json_writer.h"
 #include "engine/core/engine.h"
-#include "game/play/level_table.h"
+#include "game/levels/level_row.h"
 #include "game/play/piece.h"
 #include "game/kit/game_context.h"
 #include "engine/core/scope.h"
@@ -81,7 +81,7 @@ public:
     virtual ~LevelPlay() = default;
 
     virtual GameContext& ctx() = 0;
-    virtual const LevelSpec& desc() const = 0;
+    virtual const LevelRow& desc() const = 0;
     virtual engine::Scope& playScope() = 0;   // timers, transitions and bodies that end with the level
     virtual engine::Group& playGroup() = 0;   // the scene's display group
     virtual LevelPhase phase() const = 0;
@@ -159,6 +159,6 @@ public:
 using SpecialRuleList = std::vector<std::unique_ptr<SpecialRule>>;
 
 // The rules of a level row, in calling order.
-SpecialRuleList makeSpecialRules(const LevelSpec& desc);
+SpecialRuleList makeSpecialRules(const LevelRow& desc);
 
 }  // namespace game

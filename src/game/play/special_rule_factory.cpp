@@ -28,29 +28,29 @@ const char* toString(LevelPhase phase) {
 
 namespace {
 
-using RuleMaker = std::unique_ptr<SpecialRule> (*)(const LevelSpec&);
+using RuleMaker = std::unique_ptr<SpecialRule> (*)(const LevelRow&);
 
 struct RuleEntry {
-    bool (*applies)(const LevelSpec&);
+    bool (*applies)(const LevelRow&);
     RuleMaker make;
 };
 
 template <typename Rule>
-std::unique_ptr<SpecialRule> make(const LevelSpec& desc) {
+std::unique_ptr<SpecialRule> make(const LevelRow& desc) {
     return std::make_unique<Rule>(desc);
 }
 
 // In calling order: blue squares first, then the special object.
 const RuleEntry kRules[] = {
-    {[](const LevelSpec& s) { return s.blueSquares != BlueSquareForm::none; }, make<BlueSquareRule>},
-    {[](const LevelSpec& s) { return s.special == SpecialObjectKind::steadyObstacle; }, make<SteadyObstacleRule>},
-    {[](const LevelSpec& s) { return s.special == SpecialObjectKind::movingObject; }, make<MovingObjectRule>},
-    {[](const LevelSpec& s) { return s.special == SpecialObjectKind::bomb; }, make<BombRule>},
+    {[](const LevelRow& s) { return s.blueSquares != BlueSquareForm::none; }, make<BlueSquareRule>},
+    {[](const LevelRow& s) { return s.special == SpecialObjectKind::steadyObstacle; }, make<SteadyObstacleRule>},
+    {[](const LevelRow& s) { return s.special == SpecialObjectKind::movingObject; }, make<MovingObjectRule>},
+    {[](const LevelRow& s) { return s.special == SpecialObjectKind::bomb; }, make<BombRule>},
 };
 
 }  // namespace
 
-SpecialRuleList makeSpecialRules(const LevelSpec& desc) {
+SpecialRuleList makeSpecialRules(const LevelRow& desc) {
     SpecialRuleList rules;
     for (const RuleEntry& entry : kRules) {
         if (entry.applies(desc)) rules.push_back(entry.make(desc));

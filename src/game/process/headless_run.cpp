@@ -1,6 +1,7 @@
 #include "game/process/process.h"
 
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <variant>
 
@@ -16,8 +17,10 @@
 #include "engine/automation/recorder.h"
 #include "game/process/data_dir_lock.h"
 #include "game/process/stop_signals.h"
+#include "game/replay/best_run_keeper.h"
 #include "game/replay/replay_outputs.h"
 #include "game/replay/replay_setup.h"
+#include "game/replay/run_watch.h"
 #include "game/replay/session_recording.h"
 #include "game/app/command_line.h"
 
@@ -119,6 +122,14 @@ int runHeadless(const CommandLine& cl) {
     }
     Application app(options);
     SessionRecording recording(app);
+    // A replay of a game that kept its runs keeps them in its own data directory too.
+    std::optional<BestRunKeeper> keeper;
+    std::optional<RunWatcher> watcher;
+    if (!script.head.present || script.head.keepsRuns) {
+        keeper.emplace(app, recording);
+        keeper->assumeKept(script.head.runKeys);
+        watcher.emplace(app, *keeper, nullptr);
+    }
     if (cl.record && !recording.addFile(*cl.record)) {
         engine::Diagnostic() << "cannot write the recording " << cl.record->string();
         return 2;

@@ -6,6 +6,7 @@
 
 #include "engine/base/diagnostics.h"
 #include "game/app_name.h"
+#include "game/process/pack_commands.h"
 #include "game/process/stop_signals.h"
 #include "game/replay/recording_head.h"
 
@@ -37,6 +38,8 @@ int runApplication(int argc, char** argv) {
         return 2;
     }
     try {
+        if (cl.checkLevel) return runCheckLevel(cl);
+        if (cl.importPack) return runImport(cl);
         checkStartOptions(cl);
         const int code = cl.headless ? runHeadless(cl) : runWindow(cl);
         endByCaughtSignal();  // a replay stopped by a signal, now cleaned up

@@ -20,6 +20,7 @@ ApplicationOptions optionsFrom(const CommandLine& cl) {
     o.traceFile = cl.trace;
     o.seed = cl.seed;
     o.scale = cl.scale;
+    o.packLevel = cl.packLevel;
     return o;
 }
 

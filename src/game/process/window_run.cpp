@@ -9,7 +9,9 @@
 #include "engine/platform/storage.h"
 #include "game/process/data_dir_lock.h"
 #include "game/process/stop_signals.h"
+#include "game/replay/best_run_keeper.h"
 #include "game/replay/replay_setup.h"
+#include "game/replay/run_watch.h"
 #include "game/replay/session_recording.h"
 #include "game/app_name.h"
 #include "game/content_size.h"
@@ -50,6 +52,8 @@ engine::GameWindowOptions windowOptions(const CommandLine& cl) {
 // The player's own session, recorded into the data directory (and the --record file).
 int playRecorded(Application& app, const CommandLine& cl) {
     SessionRecording recording(app);
+    BestRunKeeper keeper(app, recording);
+    RunWatcher watcher(app, keeper, app.options().window);
     const std::filesystem::path last = rotateLastSession(app.engine().storage().documentsDir());
     if (!recording.addFile(last)) engine::Diagnostic() << "cannot record the session into " << last.string();
     if (cl.record && !recording.addFile(*cl.record)) {
@@ -63,6 +67,15 @@ int playRecorded(Application& app, const CommandLine& cl) {
 }
 
 int playReplay(Application& app, const LoadedScript& script) {
+    // A replay of a game that kept its runs keeps them in its own data directory too.
+    SessionRecording recording(app);  // records nothing: the best runs hear the inputs through it
+    std::optional<BestRunKeeper> keeper;
+    std::optional<RunWatcher> watcher;
+    if (script.head.keepsRuns) {
+        keeper.emplace(app, recording);
+        keeper->assumeKept(script.head.runKeys);
+        watcher.emplace(app, *keeper, app.options().window);
+    }
     engine::ScriptPlayer player(app.engine(), app.ui().alerts(), script.commands);
     player.supplyAnswersBeforeStart();
     app.start();

@@ -10,8 +10,10 @@
 #include "engine/base/bounded_read.h"
 #include "engine/base/parse_number.h"
 #include "engine/platform/storage.h"
+#include "game/storage/best_runs.h"
 #include "game/storage/file_limits.h"
 #include "game/storage/game_data.h"
+#include "game/endless/daily_date.h"
 
 namespace game {
 
@@ -90,6 +92,36 @@ std::optional<std::string> readRecordRow(const std::string& rest, RecordingHead&
     return std::nullopt;
 }
 
+// "kept level-1 level-3": the keys of the best runs kept.
+std::optional<std::string> readRunKeys(const std::string& words, RecordingHead& head) {
+    std::istringstream in(words);
+    std::string word;
+    if (!(in >> word) || word != "kept") return "'runs' needs 'kept', then the keys of the runs kept";
+    head.keepsRuns = true;
+    while (in >> word) {
+        if (!BestRunStore::isValidKey(word)) return "'runs kept' takes keys of letters, digits and '-', not '" + word + "'";
+        head.runKeys.push_back(word);
+    }
+    return std::nullopt;
+}
+
+constexpr const char* kHeadlessDay = "1970-01-01";
+
+std::optional<std::string> readScoreRow(const std::string& rest, RecordingHead& head) {
+    std::istringstream words(rest);
+    std::string kind, metres, pieces, seconds, date, extra;
+    const char* const why = "'score' needs endless or daily, metres, pieces, seconds and a date (2026-12-25)";
+    if (!(words >> kind >> metres >> pieces >> seconds >> date) || (words >> extra)) return why;
+    std::uint64_t m = 0, p = 0, s = 0;
+    const std::uint64_t limit = 1u << 30;
+    if ((kind != "endless" && kind != "daily") || !engine::parseUnsigned(metres, m) || !engine::parseUnsigned(pieces, p) ||
+        !engine::parseUnsigned(seconds, s) || m > limit || p > limit || s > limit || !endless::parseDate(date)) {
+        return why;
+    }
+    head.scores.push_back({kind, {static_cast<int>(m), static_cast<int>(p), static_cast<int>(s), date}});
+    return std::nullopt;
+}
+
 std::optional<std::string> readHeadCommand(const engine::ScriptCommand& c, RecordingHead& head) {
     if (c.name == "version") {
         head.version = c.word;
@@ -97,6 +129,8 @@ std::optional<std::string> readHeadCommand(const engine::ScriptCommand& c, Recor
         std::uint64_t seed = 0;
         engine::parseUnsigned(c.word, seed);  // the parser has checked it
         head.seed = seed;
+    } else if (c.name == "draws") {
+        engine::parseUnsigned(c.word, head.randomDraws);  // the parser has checked it
     } else if (c.name == "scene") {
         head.scene = c.word;
     } else if (c.name == "settings") {
@@ -110,9 +144,16 @@ std::optional<std::string> readHeadCommand(const engine::ScriptCommand& c, Recor
         return readFileCopy(c.word, head);
     } else if (c.name == "record") {
         return readRecordRow(c.word, head);
+    } else if (c.name == "runs") {
+        return readRunKeys(c.word, head);
     } else if (c.name == "connectivity") {
         if (c.word != "wait" && c.word != "beside") return "'connectivity' needs 'wait' or 'beside'";
         head.connectivityCheckWaits = c.word == "wait";
+    } else if (c.name == "day") {
+        if (!endless::parseDate(c.word)) return "'day' needs a date of a real day (2026-12-25)";
+        head.day = c.word;
+    } else if (c.name == "score") {
+        return readScoreRow(c.word, head);
     }
     return std::nullopt;
 }
@@ -126,10 +167,15 @@ bool layCopy(const RecordingHead& head, const std::filesystem::path& fresh, std:
             return false;
         }
     }
-    if (head.records.empty()) return true;
-    LevelRecords connection(fresh / kLevelRecordsFile);
-    if (!connection.replaceRows(head.records)) {
-        why = "cannot lay the recording's level records (" + std::to_string(head.records.size()) + " rows)";
+    if (!head.records.empty()) {
+        LevelRecords connection(fresh / kLevelRecordsFile);
+        if (!connection.replaceRows(head.records)) {
+            why = "cannot lay the recording's level records (" + std::to_string(head.records.size()) + " rows)";
+            return false;
+        }
+    }
+    if (!head.scores.empty() && !HighScores(fresh / kLevelRecordsFile).replaceRows(head.scores)) {
+        why = "cannot lay the recording's high scores (" + std::to_string(head.scores.size()) + " rows)";
         return false;
     }
     return true;
@@ -158,11 +204,14 @@ bool moveCopyIntoPlace(const std::filesystem::path& fresh, const std::filesystem
     return true;
 }
 
-std::optional<std::string> checkSeed(const std::string& words) {
-    std::uint64_t seed = 0;
-    if (engine::parseUnsigned(words, seed)) return std::nullopt;
-    return "'seed' needs a whole number, not '" + words + "'";
+std::optional<std::string> checkWholeNumber(const char* command, const std::string& words) {
+    std::uint64_t number = 0;
+    if (engine::parseUnsigned(words, number)) return std::nullopt;
+    return std::string("'") + command + "' needs a whole number, not '" + words + "'";
 }
+
+std::optional<std::string> checkSeed(const std::string& words) { return checkWholeNumber("seed", words); }
+std::optional<std::string> checkDraws(const std::string& words) { return checkWholeNumber("draws", words); }
 
 engine::CommandShape headCommand(const char* name, const char* what, const char* help = "", bool endsRow = false) {
     return {name, engine::ArgKind::text, 0, what, help, endsRow, engine::UsageGroup::head};
@@ -175,13 +224,18 @@ const engine::ScriptHead& recordingHeadCommands() {
         engine::ScriptHead commands = {
             headCommand("version", "TEXT"),
             headCommand("seed", "N"),
+            headCommand("draws", "N"),
             headCommand("scene", "NAME", "", true),
             headCommand("settings", "JSON"),
             headCommand("file", "NAME TEXT", "file NAME \"TEXT\" | file NAME base64 DATA"),
+            headCommand("runs", "kept [KEY ..]"),
             headCommand("record", "VALUES", "record V1 .. V10", true),
             headCommand("connectivity", "wait|beside", "", true),
+            headCommand("day", "DATE"),
+            headCommand("score", "ROW", "score endless|daily METRES PIECES SECONDS DATE", true),
         };
         commands[1].checkWords = checkSeed;
+        commands[2].checkWords = checkDraws;
         return commands;
     }();
     return head;
@@ -192,8 +246,9 @@ std::vector<std::string> recordingHeadLines(const SessionStart& start) {
         "# A recorded session of Brimble. Replay it: brimble --headless --script FILE, or brimble --replay FILE",
         std::string("version ") + BRIMBLE_VERSION,
         "seed " + std::to_string(start.seed),
-        "scene " + start.scene,
     };
+    if (start.randomDraws > 0) lines.push_back("draws " + std::to_string(start.randomDraws));
+    lines.push_back("scene " + start.scene);
     if (auto settings = settingsLine(start.settingsFile)) lines.push_back(*settings);
     lines.push_back(start.connectivityCheckWaits ? "connectivity wait" : "connectivity beside");
     for (const char* name : kCopiedFiles) {
@@ -204,7 +259,24 @@ std::vector<std::string> recordingHeadLines(const SessionStart& start) {
     if (std::filesystem::exists(records, ec)) {
         LevelRecords connection(records);
         for (const auto& row : connection.rows()) lines.push_back(recordLine(row));
+        for (const HighScoreRow& row : HighScores(records).rows()) {
+            // A row no game writes (edited by hand) has no line a replay could read.
+            const HighScore& s = row.score;
+            if ((row.kind != "endless" && row.kind != "daily") || s.metres < 0 || s.pieces < 0 || s.seconds < 0 ||
+                !endless::parseDate(s.date)) {
+                continue;
+            }
+            lines.push_back("score " + row.kind + " " + std::to_string(row.score.metres) + " " +
+                            std::to_string(row.score.pieces) + " " + std::to_string(row.score.seconds) + " " +
+                            row.score.date);
+        }
     }
+    if (start.keepsRuns) {
+        std::string runs = "runs kept";
+        for (const auto& key : BestRunStore(start.dataDir).keys()) runs += " " + key;
+        lines.push_back(runs);
+    }
+    if (start.day != kHeadlessDay) lines.push_back("day " + start.day);
     return lines;
 }
 

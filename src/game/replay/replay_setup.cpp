@@ -38,8 +38,10 @@ ReplaySetup::ReplaySetup(const RecordingHead& head, const CommandLine& cl, Appli
                            "--replace-own-saves");
     }
     if (!cl.seed && head.seed) options.seed = head.seed;
+    if (!cl.seed) options.randomDrawsSkipped = head.randomDraws;
     options.networkFromRecording = true;
     options.connectivityCheckWaits = head.connectivityCheckWaits;
+    if (head.day) options.dailyDay = head.day;
     if (!cl.scene && !head.scene.empty()) options.scene = head.scene;
     if (!cl.dataDir || (!cl.settings && head.settingsJson)) temp_ = makeTempDir();
     if (!cl.settings && head.settingsJson) {

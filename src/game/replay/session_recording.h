@@ -10,6 +10,7 @@
 #include "engine/automation/recorder.h"
 #include "engine/automation/snapshots.h"
 #include "game/app/application.h"
+#include "game/replay/recording_head.h"
 
 namespace game {
 
@@ -28,6 +29,13 @@ public:
     void finish();
     // Each file's recorder is cut back with the session at a snapshot's restore.
     void addOutputsTo(engine::Snapshots& snapshots);
+    // `listener` hears every input and answer too (a recording of part of the session),
+    // until it is removed.
+    void addListener(engine::InputObserver* listener);
+    void removeListener(engine::InputObserver* listener);
+    // The game keeps its best runs: the head of a file opened from now on says so, and
+    // names the runs kept.
+    void setKeepsRuns(bool keeps) { keepsRuns_ = keeps; }
 
     void onInput(std::uint64_t step, const engine::InputValue& input) override;
     void onInputBetweenSteps(std::uint64_t stepsDone, const engine::InputValue& input) override;
@@ -35,9 +43,17 @@ public:
     void onAnswerBetweenSteps(std::uint64_t stepsDone, const engine::NetworkAnswer& answer) override;
 
 private:
+    void attachWhenNeeded();
+
     Application& app_;
     std::vector<std::unique_ptr<engine::SessionRecorder>> files_;
+    std::vector<engine::InputObserver*> listeners_;
+    bool attached_ = false;
+    bool keepsRuns_ = false;
 };
+
+// How the application's session started: what a recording's head says of it.
+SessionStart sessionStartOf(Application& app);
 
 // The window's own recording: "last-session.replay" in the data directory, the one before
 // it moved to "previous-session.replay". Gives back the file.

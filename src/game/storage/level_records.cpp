@@ -82,6 +82,7 @@ constexpr const char* kInsertRow =
     "levelBestTime, lockedLevels, totalStar) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
 
 constexpr int kBusyTimeoutMs = 2000;
+constexpr const char* kSyncTheJournalsRemoval = "PRAGMA synchronous = EXTRA";
 constexpr int kMaxStars = 3;
 
 // A stored number as the game can mean it: from `lowest` to the largest int.
@@ -178,6 +179,10 @@ void LevelRecords::open() {
             return;
         }
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        // The journal's removal ends a transaction; synced with its directory before the
+        // commit returns, no power loss can bring the journal back and roll a win back
+        // under the progress written after it.
+        sqlite3_exec(db_, kSyncTheJournalsRemoval, nullptr, nullptr, nullptr);
         if (fresh || !holdsNoDatabase(db_)) return;
         // No database: kept aside with its journal, and the records start afresh.
         sqlite3_close(db_);

@@ -153,12 +153,15 @@ SoundSettings SavedState::prepareForRun(SoundSettings current) {
     return current;
 }
 
-bool SavedState::ensureLevelRecordsTable() {
-    // A win kept from a failed save gets its next chance here, and the progress follows it.
+void SavedState::saveKeptWins() {
     if (records().hasPendingWin() && records().savePendingWins()) {
         ProgressLoad progress = loadProgress();
         if (progress.needsWrite) store(kLevelInfoFile, progress.list, progress.file);
     }
+}
+
+bool SavedState::ensureLevelRecordsTable() {
+    saveKeptWins();  // a win kept from a failed save gets its next chance here
     const bool tableStillToCreate = gameDataInt(loadGameData().record, "tableCreate", 1) != 0;
     if (!tableStillToCreate && records().isSeeded()) return true;
     if (!records().createAndSeed()) return false;

@@ -44,6 +44,8 @@ public:
     // Creates and seeds the level records while tableCreate is 1 (or the table is not
     // complete), then stores tableCreate 0. False when the records could not be written.
     bool ensureLevelRecordsTable();
+    // The wins kept from failed saves get another chance, and the progress follows them.
+    void saveKeptWins();
     // Re-reads "gameData.txt", applies `change` and writes the record back whole.
     bool updateGameData(const std::function<void(nlohmann::json& record)>& change);
 

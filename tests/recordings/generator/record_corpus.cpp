@@ -592,6 +592,38 @@ void windowAndAppEvents(HeadlessGame& game) {
     game.wait(100);
 }
 
+// The way out: Escape, Backspace and the pad's B on the menu ask "Quit?", answered No by
+// Escape, by the pad's B, and by the focus ring moved to No and pressed; then level 3 is
+// left unfinished by Ctrl+Q, which ends the session.
+void quitAskedAndAnswered(HeadlessGame& game) {
+    const auto ask = [&game](const std::string& input) {
+        game.run(input);
+        game.wait(200);
+        const auto alerts = openAlerts(game);
+        ASSERT_FALSE(alerts.empty()) << input << " asked nothing";
+        ASSERT_EQ(alerts.back()["title"], "Quit?");
+    };
+    game.wait(kSettleMs);
+    ask("key Escape");
+    game.run("key Escape");
+    game.wait(200);
+    ask("pad b");
+    game.run("pad b");
+    game.wait(200);
+    ask("key Backspace");
+    for (const char* key : {"key Tab", "key Right", "key Return"}) game.run(key);
+    game.wait(200);
+    ASSERT_TRUE(openAlerts(game).empty());
+    expectScene(game, "balance_menu");
+    openLevelFromMenu(game, 3);
+    openTheGate(game);
+    game.drag(160, 60, 160, 300, 150);
+    game.wait(1000);
+    game.run("key Ctrl+Q");
+    ASSERT_TRUE(game.engine().hasQuit());
+    game.wait(100);
+}
+
 // Online (a loopback server answers the connectivity check, the spot advert's feed and its
 // image): the fourth launch with a connection opens the promotion alert, answered Show
 // me; then the spot image (over Rate us), the bottom banner and the menu's network
@@ -671,6 +703,7 @@ std::vector<Session> corpus() {
         {.file = "keys-and-gamepad.replay", .seed = 7, .play = scripted(keysAndGamepad)},
         {.file = "window-and-app-events.replay", .seed = 8, .saves = {.progress = 3},
          .play = scripted(windowAndAppEvents)},
+        {.file = "quit-asked.replay", .seed = 10, .saves = {.progress = 2}, .play = scripted(quitAskedAndAnswered)},
         {.file = "network-answers.replay", .seed = 9, .saves = {.launches = 3}, .online = true,
          .play = scripted(networkAnswers)},
         {.file = "rating-prompt.replay", .seed = 1, .saves = {.progress = 10}, .online = true, .play = ratingPrompt},

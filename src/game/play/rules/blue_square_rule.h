@@ -13,7 +13,7 @@ class BlueSquareRule : public SpecialRule {
 public:
     static constexpr double kCheckPeriodMs = 2000;
 
-    explicit BlueSquareRule(const LevelSpec& desc) : form_(desc.blueSquares) {}
+    explicit BlueSquareRule(const LevelRow& desc) : form_(desc.blueSquares) {}
 
     void onStartOfPlay(LevelPlay& play) override { startCheck(play); }
     void onCollision(LevelPlay& play, PieceContact& contact) override;

@@ -7,14 +7,6 @@
 
 namespace game {
 
-BombForm bombFormFor(int level) {
-    switch (level) {
-        case 12: return {500, 20, false};
-        case 15: return {30, 0, true};
-        default: return {500, 0, false};
-    }
-}
-
 void BombRule::onStartOfPlay(LevelPlay& play) {
     play_ = &play;
     initFireObjectTimer_ = timers_.start(play.playScope(), kSpawnDelayMs, [this, &play](engine::TimerEvent&) {

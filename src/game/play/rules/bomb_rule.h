@@ -8,14 +8,6 @@
 
 namespace game {
 
-// What differs between the bomb levels.
-struct BombForm {
-    double handlerDelayMs = 500;     // from the bomb's arrival until it runs the collision handler
-    float explosionOffsetY = 0;      // the flash is drawn this far below the bomb's centre
-    bool removedAtWin = false;       // a bomb still in play goes with the pieces at a win
-};
-BombForm bombFormFor(int level);
-
 class BombRule : public SpecialRule {
 public:
     static constexpr double kSpawnDelayMs = 4000;
@@ -25,7 +17,7 @@ public:
     static constexpr engine::Vec2 kFlashSize{68, 54};
     static constexpr float kStartY = 100;
 
-    explicit BombRule(const LevelSpec& desc) : form_(bombFormFor(desc.number)) {}
+    explicit BombRule(const LevelRow& desc) : form_(desc.bomb) {}
 
     void onStartOfPlay(LevelPlay& play) override;
     void onCollision(LevelPlay& play, PieceContact& contact) override;

@@ -18,7 +18,7 @@ public:
     static constexpr float kAboveBottomLine = 80;
     static constexpr double kDropWatcherMs = 1000;
 
-    explicit MovingObjectRule(const LevelSpec&) {}
+    explicit MovingObjectRule(const LevelRow&) {}
 
     void onStartOfPlay(LevelPlay& play) override;
     void onFallOffPass(LevelPlay& play) override;

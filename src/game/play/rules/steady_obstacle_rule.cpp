@@ -8,40 +8,13 @@
 namespace game {
 namespace {
 
-using Outline = std::vector<engine::Vec2>;
-
-struct BarShape {
-    int level;
-    float width;
-    Outline outline;
-};
-
-const Outline kNarrowBar = {{-35.5f, -5}, {36.5f, -5}, {42.5f, -1.5f}, {37, 4}, {-36.5f, 4}, {-43, -0.5f}};
-
-const std::vector<BarShape>& barShapes() {
-    static const std::vector<BarShape> shapes = {
-        {3, 106, {{-43, -4.5f}, {40.5f, -5}, {52.5f, -0.5f}, {41.5f, 4.5f}, {-42.5f, 4.5f}, {-51.5f, -0.5f}}},
-        {8, 86, kNarrowBar},
-        {10, 86, kNarrowBar},
-    };
-    return shapes;
-}
-
-const BarShape& barShapeFor(int level) {
-    for (const BarShape& shape : barShapes()) {
-        if (shape.level == level) return shape;
-    }
-    return barShapes()[1];
-}
-
 constexpr float kBarX = game::kContentWidth * 0.5f;
 
 }  // namespace
 
-SteadyObstacleRule::SteadyObstacleRule(const LevelSpec& desc) {
-    const BarShape& shape = barShapeFor(desc.number);
-    width_ = shape.width;
-    outline_ = shape.outline;
+SteadyObstacleRule::SteadyObstacleRule(const LevelRow& desc) {
+    width_ = desc.bar.width;
+    outline_ = desc.bar.outline;
 }
 
 void SteadyObstacleRule::onStartOfPlay(LevelPlay& play) {

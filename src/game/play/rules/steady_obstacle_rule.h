@@ -15,7 +15,7 @@ public:
     static constexpr float kAboveBottomLine = 78;
     static constexpr float kBarHeight = 10;
 
-    explicit SteadyObstacleRule(const LevelSpec& desc);
+    explicit SteadyObstacleRule(const LevelRow& desc);
 
     void onStartOfPlay(LevelPlay& play) override;
     bool handleContact(LevelPlay& play, PieceContact& contact) override;

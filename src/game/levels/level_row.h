@@ -1,13 +1,13 @@
 #pragma once
-// The fifteen levels as plain data: what the one level scene is run with. Everything not
-// in a row (background, head-up display, spawn point, drag limits, checks, clock, supply)
-// is the same in every level.
+// One level as plain data: what the one level scene is run with. The fifteen levels of the
+// game and every level of a pack are rows of this kind, read from a level file
+// (level_file.h). Everything not in a row (background, head-up display, spawn point, drag
+// limits, checks, clock) is the same in every level.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/geometry.h"
-#include "game/level_count.h"
 #include "game/content_size.h"
 
 namespace game {
@@ -38,15 +38,31 @@ struct StartGate {
     bool firstPieceShown = false;  // the first piece stands visible (not touchable) meanwhile
 };
 
-struct LevelSpec {
-    int number = 0;
+// What differs between the bomb levels.
+struct BombForm {
+    double handlerDelayMs = 500;     // from the bomb's arrival until it runs the collision handler
+    float explosionOffsetY = 0;      // the flash is drawn this far below the bomb's centre
+    bool removedAtWin = false;       // a bomb still in play goes with the pieces at a win
+};
+
+// The turning bar of the steady obstacle: its image width and its body's outline.
+struct ObstacleBar {
+    float width = 86;
+    std::vector<engine::Vec2> outline;
+};
+
+struct LevelRow {
+    int number = 0;                 // the level's place in its file, from 1
+    std::string name;               // shown in a pack's level grid
     std::vector<std::string> pool;  // shape keys, in order; picks are uniform over them
     float bottomLineOffset = 0;     // bottom line y = H - offset
     float targetLineOffset = 0;     // target line y = Y0 + offset
     float baseWidth = 0;
     std::vector<engine::Vec2> baseOutline;  // relative to the base's centre, clockwise on screen
     double dropDelayMs = 5000;
+    int supply = 10;                // the pieces a try starts with (before carried-over ones)
     std::optional<StartGate> gate;
+    std::string hintScene;          // shown before the level until it is first won; empty: none
 
     float dragLift = 0;                  // a dragged piece rides this far above the finger
     bool cancelledTouchDrops = false;    // a cancelled touch drops the piece like a release
@@ -59,18 +75,12 @@ struct LevelSpec {
     SpecialObjectKind special = SpecialObjectKind::none;
     CollisionForm collision = CollisionForm::shared;
     bool specialObjectToPauseOverlay = false;  // handed to the pause overlay as its sixth argument
+    BombForm bomb;                       // used when `special` is the bomb
+    ObstacleBar bar;                     // used when `special` is the steady obstacle
 
     float bottomLineY() const { return game::kContentHeight - bottomLineOffset; }
     float targetLineY() const { return targetLineOffset; }
     std::string sceneName() const { return "balance_level" + std::to_string(number); }
 };
-
-// Every level, in order (index 0 is level 1).
-const std::vector<LevelSpec>& levelTable();
-// The row of level `number` (1..15); nullptr for any other number.
-const LevelSpec* findLevel(int number);
-
-// The base's outline for a base width of the table (260, 210, 140 or 70); empty otherwise.
-std::vector<engine::Vec2> baseOutlineForWidth(float width);
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/play/shape_catalogue.h"
+#include "game/levels/shape_catalogue.h"
 
 namespace game {
 namespace {

@@ -1,0 +1,117 @@
+#include "game/replay/best_run_keeper.h"
+
+#include <unistd.h>
+
+#include "engine/base/bounded_read.h"
+#include "engine/base/diagnostics.h"
+#include "engine/base/random.h"
+#include "engine/platform/storage.h"
+#include "game/kit/navigation.h"
+#include "game/replay/recording_head.h"
+#include "game/replay/run_check.h"
+
+namespace game {
+
+namespace {
+
+// A run replays as a fresh game whose connectivity check waits and finds no network: the
+// level plays the same either way, and a watch sends nothing out.
+constexpr const char* kOfflineCheckAnswer = "answer 1 failed 0";
+
+bool isLevelScene(const std::string& scene) {
+    for (int level = 1; level <= kLevelCount; ++level) {
+        if (scene == levelSceneName(level)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+BestRunKeeper::BestRunKeeper(Application& app, SessionRecording& recording)
+    : app_(app), recording_(recording), store_(app.engine().storage().documentsDir()) {
+    store_.removeLeftoverTemporaries();
+    BestRunHooks& hooks = app_.ctx().bestRuns;
+    hooks.sceneChanging = [this](const std::string& scene) { sceneChanging(scene); };
+    hooks.levelWon = [this](int level, long long score) { levelWon(level, score); };
+    hooks.hasRun = [this](const std::string& key) { return store_.has(key) || isAssumedKept(key); };
+    recording_.addListener(this);
+    recording_.setKeepsRuns(true);
+}
+
+BestRunKeeper::~BestRunKeeper() {
+    recording_.setKeepsRuns(false);
+    recording_.removeListener(this);
+    BestRunHooks& hooks = app_.ctx().bestRuns;
+    hooks.sceneChanging = nullptr;
+    hooks.levelWon = nullptr;
+    hooks.hasRun = nullptr;
+    dropRun();
+}
+
+void BestRunKeeper::sceneChanging(const std::string& scene) {
+    dropRun();
+    if (isLevelScene(scene)) startRun(scene);
+}
+
+// The scene changes inside a step (a tap's handler): that step of the session is the run's
+// first, as a fresh game's first step follows its start-up's change of scene.
+void BestRunKeeper::startRun(const std::string& scene) {
+    engine::Engine& engine = app_.engine();
+    SessionStart start = sessionStartOf(app_);
+    start.scene = scene;
+    start.randomDraws = engine.random().drawn();
+    start.connectivityCheckWaits = true;
+    std::vector<std::string> head = recordingHeadLines(start);
+    head.push_back(kOfflineCheckAnswer);
+    runFile_ = engine.storage().tempPath("run-" + std::to_string(::getpid()) + "-" + scene + ".replay");
+    run_ = std::make_unique<engine::SessionRecorder>();
+    if (!run_->open(runFile_, head, kBestRunFileLimit - 1024)) {
+        run_.reset();
+        return;
+    }
+    runScene_ = scene;
+    stepsBefore_ = engine.stepCount() > 0 ? engine.stepCount() - 1 : 0;
+}
+
+void BestRunKeeper::dropRun() {
+    if (!run_) return;
+    run_.reset();
+    std::error_code ec;
+    std::filesystem::remove(runFile_, ec);
+}
+
+void BestRunKeeper::levelWon(int level, long long score) {
+    if (!run_ || runScene_ != levelSceneName(level)) return dropRun();
+    run_->finish(runSteps(app_.engine().stepCount()) + kRunStepsAfterWin, "");
+    const bool complete = !run_->stopped();
+    const auto text = engine::readBoundedFile(runFile_, kBestRunFileLimit);
+    dropRun();
+    if (!complete || !text.text) return;
+    // The recording ends with an empty "digest " line: the digest comes from its replay.
+    std::string recording = *text.text;
+    const auto last = recording.rfind("digest ");
+    if (last == std::string::npos) return;
+    recording.erase(last);
+    const RunCheck check = checkRun(recording, app_.options().assetDir);
+    if (!check.played || !check.won) {
+        engine::Diagnostic() << "the win of level " << level << " is not kept as its best run: its recording "
+                             << (check.played ? "does not replay to the win" : "does not replay: " + check.why);
+        return;
+    }
+    store_.keepIfBetter(levelRunKey(level), score, recording + "digest " + check.digest + "\n");
+}
+
+void BestRunKeeper::onInput(std::uint64_t step, const engine::InputValue& input) {
+    if (run_) run_->onInput(runSteps(step), input);
+}
+
+void BestRunKeeper::onInputBetweenSteps(std::uint64_t stepsDone, const engine::InputValue& input) {
+    if (run_) run_->onInputBetweenSteps(runSteps(stepsDone), input);
+}
+
+// A run replays offline: one that heard the network cannot be replayed, so it is dropped.
+void BestRunKeeper::onAnswer(std::uint64_t, const engine::NetworkAnswer&) { dropRun(); }
+
+void BestRunKeeper::onAnswerBetweenSteps(std::uint64_t, const engine::NetworkAnswer&) { dropRun(); }
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#pragma once
+// Keeps the best win of each level: from the moment the game changes to a level scene,
+// the session's inputs go into a recording of their own whose head is the game as it
+// stood then (the seed and the random numbers drawn so far, the saves, the settings), so
+// that it replays as a fresh game started on that level. At the win the recording is
+// played once headless to find its digest; a run that replays to the win is kept in the
+// data directory when it beats the kept one (BestRunStore). Leaving the level any other
+// way drops it. The keeper fills the context's best-run hooks while it lives.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/automation/recorder.h"
+#include "game/app/application.h"
+#include "game/replay/session_recording.h"
+#include "game/storage/best_runs.h"
+
+namespace game {
+
+// How long a kept run goes on after the win, so that a watch shows the score.
+inline constexpr std::uint64_t kRunStepsAfterWin = 150;  // 2.5 s
+
+class BestRunKeeper : public engine::InputObserver {
+public:
+    BestRunKeeper(Application& app, SessionRecording& recording);
+    ~BestRunKeeper() override;
+    BestRunKeeper(const BestRunKeeper&) = delete;
+    BestRunKeeper& operator=(const BestRunKeeper&) = delete;
+
+    BestRunStore& store() { return store_; }
+    // A replay: the runs its recorded session had kept at its start, which it does not
+    // hold, show on the grid all the same, so that it goes the way the session went.
+    void assumeKept(const std::vector<std::string>& keys) { assumed_.insert(keys.begin(), keys.end()); }
+    bool isAssumedKept(const std::string& key) const { return assumed_.count(key) != 0; }
+
+    void onInput(std::uint64_t step, const engine::InputValue& input) override;
+    void onInputBetweenSteps(std::uint64_t stepsDone, const engine::InputValue& input) override;
+    void onAnswer(std::uint64_t step, const engine::NetworkAnswer& answer) override;
+    void onAnswerBetweenSteps(std::uint64_t stepsDone, const engine::NetworkAnswer& answer) override;
+
+private:
+    void sceneChanging(const std::string& scene);
+    void levelWon(int level, long long score);
+    void startRun(const std::string& scene);
+    void dropRun();
+    std::uint64_t runSteps(std::uint64_t step) const { return step - stepsBefore_; }
+
+    Application& app_;
+    SessionRecording& recording_;
+    BestRunStore store_;
+    std::unique_ptr<engine::SessionRecorder> run_;
+    std::filesystem::path runFile_;
+    std::string runScene_;
+    std::uint64_t stepsBefore_ = 0;  // the session's steps that the run's first step follows
+    std::set<std::string> assumed_;
+};
+
+}  // namespace game
