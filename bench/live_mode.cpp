@@ -3,11 +3,16 @@
 // `ratio` counter is the game's round trips' time over the bare echo's. Level 1 with its
 // pieces on the field. `BM_RestoreAfterAMinute` restores a snapshot taken after a minute
 // of play (`restore_ms` is one restore's round trip). `BM_DumpInProcess` is the dump alone,
-// built in-process, for what the answer's writing costs beside the pipes.
+// written in-process, for what the answer's writing costs beside the pipes, against the
+// same dump built as a tree and serialised.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/automation/script.h"
 
 #include "child_process.h"
 #include "level_game.h"
@@ -72,10 +77,57 @@ void BM_RestoreAfterAMinute(benchmark::State& state) {
 }
 BENCHMARK(BM_RestoreAfterAMinute)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The dump alone, built in-process, neither read from a line nor written as one.
+// Level 1 with its pieces on the field, in-process: the gate tapped, then 21 s of play.
+void playIntoTheField(BenchLevel& level) {
+    level.steps(90);
+    level.engine().postTouch(engine::TouchPhase::began, 160, 395);
+    level.engine().postTouch(engine::TouchPhase::ended, 160, 395);
+    level.steps(21000 * 60 / 1000);
+}
+
+// The same dump as a tree, the way it was made before the writer: every object and array
+// built key by key, then serialised. `dump` was read back from the writer's text, so the
+// tree holds exactly the dump's values; the game's own reading of its fields is left out,
+// which makes this the tree's cheapest possible cost.
+nlohmann::json treeOf(const nlohmann::json& dump) {
+    if (dump.is_object()) {
+        nlohmann::json tree;
+        for (const auto& [key, value] : dump.items()) tree[key] = treeOf(value);
+        return tree;
+    }
+    if (dump.is_array()) {
+        nlohmann::json tree = nlohmann::json::array();
+        for (const auto& value : dump) tree.push_back(treeOf(value));
+        return tree;
+    }
+    return dump;
+}
+
+// The answer to `state -` written in-process, neither read from a line nor sent on one:
+// the writer (`writer_us`) against the tree path (`tree_us`: the same dump built as a tree
+// and serialised), interleaved in one run; `ratio` is the tree's time over the writer's.
 void BM_DumpInProcess(benchmark::State& state) {
     BenchLevel level(1);
-    for (auto _ : state) benchmark::DoNotOptimize(level.engine().dumpState(engine::DumpOptions{true}));
+    playIntoTheField(level);
+    engine::Engine& engine = level.engine();
+    const nlohmann::json dump = nlohmann::json::parse(engine.stateText(engine::kWrittenDump, -1));
+    double writerSeconds = 0, treeSeconds = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const double start = bench::monotonicSeconds();
+        const std::string written = engine.stateText(engine::kWrittenDump, -1);
+        const double between = bench::monotonicSeconds();
+        const std::string serialised = treeOf(dump).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        treeSeconds += bench::monotonicSeconds() - between;
+        writerSeconds += between - start;
+        bytes += written.size();
+        benchmark::DoNotOptimize(serialised.data());
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["writer_us"] = writerSeconds / iterations * 1e6;
+    state.counters["tree_us"] = treeSeconds / iterations * 1e6;
+    state.counters["ratio"] = writerSeconds > 0 ? treeSeconds / writerSeconds : 0;
+    state.counters["answer_bytes"] = static_cast<double>(bytes) / iterations;
 }
 BENCHMARK(BM_DumpInProcess)->Unit(benchmark::kMicrosecond);
 

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "described_objects.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/display.h"
 #include "engine/scene/input.h"
@@ -33,11 +34,7 @@ std::shared_ptr<Image> image(Group& parent, const std::string& name, float x, fl
     return object;
 }
 
-nlohmann::json dumpOf(const Group& stage) {
-    nlohmann::json objects = nlohmann::json::array();
-    stage.describe(objects, engine::DrawContext{});
-    return objects;
-}
+nlohmann::json dumpOf(const Group& stage) { return enginetest::describedObjects(stage); }
 
 TEST(GroupCamera, ShiftsDrawingPlacementAndTheDumpByWhereItLooks) {
     GroupPtr stage = Group::createStage();

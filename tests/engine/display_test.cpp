@@ -7,9 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "described_objects.h"
 #include "engine/scene/display.h"
 
 namespace {
+
+using enginetest::describedObjects;
 
 using engine::DisplayObjectPtr;
 using engine::Group;
@@ -140,8 +143,7 @@ TEST_F(DisplayTree, GroupsPassOnOffsetScaleAndOpacityAndHideWhatTheyHold) {
     EXPECT_FALSE(piece->containsPoint({141, 60}));
     EXPECT_FALSE(piece->containsPoint({120, 71}));
 
-    nlohmann::json objects = nlohmann::json::array();
-    stage->describe(objects, engine::DrawContext{});
+    nlohmann::json objects = describedObjects(*stage);
     ASSERT_EQ(objects.size(), 1u) << "hidden objects are not listed: " << objects.dump();
     EXPECT_EQ(objects[0]["image"], "piece.png");
     EXPECT_FLOAT_EQ(objects[0]["x"].get<float>(), 120);
@@ -152,8 +154,7 @@ TEST_F(DisplayTree, GroupsPassOnOffsetScaleAndOpacityAndHideWhatTheyHold) {
     EXPECT_FLOAT_EQ(objects[0]["angle"].get<float>(), 30);
 
     field->isVisible = false;
-    objects = nlohmann::json::array();
-    stage->describe(objects, engine::DrawContext{});
+    objects = describedObjects(*stage);
     EXPECT_TRUE(objects.empty()) << "a hidden group hides everything in it";
 }
 

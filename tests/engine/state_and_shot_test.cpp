@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine_fixture.h"
+#include "engine/base/json_writer.h"
 #include "engine/core/scene.h"
 #include "engine/render/renderer.h"
 #include "engine/platform/assets.h"
@@ -31,7 +32,9 @@ public:
         auto text = engine().newText(view(), "Score", 160, 400, "DroidSans-Bold", 20, {1, 1, 1, 1});
         (void)text;
     }
-    nlohmann::json levelState() const override { return {{"number", 3}, {"state", "gate"}}; }
+    void levelState(engine::JsonWriter& out, engine::DumpOptions) const override {
+        out.beginObject().field("number", 3).field("state", "gate").endObject();
+    }
 };
 
 class StateTest : public enginetest::EngineTest {
@@ -87,7 +90,7 @@ TEST_F(StateTest, DumpOutsideAnySceneHasNullSceneAndLevel) {
 }
 
 TEST_F(StateTest, GameAddsItsOwnSectionsThroughTheProvider) {
-    eng().setStateProvider([](nlohmann::json& s) { s["session"] = {{"currentLevel", 4}}; });
+    eng().setStateProvider([](engine::JsonWriter& s) { s.key("session").beginObject().field("currentLevel", 4).endObject(); });
     EXPECT_EQ(eng().dumpState()["session"]["currentLevel"], 4);
 }
 

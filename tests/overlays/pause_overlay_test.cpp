@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/shell_test_support.h"
+#include "engine/base/json_writer.h"
 #include "engine/base/trace.h"
 #include "engine/core/scene.h"
 #include "engine/scene/physics.h"
@@ -128,7 +129,9 @@ TEST(PausedLevel, RetryAndQuitLeaveTheLevelEvenWhileSlidingIn) {
         t.game.tap(button["x"], button["y"]);
         t.game.tap(resume["x"], resume["y"]);
         ASSERT_TRUE(t.game.engine().scenes().isFading());
-        EXPECT_EQ(left->levelState()["state"], "paused");
+        engine::JsonWriter leftLevel;
+        left->levelState(leftLevel, {});
+        EXPECT_EQ(nlohmann::json::parse(leftLevel.text())["state"], "paused");
         EXPECT_EQ(soundFiles(t.game), std::vector<std::string>{"button_click.mp3"});
         t.game.wait(kFadeDoneMs);
         EXPECT_EQ(sceneNames(t.game), std::vector<std::string>{c.scene});

@@ -36,7 +36,10 @@ public:
     }
     void onPause(game::LevelPlay&) override { note("pause"); }
     void onResume(game::LevelPlay&) override { note("resume"); }
-    nlohmann::json describe() const override { return {{"recording", true}}; }
+    bool describe(engine::JsonWriter& special) const override {
+        special.field("recording", true);
+        return true;
+    }
 
     game::LevelPhase phaseAtStart = game::LevelPhase::gate;
     bool landedBeforeHook = true;

@@ -62,9 +62,8 @@ public:
         }
         if (isSnapshotCommand(*command)) return snapshotAnswer(*command);
         if (command->name == "state" && command->path == kStandardOutput) {
-            const nlohmann::json dump =
-                command->word == "level" ? engine_.dumpLevelState(kWrittenDump) : engine_.dumpState(kWrittenDump);
-            return dump.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            return command->word == "level" ? engine_.levelStateText(kWrittenDump, -1)
+                                            : engine_.stateText(kWrittenDump, -1);
         }
         if (engine_.stepCount() != stepsAtLastQueue_) queued_ = 0;  // a step has delivered them
         if (command->queued && queued_ >= kLiveQueueLimit) {

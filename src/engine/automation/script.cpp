@@ -433,11 +433,11 @@ std::optional<ScriptError> runScript(Engine& engine, Alerts& alerts, const std::
 }
 
 std::string stateDumpText(Engine& engine, DumpOptions options) {
-    return engine.dumpState(options).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    return engine.stateText(options) + '\n';
 }
 
 std::string levelDumpText(Engine& engine) {
-    return engine.dumpLevelState(kWrittenDump).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    return engine.levelStateText(kWrittenDump) + '\n';
 }
 
 std::string stateDigest(Engine& engine) { return "sha256 " + sha256Hex(stateDumpText(engine)); }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/clock_ticks.h"
+#include "engine/base/json_writer.h"
 #include "engine/base/timers.h"
 #include "engine/base/trace.h"
 #include "engine/core/scene.h"
@@ -193,31 +194,53 @@ void Engine::setStateSection(const std::string& name, StateSectionWriter writer)
 
 bool Engine::settled() { return physics().atRest(kSettledSpeed, kSettledSpin); }
 
-nlohmann::json Engine::dumpLevelState(DumpOptions options) {
+void Engine::writeLevelState(JsonWriter& out, DumpOptions options) {
     Scene* current = scenes_->current();
-    if (!current) return nullptr;
-    nlohmann::json level = current->levelState();
-    if (options.botFields && !level.is_null()) current->addBotFields(level);
-    return level;
+    if (!current) {
+        out.null();
+        return;
+    }
+    current->levelState(out, options);
 }
 
-nlohmann::json Engine::dumpState(DumpOptions options) {
-    nlohmann::json j;
-    j["timeMs"] = nowMs();
-    std::string scene = scenes_->currentName();
-    j["scene"] = scene.empty() ? nlohmann::json(nullptr) : nlohmann::json(scene);
-    std::string popup = scenes_->popupName();
-    j["popup"] = popup.empty() ? nlohmann::json(nullptr) : nlohmann::json(popup);
-    j["session"] = nullptr;
-    for (const auto& [name, write] : stateSections_) write(j[name]);
-    nlohmann::json objects = nlohmann::json::array();
+// The keys in the order the dump sorts them; the provider's come last, in order or not.
+void Engine::writeState(JsonWriter& out, DumpOptions options) {
+    out.beginObject();
+    for (const auto& [name, write] : stateSections_) {
+        out.key(name);
+        write(out);
+    }
+    writeLevelState(out.key("level"), options);
     measureChangedTexts(stage(), renderer());
-    stage().describe(objects, DrawContext{});
-    j["objects"] = std::move(objects);
-    j["level"] = dumpLevelState(options);
-    if (stateProvider_) stateProvider_(j);
-    return j;
+    out.key("objects").beginArray();
+    stage().describe(out, DrawContext{});
+    out.endArray();
+    const std::string popup = scenes_->popupName();
+    popup.empty() ? out.nullField("popup") : out.field("popup", popup);
+    const std::string scene = scenes_->currentName();
+    scene.empty() ? out.nullField("scene") : out.field("scene", scene);
+    if (stateProvider_) {
+        stateProvider_(out);
+    } else {
+        out.nullField("session");
+    }
+    out.field("timeMs", nowMs());
+    out.endObject();
 }
+
+std::string Engine::stateText(DumpOptions options, int indent) {
+    JsonWriter out(indent);
+    writeState(out, options);
+    return out.take();
+}
+
+std::string Engine::levelStateText(DumpOptions options, int indent) {
+    JsonWriter out(indent);
+    writeLevelState(out, options);
+    return out.take();
+}
+
+nlohmann::json Engine::dumpState(DumpOptions options) { return nlohmann::json::parse(stateText(options, -1)); }
 
 bool Engine::render() {
     measureChangedTexts(stage(), renderer());

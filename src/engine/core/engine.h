@@ -19,12 +19,14 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/base/geometry.h"
+#include "engine/core/dump_options.h"
 #include "engine/core/input_observer.h"
 #include "engine/core/services.h"
 #include "engine/render/draw_list.h"
 
 namespace engine {
 
+class JsonWriter;
 class SceneManager;
 class StepHooks;
 
@@ -33,14 +35,6 @@ inline constexpr double kStepMs = 1000.0 / 60.0;
 // What nothing moving means (Engine::settled): every dynamic body asleep, or slower than these.
 inline constexpr float kSettledSpeed = 2.0f;  // content units per second
 inline constexpr float kSettledSpin = 5.0f;   // degrees per second
-
-// What the state dump holds beyond the sections every recording's digest was taken over.
-struct DumpOptions {
-    // The fields for bots (velocities, timers, the next shape: Scene::addBotFields). The
-    // digest leaves them out, so that a recording made before them still replays to its
-    // digest; `state` writes them.
-    bool botFields = false;
-};
 
 class Engine : public Services {
 public:
@@ -103,15 +97,23 @@ public:
     // Returns whether there was any.
     bool deliverInputNow();
 
-    // The state dump of the automation interface. The layers above the core add their own
-    // sections: a named one ("alerts") through setStateSection (an empty writer removes
-    // it), the game's ("session") through the provider, which sees the whole dump last.
-    using StateSectionWriter = std::function<void(nlohmann::json& section)>;
+    // The state dump of the automation interface, written as it goes (JsonWriter). The
+    // layers above the core add their own sections: a named one ("alerts") through
+    // setStateSection, whose writer writes the section's value (an empty writer removes
+    // it); the game's ("session") through the provider, which writes its keys into the
+    // dump's object last.
+    using StateSectionWriter = std::function<void(JsonWriter& section)>;
     void setStateSection(const std::string& name, StateSectionWriter writer);
-    void setStateProvider(std::function<void(nlohmann::json&)> provider) { stateProvider_ = std::move(provider); }
-    nlohmann::json dumpState(DumpOptions options = {});
+    void setStateProvider(std::function<void(JsonWriter& state)> provider) { stateProvider_ = std::move(provider); }
+    // Writes the whole dump, an object, as the next value of `out`.
+    void writeState(JsonWriter& out, DumpOptions options = {});
     // Only the dump's `level` section (null outside a level), with the same options.
-    nlohmann::json dumpLevelState(DumpOptions options = {});
+    void writeLevelState(JsonWriter& out, DumpOptions options = {});
+    // The dump as text: indent 2 as the `state` files and the digest have it, -1 on one line.
+    std::string stateText(DumpOptions options = {}, int indent = 2);
+    std::string levelStateText(DumpOptions options = {}, int indent = 2);
+    // The dump read back as a tree, for the tests and tools that look inside it.
+    nlohmann::json dumpState(DumpOptions options = {});
     // Nothing moves: every dynamic body asleep or slower than kSettledSpeed and kSettledSpin.
     bool settled();
 
@@ -139,7 +141,7 @@ private:
     std::function<void(Vec2)> stickListener_;
     std::vector<StepHooks*> stepHooks_;
     std::map<std::string, StateSectionWriter> stateSections_;
-    std::function<void(nlohmann::json&)> stateProvider_;
+    std::function<void(JsonWriter&)> stateProvider_;
     std::function<void(const std::string&)> fileDropListener_;
     std::vector<QueuedInput> queued_;
     std::vector<QueuedInput> postedWhileDelivering_;  // for the step after the open one

@@ -6,12 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/geometry.h"
+#include "engine/base/json_writer.h"
 #include "engine/base/trace.h"
 #include "engine/core/services.h"
 
 namespace engine {
 
-nlohmann::json Scene::levelState() const { return nullptr; }
+void Scene::levelState(JsonWriter& out, DumpOptions /*options*/) const { out.null(); }
 
 namespace {
 

@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/base/clock_ticks.h"
 #include "engine/scene/display.h"
 #include "engine/scene/input.h"
 #include "engine/platform/keys.h"
+#include "engine/core/dump_options.h"
 #include "engine/core/scope.h"
 
 namespace engine {
 
 class Engine;
+class JsonWriter;
 class Services;
 
 class Scene {
@@ -31,10 +31,9 @@ public:
     virtual ~Scene() = default;
     virtual void create() = 0;  // builds into view()
     virtual void unloadMe() {}
-    // The state dump's `level` section; null outside a level.
-    virtual nlohmann::json levelState() const;
-    // Adds the fields for bots to the `level` section levelState gave (DumpOptions).
-    virtual void addBotFields(nlohmann::json& /*level*/) const {}
+    // Writes the state dump's `level` section, with the fields for bots when the options
+    // ask for them; null outside a level.
+    virtual void levelState(JsonWriter& out, DumpOptions options) const;
     // What `object`, which took a touch, is to a bot ("piece", "block", "bomb"); empty
     // when the scene has no name for it.
     virtual std::string touchTakerKind(const DisplayObject& /*object*/) const { return {}; }

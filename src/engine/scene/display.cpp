@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/base/json_writer.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/text_measurer.h"
 #include "engine/render/renderer.h"
-#include "engine/scene/view_fields.h"
 
 namespace engine {
 
@@ -28,15 +26,31 @@ Placement place(const DisplayObject& o, const DrawContext& parent) {
             o.width * o.xScale * parent.scaleX, o.height * o.yScale * parent.scaleY, parent.alpha * o.alpha};
 }
 
-nlohmann::json describeCommon(const DisplayObject& o, const DrawContext& parent) {
-    Placement p = place(o, parent);
-    nlohmann::json j = nlohmann::json::object();
-    writeViewFields(j, {p.cx, p.cy, p.w, p.h, o.rotation, p.alpha});
-    if (!o.name.empty()) j["name"] = o.name;
-    return j;
-}
+// An object's fields in the dump, written in the order the dump sorts its keys, so that the
+// writer never has to reorder them: "alpha", "angle", then the kind's own keys that sort
+// before "height" (CommonFields::head), "height", the kind's keys before "name", "name"
+// (when it has one), the kind's keys before "width", then "width", "x", "y".
+class CommonFields {
+public:
+    CommonFields(JsonWriter& out, const DisplayObject& o, const DrawContext& parent)
+        : out_(out), o_(o), p_(place(o, parent)) {
+        out_.field("alpha", p_.alpha).field("angle", o_.rotation);
+    }
+    JsonWriter& head() { return out_; }
+    JsonWriter& height() { return out_.field("height", p_.h); }
+    JsonWriter& name() {
+        if (!o_.name.empty()) out_.field("name", o_.name);
+        return out_;
+    }
+    void tail() { out_.field("width", p_.w).field("x", p_.cx).field("y", p_.cy); }
 
-nlohmann::json colorJson(Color c) { return {c.r, c.g, c.b, c.a}; }
+private:
+    JsonWriter& out_;
+    const DisplayObject& o_;
+    Placement p_;
+};
+
+void writeColor(JsonWriter& out, Color c) { out.beginArray().value(c.r).value(c.g).value(c.b).value(c.a).endArray(); }
 
 std::vector<DisplayObjectPtr>::iterator findChild(std::vector<DisplayObjectPtr>& children, const DisplayObject* child) {
     return std::find_if(children.begin(), children.end(), [child](const DisplayObjectPtr& c) { return c.get() == child; });
@@ -95,9 +109,14 @@ bool DisplayObject::isShown() const {
     return root && root->isStage();
 }
 
-void DisplayObject::describe(nlohmann::json& objects, const DrawContext& parent) const {
+void DisplayObject::describe(JsonWriter& objects, const DrawContext& parent) const {
     if (!isVisible) return;
-    objects.push_back(describeCommon(*this, parent));
+    objects.beginObject();
+    CommonFields fields(objects, *this, parent);
+    fields.height();
+    fields.name();
+    fields.tail();
+    objects.endObject();
 }
 
 void Group::markTreeRemoved(bool removed) {
@@ -200,15 +219,15 @@ void Group::draw(DrawList& frame, const DrawContext& parent) const {
     for (const auto& child : children_) child->draw(frame, c);
 }
 
-void Group::describe(nlohmann::json& objects, const DrawContext& parent) const {
+void Group::describe(JsonWriter& objects, const DrawContext& parent) const {
     if (!isVisible) return;
     if (hasCamera_) {
         // Where the group's origin shows, and where its camera looks from there.
-        nlohmann::json entry = {{"camera", {camera_.x, camera_.y}},
-                                {"x", parent.offsetX + parent.scaleX * x},
-                                {"y", parent.offsetY + parent.scaleY * y}};
-        if (!name.empty()) entry["name"] = name;
-        objects.push_back(std::move(entry));
+        objects.beginObject();
+        objects.key("camera").beginArray().value(camera_.x).value(camera_.y).endArray();
+        if (!name.empty()) objects.field("name", name);
+        objects.field("x", parent.offsetX + parent.scaleX * x).field("y", parent.offsetY + parent.scaleY * y);
+        objects.endObject();
     }
     DrawContext c = childContext(parent);
     for (const auto& child : children_) child->describe(objects, c);
@@ -223,11 +242,18 @@ void Image::draw(DrawList& frame, const DrawContext& parent) const {
     frame.image(file, p.cx, p.cy, p.w, p.h, rotation, p.alpha);
 }
 
-void Image::describe(nlohmann::json& objects, const DrawContext& parent) const {
+void Image::describe(JsonWriter& objects, const DrawContext& parent) const {
     if (!isVisible) return;
-    nlohmann::json j = describeCommon(*this, parent);
-    j["image"] = file;
-    objects.push_back(std::move(j));
+    objects.beginObject();
+    describeFields(objects, parent);
+    objects.endObject();
+}
+
+void Image::describeFields(JsonWriter& out, const DrawContext& parent) const {
+    CommonFields fields(out, *this, parent);
+    fields.height().field("image", file);
+    fields.name();
+    fields.tail();
 }
 
 // ---- Text ----
@@ -258,14 +284,16 @@ void Text::draw(DrawList& frame, const DrawContext& parent) const {
     frame.text(text, font, size, color, p.cx, p.cy, xScale * parent.scaleX, yScale * parent.scaleY, rotation, p.alpha);
 }
 
-void Text::describe(nlohmann::json& objects, const DrawContext& parent) const {
+void Text::describe(JsonWriter& objects, const DrawContext& parent) const {
     if (!isVisible) return;
-    nlohmann::json j = describeCommon(*this, parent);
-    j["text"] = text;
-    j["font"] = font;
-    j["size"] = size;
-    j["color"] = colorJson(color);
-    objects.push_back(std::move(j));
+    objects.beginObject();
+    CommonFields fields(objects, *this, parent);
+    writeColor(fields.head().key("color"), color);
+    fields.head().field("font", font);
+    fields.height();
+    fields.name().field("size", size).field("text", text);
+    fields.tail();
+    objects.endObject();
 }
 
 // ---- Rect ----
@@ -277,11 +305,14 @@ void Rect::draw(DrawList& frame, const DrawContext& parent) const {
     frame.rect(p.cx, p.cy, p.w, p.h, fill, stroke, strokeWidth, cornerRadius, p.alpha);
 }
 
-void Rect::describe(nlohmann::json& objects, const DrawContext& parent) const {
+void Rect::describe(JsonWriter& objects, const DrawContext& parent) const {
     if (!isVisible) return;
-    nlohmann::json j = describeCommon(*this, parent);
-    j["rect"] = colorJson(fill);
-    objects.push_back(std::move(j));
+    objects.beginObject();
+    CommonFields fields(objects, *this, parent);
+    fields.height();
+    writeColor(fields.name().key("rect"), fill);
+    fields.tail();
+    objects.endObject();
 }
 
 }  // namespace engine

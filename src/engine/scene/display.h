@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/base/geometry.h"
 
 namespace engine {
 
 class DrawList;
 class Group;
+class JsonWriter;
 class TextMeasurer;
 struct TouchEvent;
 struct TapEvent;
@@ -68,8 +67,9 @@ public:
 
     // Appends what this object shows (for groups, their visible children) to the frame.
     virtual void draw(DrawList& frame, const DrawContext& parent) const = 0;
-    // Appends this object (and, for groups, its visible children) to the state dump's list.
-    virtual void describe(nlohmann::json& objects, const DrawContext& parent) const;
+    // Appends this object (and, for groups, its visible children) to the state dump's list,
+    // the open array `objects`.
+    virtual void describe(JsonWriter& objects, const DrawContext& parent) const;
 
 protected:
     friend class Group;
@@ -111,7 +111,7 @@ public:
     Vec2 camera() const { return camera_; }
 
     void draw(DrawList& frame, const DrawContext& parent) const override;
-    void describe(nlohmann::json& objects, const DrawContext& parent) const override;
+    void describe(JsonWriter& objects, const DrawContext& parent) const override;
     DrawContext childContext(const DrawContext& parent) const;
 
 protected:
@@ -132,7 +132,9 @@ public:
     std::string file;  // asset name ("next-object-box.png") or absolute path
 
     void draw(DrawList& frame, const DrawContext& parent) const override;
-    void describe(nlohmann::json& objects, const DrawContext& parent) const override;
+    void describe(JsonWriter& objects, const DrawContext& parent) const override;
+    // Its fields in the dump, into the open object `fields` (a button adds its own after them).
+    void describeFields(JsonWriter& fields, const DrawContext& parent) const;
 };
 using ImagePtr = std::shared_ptr<Image>;
 
@@ -148,7 +150,7 @@ public:
     void measure(TextMeasurer& measurer);
     bool needsMeasure() const { return text != measuredText_ || font != measuredFont_ || size != measuredSize_; }
     void draw(DrawList& frame, const DrawContext& parent) const override;
-    void describe(nlohmann::json& objects, const DrawContext& parent) const override;
+    void describe(JsonWriter& objects, const DrawContext& parent) const override;
 
 private:
     std::string measuredText_, measuredFont_;
@@ -167,7 +169,7 @@ public:
     float cornerRadius = 0;
 
     void draw(DrawList& frame, const DrawContext& parent) const override;
-    void describe(nlohmann::json& objects, const DrawContext& parent) const override;
+    void describe(JsonWriter& objects, const DrawContext& parent) const override;
 };
 using RectPtr = std::shared_ptr<Rect>;
 

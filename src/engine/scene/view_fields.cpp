@@ -1,16 +1,12 @@
 #include "engine/scene/view_fields.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/base/json_writer.h"
 
 namespace engine {
 
-void writeViewFields(nlohmann::json& j, const ViewFields& fields) {
-    j["x"] = fields.x;
-    j["y"] = fields.y;
-    j["width"] = fields.width;
-    j["height"] = fields.height;
-    j["angle"] = fields.angle;
-    j["alpha"] = fields.alpha;
+void writeViewFields(JsonWriter& out, const ViewFields& fields) {
+    out.field("alpha", fields.alpha).field("angle", fields.angle).field("height", fields.height);
+    out.field("width", fields.width).field("x", fields.x).field("y", fields.y);
 }
 
 }  // namespace engine

@@ -2,9 +2,9 @@
 // The fields every display object shows in the state dump: "x", "y", "width", "height",
 // "angle" and "alpha". The display tree writes them as placed on the screen; the game
 // writes a piece's own values with the same keys.
-#include <nlohmann/json_fwd.hpp>
-
 namespace engine {
+
+class JsonWriter;
 
 struct ViewFields {
     float x = 0, y = 0, width = 0, height = 0, angle = 0, alpha = 1;
@@ -18,7 +18,7 @@ ViewFields ownViewFields(const DisplayObject& object) {
     return {object.x, object.y, object.width, object.height, object.rotation, object.alpha};
 }
 
-// Sets the six fields in `j` (null or an object), leaving its other keys as they are.
-void writeViewFields(nlohmann::json& j, const ViewFields& fields);
+// Writes the six fields into the open object `out`.
+void writeViewFields(JsonWriter& out, const ViewFields& fields);
 
 }  // namespace engine

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/base/geometry.h"
+#include "engine/base/json_writer.h"
 #include "engine/core/engine.h"
 #include "engine/scene/input.h"
 
@@ -100,18 +99,14 @@ bool Button::handleTouch(const TouchEvent& event) {
     return true;
 }
 
-void Button::describe(nlohmann::json& objects, const DrawContext& parent) const {
+void Button::describe(JsonWriter& objects, const DrawContext& parent) const {
     if (!isVisible) return;
-    DrawContext c = childContext(parent);
     const Image& showing = pressedImage_->isVisible ? *pressedImage_ : *defaultImage_;
-    nlohmann::json one = nlohmann::json::array();
-    showing.describe(one, c);
-    if (one.empty()) return;
-    nlohmann::json j = one.front();
-    j["button"] = name;
-    j["isActive"] = isActive;
-    j["pressed"] = pressed_;
-    objects.push_back(std::move(j));
+    if (!showing.isVisible) return;
+    objects.beginObject();
+    showing.describeFields(objects, childContext(parent));
+    objects.field("button", name).field("isActive", isActive).field("pressed", pressed_);
+    objects.endObject();
 }
 
 }  // namespace engine

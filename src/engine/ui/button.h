@@ -48,7 +48,7 @@ public:
     bool tap();
 
     bool containsPoint(Vec2 contentPoint) const override;
-    void describe(nlohmann::json& objects, const DrawContext& parent) const override;
+    void describe(JsonWriter& objects, const DrawContext& parent) const override;
 
 private:
     Engine* engine_ = nullptr;

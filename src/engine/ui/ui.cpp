@@ -1,7 +1,6 @@
 #include "engine/ui/ui.h"
 
-#include <nlohmann/json.hpp>
-
+#include "engine/base/json_writer.h"
 #include "engine/core/engine.h"
 #include "engine/scene/display.h"
 #include "engine/ui/alerts.h"
@@ -15,11 +14,13 @@ Ui::Ui(Engine& engine) : engine_(engine) {
     alerts_ = std::make_unique<Alerts>(engine_, *alertLayer_);
     focus_ = std::make_unique<FocusNavigator>(engine_, *alerts_);
     engine_.addStepHooks(this);
-    engine_.setStateSection("alerts", [this](nlohmann::json& section) {
-        section = nlohmann::json::array();
+    engine_.setStateSection("alerts", [this](JsonWriter& section) {
+        section.beginArray();
         for (const auto& a : alerts_->open()) {
-            section.push_back({{"title", a.title}, {"message", a.message}, {"buttons", a.buttons}});
+            section.beginObject().field("buttons", a.buttons).field("message", a.message).field("title", a.title);
+            section.endObject();
         }
+        section.endArray();
     });
 }
 

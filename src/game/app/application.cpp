@@ -1,7 +1,7 @@
 #include "game/app/application.h"
 
 #include "game/endless/daily_date.h"
-#include "engine/base/json_or_null.h"
+#include "engine/base/json_writer.h"
 #include "engine/base/random.h"
 #include "game/app/pack_drop.h"
 #include "game/app/pack_levels.h"
@@ -13,7 +13,6 @@
 #include "game/keys/window_focus.h"
 #include "game/kit/navigation.h"
 #include "game/levels/built_in_levels.h"
-#include <nlohmann/json.hpp>
 #include "game/content_size.h"
 #include "engine/platform/device.h"
 #include "engine/desktop/window_loop.h"
@@ -23,8 +22,6 @@
 namespace game {
 
 namespace {
-
-using engine::orNull;
 
 engine::EngineOptions engineOptions(const ApplicationOptions& o) {
     engine::EngineOptions e;
@@ -71,7 +68,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     if (options_.connectivityCheckWaits) ctx_->connectivityCheckWaits = *options_.connectivityCheckWaits;
     // One day for the whole run, so a session that passes midnight keeps its challenge.
     ctx_->dailyDay = options_.dailyDay ? *options_.dailyDay : endless::dateText(endless::today(*ctx_));
-    engine_->setStateProvider([this](nlohmann::json& state) { state["session"] = sessionState(); });
+    engine_->setStateProvider([this](engine::JsonWriter& state) { sessionState(state.key("session")); });
 }
 
 std::filesystem::path Application::assetDirectory() const {
@@ -109,31 +106,31 @@ std::optional<engine::ScriptError> Application::runScript(const std::vector<engi
 
 int Application::run(engine::ScriptPlayer* replay) { return engine::runWindowLoop(*engine_, options_.window, replay); }
 
-nlohmann::json Application::sessionState() const {
+void Application::sessionState(engine::JsonWriter& out) const {
     const SessionState& s = ctx_->session;
-    nlohmann::json j;
-    j["font"] = s.font;
-    j["internet"] = orNull(s.internet);
-    j["loadGame"] = s.loadGame;
-    j["buttonActive"] = s.buttonActive;
-    j["currentLevel"] = s.currentLevel;
-    j["gameMode"] = orNull(s.gameMode);
-    j["mainLevel"] = orNull(s.mainLevel);
-    j["seconds"] = s.seconds;
-    j["minutes"] = s.minutes;
-    j["savedObjects"] = s.savedObjects;
-    j["soundMute"] = s.soundMute;
-    j["musicMute"] = s.musicMute;
-    j["backgroundMusicChannel"] = orNull(s.backgroundMusicChannel);
-    j["rateUsSession"] = orNull(s.rateUsSession);
-    j["continuous3LevelCompletes"] = orNull(s.continuous3LevelCompletes);
-    j["popUpFlag"] = orNull(s.popUpFlag);
-    j["displayBanner"] = s.displayBanner;
-    j["spotadFlag"] = s.spotadFlag;
-    j["adgenerated"] = s.adgenerated;
-    j["spotImage"] = s.spotImage ? nlohmann::json(!s.spotImage->isRemoved()) : nlohmann::json(nullptr);
-    j["spotadUrl"] = orNull(s.spotadUrl);
-    j["soundsLoaded"] = s.soundsLoaded;
+    out.beginObject();
+    out.field("font", s.font);
+    out.field("internet", s.internet);
+    out.field("loadGame", s.loadGame);
+    out.field("buttonActive", s.buttonActive);
+    out.field("currentLevel", s.currentLevel);
+    out.field("gameMode", s.gameMode);
+    out.field("mainLevel", s.mainLevel);
+    out.field("seconds", s.seconds);
+    out.field("minutes", s.minutes);
+    out.field("savedObjects", s.savedObjects);
+    out.field("soundMute", s.soundMute);
+    out.field("musicMute", s.musicMute);
+    out.field("backgroundMusicChannel", s.backgroundMusicChannel);
+    out.field("rateUsSession", s.rateUsSession);
+    out.field("continuous3LevelCompletes", s.continuous3LevelCompletes);
+    out.field("popUpFlag", s.popUpFlag);
+    out.field("displayBanner", s.displayBanner);
+    out.field("spotadFlag", s.spotadFlag);
+    out.field("adgenerated", s.adgenerated);
+    s.spotImage ? out.field("spotImage", !s.spotImage->isRemoved()) : out.nullField("spotImage");
+    out.field("spotadUrl", s.spotadUrl);
+    out.field("soundsLoaded", s.soundsLoaded);
     // The sound handles, by the file each one holds.
     const SoundHandles& h = s.sounds;
     const std::pair<const char*, engine::SoundId> sounds[] = {
@@ -144,9 +141,9 @@ nlohmann::json Application::sessionState() const {
         {"explosionSound", h.explosionSound},       {"shapeRemoveSound", h.shapeRemoveSound},
     };
     for (const auto& [name, id] : sounds) {
-        j[name] = id == engine::kNoSound ? nlohmann::json(nullptr) : nlohmann::json(engine_->audio().fileOf(id));
+        id == engine::kNoSound ? out.nullField(name) : out.field(name, engine_->audio().fileOf(id));
     }
-    return j;
+    out.endObject();
 }
 
 }  // namespace game

@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/automation/script.h"
+#include "engine/base/json_writer.h"
 #include "engine/ui/ui.h"
 #include "game/kit/game_context.h"
 
@@ -78,8 +77,8 @@ public:
     // recording has played or Escape stops it); the exit code.
     int run(engine::ScriptPlayer* replay = nullptr);
 
-    // The `session` section of the state dump.
-    nlohmann::json sessionState() const;
+    // Writes the `session` section of the state dump.
+    void sessionState(engine::JsonWriter& out) const;
 
 private:
     ApplicationOptions options_;

@@ -7,6 +7,7 @@
 #include "game/endless/endless_pace.h"
 #include "game/endless/endless_results.h"
 #include "game/endless/endless_scores.h"
+#include "engine/base/json_writer.h"
 #include "engine/render/renderer.h"
 #include "game/endless/endless_field.h"
 #include "game/play/rules/blue_square_rule.h"
@@ -179,21 +180,19 @@ void EndlessScene::showLossScreen() {
     view().insert(openEndlessResults(ctx_, *this, run));
 }
 
-nlohmann::json EndlessScene::levelState() const {
-    nlohmann::json state = LevelScene::levelState();
-    state["endless"] = {
-        {"kind", toString(kind_)},
-        {"date", endless::dateText(day_)},
-        {"camera", {0.0f, cameraY_}},
-        {"goalLineY", targetLineY()},
-        {"goalsHeld", held_},
-        {"height", heightMetres()},
-        {"lives", supply_},
-        {"dropDelayMs", dropDelayMs()},
-        {"blueSquares", blueSquaresIn_},
-        {"best", bestEndlessHeight(ctx_, kind_, endless::dateText(day_))},
-    };
-    return state;
+void EndlessScene::addLevelKeys(engine::JsonWriter& level) const {
+    level.key("endless").beginObject();
+    level.field("kind", toString(kind_));
+    level.field("date", endless::dateText(day_));
+    level.key("camera").beginArray().value(0.0f).value(cameraY_).endArray();
+    level.field("goalLineY", targetLineY());
+    level.field("goalsHeld", held_);
+    level.field("height", heightMetres());
+    level.field("lives", supply_);
+    level.field("dropDelayMs", dropDelayMs());
+    level.field("blueSquares", blueSquaresIn_);
+    level.field("best", bestEndlessHeight(ctx_, kind_, endless::dateText(day_)));
+    level.endObject();
 }
 
 }  // namespace game

@@ -19,7 +19,7 @@ public:
     EndlessScene(GameContext& ctx, EndlessKind kind);
 
     void create() override;
-    nlohmann::json levelState() const override;
+    void addLevelKeys(engine::JsonWriter& level) const override;
 
     float targetLineY() const override;
     float bottomLineY() const override;

@@ -9,6 +9,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/core/engine.h"
+#include "game/play/bot_field_values.h"
 #include "game/play/level_rules.h"
 #include "game/levels/level_row.h"
 #include "game/levels/shape_catalogue.h"
@@ -23,9 +24,7 @@ public:
     LevelScene(GameContext& ctx, const LevelRow& desc);
 
     void create() override;
-    nlohmann::json levelState() const override;
-    // The dump's fields for bots: velocities, timers, the next shape (level_bot_fields.cpp).
-    void addBotFields(nlohmann::json& level) const override;
+    void levelState(engine::JsonWriter& out, engine::DumpOptions options) const override;
     std::string touchTakerKind(const engine::DisplayObject& object) const override;
     // The keys' buttons: pause or resume, and on the results screens their exit (level_keys.cpp).
     engine::Button* buttonFor(KeyRole role) const override;
@@ -90,6 +89,14 @@ protected:
     virtual void onStackHeld() { win(); }
     // After the loss has cleared the field: the screen that says so.
     virtual void showLossScreen();
+    // The way of playing's own keys in the dump's `level` section (the endless run's, a
+    // pack level's), into the open `level` object, after the level's own.
+    virtual void addLevelKeys(engine::JsonWriter& /*level*/) const {}
+    // The dump's fields for bots (level_bot_fields.cpp): the level's own keys, into the
+    // open `level` object; a piece's motion; the special object's timing.
+    void addBotFields(engine::JsonWriter& level) const;
+    PieceMotion motionOf(const Piece& piece) const;
+    std::optional<SpecialTiming> specialTiming() const;
 
     GameContext& ctx_;
     const LevelRow& row_;  // this level's row of its level file

@@ -1,5 +1,6 @@
 #include "game/play/pack_level_scene.h"
 
+#include "engine/base/json_writer.h"
 #include "game/levels/built_in_levels.h"
 #include "game/play/level_scene.h"
 
@@ -16,13 +17,13 @@ public:
     PackLevelScene(GameContext& ctx, PackPlay play)
         : HeldPack{std::move(play)}, LevelScene(ctx, HeldPack::play.level().row) {}
 
-    nlohmann::json levelState() const override {
-        nlohmann::json state = LevelScene::levelState();
-        state["pack"] = {{"id", HeldPack::play.pack->id},
-                         {"name", HeldPack::play.pack->name},
-                         {"level", HeldPack::play.place},
-                         {"levelName", HeldPack::play.level().row.name}};
-        return state;
+    void addLevelKeys(engine::JsonWriter& level) const override {
+        level.key("pack").beginObject();
+        level.field("id", HeldPack::play.pack->id);
+        level.field("name", HeldPack::play.pack->name);
+        level.field("level", HeldPack::play.place);
+        level.field("levelName", HeldPack::play.level().row.name);
+        level.endObject();
     }
 };
 

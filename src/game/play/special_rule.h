@@ -37,8 +37,7 @@
 #include <optional>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/base/json_writer.h"
 #include "engine/core/engine.h"
 #include "game/levels/level_row.h"
 #include "game/play/piece.h"
@@ -150,7 +149,9 @@ public:
     virtual void onResume(LevelPlay&) {}
 
     virtual std::optional<SpecialObject> specialObject() { return std::nullopt; }
-    virtual nlohmann::json describe() const { return nullptr; }
+    // The rule's special object in the dump: writes its fields into the open object
+    // `special` and answers true; writes nothing and answers false when it has none.
+    virtual bool describe(engine::JsonWriter& /*special*/) const { return false; }
     // The special object's timing; nothing when the rule has none, present or to come.
     virtual std::optional<SpecialTiming> timing() const { return std::nullopt; }
 };

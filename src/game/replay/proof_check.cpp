@@ -49,7 +49,7 @@ private:
 std::string phaseOf(Application& app) {
     engine::Scene* scene = app.engine().scenes().current();
     if (!scene || app.engine().scenes().currentName() != kPackLevelScene) return "";
-    const nlohmann::json level = scene->levelState();
+    const nlohmann::json level = nlohmann::json::parse(app.engine().levelStateText({}, -1));
     return level.is_object() && level.contains("state") ? level["state"].get<std::string>() : "";
 }
 

@@ -170,12 +170,12 @@ std::optional<SpecialObject> BombRule::specialObject() {
                          }};
 }
 
-nlohmann::json BombRule::describe() const {
-    if (!fireObject_ || !play_) return nullptr;
-    nlohmann::json out = rules::describeFieldObject(*play_, *fireObject_);
-    out["fireFlag"] = fireFlag_;
-    out["isFocus"] = fireObject_->isFocus;
-    return out;
+bool BombRule::describe(engine::JsonWriter& special) const {
+    if (!fireObject_ || !play_) return false;
+    rules::describeFieldObject(special, *play_, *fireObject_);
+    special.field("fireFlag", fireFlag_);
+    special.field("isFocus", fireObject_->isFocus);
+    return true;
 }
 
 // Coming (due to appear), in play, or lit (due to explode); nothing once it has gone.

@@ -1,6 +1,6 @@
 #include "game/play/rules/field_object.h"
 
-#include "engine/base/json_or_null.h"
+#include "engine/base/json_writer.h"
 #include "engine/scene/view_fields.h"
 
 namespace game::rules {
@@ -42,19 +42,16 @@ const char* bodyTypeName(engine::BodyType type) {
 
 }  // namespace
 
-nlohmann::json describeFieldObject(LevelPlay& play, const Piece& object) {
+void describeFieldObject(engine::JsonWriter& out, LevelPlay& play, const Piece& object) {
     const engine::DisplayObject& view = *object.view;
     auto& physics = play.ctx().engine.physics();
     const bool hasBody = object.body != engine::kNoBody && physics.exists(object.body);
-    nlohmann::json fields = {
-        {"myName", engine::orNull(object.myName)},
-        {"image", object.image},
-        {"collisionFlag", engine::orNull(object.collisionFlag)},
-        {"body", hasBody ? nlohmann::json(bodyTypeName(physics.type(object.body))) : nlohmann::json(nullptr)},
-        {"touchable", static_cast<bool>(view.onTouch)},
-    };
-    engine::writeViewFields(fields, engine::ownViewFields(view));
-    return fields;
+    out.field("myName", object.myName);
+    out.field("image", object.image);
+    out.field("collisionFlag", object.collisionFlag);
+    hasBody ? out.field("body", bodyTypeName(physics.type(object.body))) : out.nullField("body");
+    out.field("touchable", static_cast<bool>(view.onTouch));
+    engine::writeViewFields(out, engine::ownViewFields(view));
 }
 
 }  // namespace game::rules

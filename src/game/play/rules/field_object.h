@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/base/json_writer.h"
 #include "game/play/special_rule.h"
 
 namespace game::rules {
@@ -27,7 +26,8 @@ PiecePtr placeFieldObject(LevelPlay& play, const FieldObjectSpec& desc);
 // The outline of a centred w-by-h rectangle, clockwise on screen.
 std::vector<engine::Vec2> rectangleOutline(engine::Vec2 size);
 
-// What the state dump shows of a field object: name, place, size, angle, opacity, body.
-nlohmann::json describeFieldObject(LevelPlay& play, const Piece& object);
+// What the state dump shows of a field object, into the open object `out`: name, place,
+// size, angle, opacity, body.
+void describeFieldObject(engine::JsonWriter& out, LevelPlay& play, const Piece& object);
 
 }  // namespace game::rules

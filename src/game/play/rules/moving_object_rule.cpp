@@ -120,12 +120,12 @@ std::optional<SpecialObject> MovingObjectRule::specialObject() {
     return SpecialObject{object_->view, [this] { removeObject(); }};
 }
 
-nlohmann::json MovingObjectRule::describe() const {
-    if (!object_ || !play_) return nullptr;
-    nlohmann::json out = rules::describeFieldObject(*play_, *object_);
-    out["sweeping"] = sweeping();
-    out["movingObjectFlag"] = engine::orNull(movingObjectFlag_);
-    return out;
+bool MovingObjectRule::describe(engine::JsonWriter& special) const {
+    if (!object_ || !play_) return false;
+    rules::describeFieldObject(special, *play_, *object_);
+    special.field("sweeping", sweeping());
+    special.field("movingObjectFlag", movingObjectFlag_);
+    return true;
 }
 
 // Sweeping until a tap stops it; then it has fallen onto the stack.

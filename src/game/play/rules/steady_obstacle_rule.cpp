@@ -71,13 +71,13 @@ std::optional<SpecialObject> SteadyObstacleRule::specialObject() {
     return SpecialObject{obstacle_->view, [this] { removeObstacle(); }};
 }
 
-nlohmann::json SteadyObstacleRule::describe() const {
-    if (!obstacle_ || !play_) return nullptr;
-    nlohmann::json out = rules::describeFieldObject(*play_, *obstacle_);
-    out["turning"] = steadyObjectRotationTimer_ != engine::kNoTimer &&
-                     !play_->ctx().engine.timers().isPaused(steadyObjectRotationTimer_);
-    out["bandHalfWidth"] = rules::kObstacleBandFraction * width_;
-    return out;
+bool SteadyObstacleRule::describe(engine::JsonWriter& special) const {
+    if (!obstacle_ || !play_) return false;
+    rules::describeFieldObject(special, *play_, *obstacle_);
+    special.field("turning", steadyObjectRotationTimer_ != engine::kNoTimer &&
+                                 !play_->ctx().engine.timers().isPaused(steadyObjectRotationTimer_));
+    special.field("bandHalfWidth", rules::kObstacleBandFraction * width_);
+    return true;
 }
 
 // The collision handler of pieces in the obstacle levels, in place of the shared one.

@@ -26,7 +26,7 @@ public:
     void onResume(LevelPlay& play) override;
 
     std::optional<SpecialObject> specialObject() override;
-    nlohmann::json describe() const override;
+    bool describe(engine::JsonWriter& special) const override;
     std::optional<SpecialTiming> timing() const override;
 
     float barWidth() const { return width_; }
