@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <algorithm>
 #include <iostream>
 #include <system_error>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -68,12 +70,70 @@ bool readAll(int fd, void* data, std::size_t size) {
     return true;
 }
 
-void tell(int statusFd, Status kind, int value) {
-    const StatusMessage message{kind, value};
-    writeAll(statusFd, &message, sizeof message);
+int openPidfd(int pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
+
+// The status channel is a socket of whole messages (each is taken whole, whichever of the
+// session's processes sends it). A `front` message carries a pidfd of the process that
+// sends it: the process it was started as cannot open one itself by the pid, since a
+// session that goes on quickly may have ended, and been reaped by the kept copy that made
+// it, before that process reads the message; a pidfd that was handed over still tells the
+// end of the process it was opened for, however late it is looked at.
+void tell(int statusFd, Status kind, int value, int passFd = -1) {
+    StatusMessage message{kind, value};
+    iovec part{&message, sizeof message};
+    msghdr header{};
+    header.msg_iov = &part;
+    header.msg_iovlen = 1;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    if (passFd >= 0) {
+        header.msg_control = control;
+        header.msg_controllen = sizeof control;
+        cmsghdr* attached = CMSG_FIRSTHDR(&header);
+        attached->cmsg_level = SOL_SOCKET;
+        attached->cmsg_type = SCM_RIGHTS;
+        attached->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(attached), &passFd, sizeof(int));
+    }
+    while (::sendmsg(statusFd, &header, MSG_NOSIGNAL) < 0 && errno == EINTR) {
+    }
 }
 
-int openPidfd(int pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
+// This process as the one running the session.
+void tellFront(int statusFd) {
+    const int self = openPidfd(::getpid());
+    tell(statusFd, Status::front, ::getpid(), self);
+    if (self >= 0) ::close(self);
+}
+
+// One message, with the pidfd it carries (or -1); false at the end of the channel.
+bool hear(int statusFd, StatusMessage& message, int& passedFd) {
+    passedFd = -1;
+    iovec part{&message, sizeof message};
+    msghdr header{};
+    header.msg_iov = &part;
+    header.msg_iovlen = 1;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
+    ssize_t n;
+    while ((n = ::recvmsg(statusFd, &header, MSG_CMSG_CLOEXEC)) < 0 && errno == EINTR) {
+    }
+    for (cmsghdr* attached = CMSG_FIRSTHDR(&header); attached; attached = CMSG_NXTHDR(&header, attached)) {
+        if (attached->cmsg_level != SOL_SOCKET || attached->cmsg_type != SCM_RIGHTS) continue;
+        const std::size_t count = (attached->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (std::size_t i = 0; i < count; ++i) {
+            int fd = -1;
+            std::memcpy(&fd, CMSG_DATA(attached) + i * sizeof(int), sizeof(int));
+            if (passedFd < 0) passedFd = fd;
+            else ::close(fd);
+        }
+    }
+    if (n != static_cast<ssize_t>(sizeof message)) {
+        if (passedFd >= 0) ::close(passedFd), passedFd = -1;
+        return false;
+    }
+    return true;
+}
 
 volatile std::sig_atomic_t stopSignal = 0;
 void noteStopSignal(int signal) { stopSignal = signal; }
@@ -94,11 +154,12 @@ void noteStopSignal(int signal) { stopSignal = signal; }
         if (ready < 0) continue;  // a signal: looked at above
         if (watched[0].revents != 0) {
             StatusMessage message{};
-            if (!readAll(statusRead, &message, sizeof message)) break;
+            int passedFd = -1;
+            if (!hear(statusRead, message, passedFd)) break;
             if (message.kind == Status::front) {
                 if (frontFd >= 0) ::close(frontFd);
                 front = message.value;
-                frontFd = openPidfd(front);
+                frontFd = passedFd >= 0 ? passedFd : openPidfd(front);
             } else if (message.kind == Status::handover) {
                 if (frontFd >= 0) ::close(frontFd);
                 frontFd = -1;
@@ -106,6 +167,7 @@ void noteStopSignal(int signal) { stopSignal = signal; }
             } else if (message.kind == Status::end) {
                 exitCode = message.value;
             }
+            if (passedFd >= 0 && passedFd != frontFd) ::close(passedFd);
             continue;
         }
         if (frontFd >= 0 && watched[1].revents != 0) break;  // the session's process has ended
@@ -144,7 +206,8 @@ Snapshots::Snapshots(Engine& engine, std::filesystem::path dataDir, std::vector<
 bool Snapshots::superviseFromHere(std::string& error) {
     int status[2];
     int life[2];
-    if (::pipe(status) != 0) return error = "cannot make a pipe", false;
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, status) != 0)
+        return error = "cannot make a socket", false;
     if (::pipe(life) != 0) {
         ::close(status[0]), ::close(status[1]);
         return error = "cannot make a pipe", false;
@@ -330,7 +393,7 @@ std::string Snapshots::goOn(const std::string& text, const std::vector<SavedFile
     std::signal(SIGINT, SIG_DFL);
     writeSaves(saves);
     for (std::size_t i = 0; i < outputs_.size() && i < marks.size(); ++i) outputs_[i]->rewindTo(marks[i]);
-    tell(statusFd_, Status::front, ::getpid());
+    tellFront(statusFd_);
     const nlohmann::json handed = nlohmann::json::parse(text, nullptr, false);
     if (!handed.is_object()) ::_exit(1);
     decodeRegistry(handed.value("kept", std::string("{}")));
@@ -352,7 +415,7 @@ std::string Snapshots::restore(const std::string& name, const std::string& conti
     const bool sent = writeAll(fd, &kWake, 1) && writeAll(fd, &size, sizeof size) && writeAll(fd, text.data(), size);
     ::close(fd);
     if (!sent) {
-        tell(statusFd_, Status::front, ::getpid());
+        tellFront(statusFd_);
         return "the snapshot '" + name + "' could not be woken";
     }
     ::_exit(0);  // the snapshot's copy goes on with the session; this one leaves nothing behind
