@@ -19,8 +19,10 @@ constexpr engine::Color kInk{0.23f, 0.14f, 0.08f, 1};
 constexpr engine::Color kCardFill{1.0f, 0.97f, 0.9f, 1.0f};
 constexpr engine::Color kCardEdge{0.55f, 0.33f, 0.15f, 1.0f};
 constexpr float kLineStep = 15;
-// The watch mark at the right end of a line whose run is kept.
-constexpr float kWatchMarkX = 293;
+// The lines stand a little left of the card's middle, to leave room for the watch mark at
+// the right end of a line whose run is kept.
+constexpr float kLineX = 152;
+constexpr float kWatchMarkX = 298;
 constexpr engine::Vec2 kWatchMarkSize{17, 14};
 
 std::string scoreLine(int place, const HighScore& score) {
@@ -48,8 +50,8 @@ void ScoresScene::create() {
         const std::vector<long long> ids = highScoreIds(ctx_, kind);
         float y = top + kLineStep + 4;
         for (std::size_t place = 0; place < list.size(); ++place) {
-            engine.newText(group, scoreLine(static_cast<int>(place) + 1, list[place]), 160, y, ctx_.session.font, 12,
-                           kInk)->name = name;
+            const std::string line = scoreLine(static_cast<int>(place) + 1, list[place]);
+            engine.newText(group, line, kLineX, y, ctx_.session.font, 12, kInk)->name = name;
             if (place < ids.size()) {
                 addWatchMarkAt(ctx_, group, highScoreRunKey(toString(kind), ids[place]), {kWatchMarkX, y},
                                kWatchMarkSize, std::string(name) + "Watch");
