@@ -1,9 +1,11 @@
 #pragma once
-// Where the scenes meet the best runs, which the replay room keeps and plays: a level about
-// to start (a run is recorded from there), a level won (its run is kept when it is the
-// best), and the level grid asking whether a run is kept and to watch it. Each hook may be
+// Where the scenes meet the best runs, which the replay room keeps and plays: a level or an
+// endless run about to start (a run is recorded from there), a level won or an endless run
+// ended (its run is kept when it is the best, or entered the high scores), and the level
+// grid and the scores screen asking whether a run is kept and to watch it. Each hook may be
 // empty: then nothing is recorded and nothing can be watched.
 #include <functional>
+#include <set>
 #include <string>
 
 namespace game {
@@ -13,6 +15,11 @@ struct BestRunHooks {
     std::function<void(const std::string& scene)> sceneChanging;
     // Level `level` was won with `score`.
     std::function<void(int level, long long score)> levelWon;
+    // The run going on ended with `score` and is kept under `key` (when it replays to that
+    // score and beats the run kept there).
+    std::function<void(const std::string& key, long long score)> runEnded;
+    // The runs kept under keys starting with `prefix` that are not in `live` are dropped.
+    std::function<void(const std::string& prefix, const std::set<std::string>& live)> forgetRunsBut;
     // Whether a run that can be watched is kept under `key`.
     std::function<bool(const std::string& key)> hasRun;
     // Plays the run of `key` and comes back when it has ended or was stopped; false when
@@ -22,5 +29,8 @@ struct BestRunHooks {
 
 // "level-3": the key a level's best run is kept under.
 inline std::string levelRunKey(int level) { return "level-" + std::to_string(level); }
+
+// "endless-12", "daily-40": the key of the run of the high score row `id` of `kind`.
+inline std::string highScoreRunKey(const std::string& kind, long long id) { return kind + "-" + std::to_string(id); }
 
 }  // namespace game

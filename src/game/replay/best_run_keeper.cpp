@@ -6,6 +6,7 @@
 #include "engine/base/diagnostics.h"
 #include "engine/base/random.h"
 #include "engine/platform/storage.h"
+#include "game/endless/endless_names.h"
 #include "game/kit/navigation.h"
 #include "game/replay/recording_head.h"
 #include "game/replay/run_check.h"
@@ -18,7 +19,9 @@ namespace {
 // level plays the same either way, and a watch sends nothing out.
 constexpr const char* kOfflineCheckAnswer = "answer 1 failed 0";
 
-bool isLevelScene(const std::string& scene) {
+// The scenes whose runs are recorded: the levels, the endless run and the daily challenge.
+bool isRunScene(const std::string& scene) {
+    if (scene == kEndlessScene || scene == kDailyScene) return true;
     for (int level = 1; level <= kLevelCount; ++level) {
         if (scene == levelSceneName(level)) return true;
     }
@@ -33,6 +36,10 @@ BestRunKeeper::BestRunKeeper(Application& app, SessionRecording& recording)
     BestRunHooks& hooks = app_.ctx().bestRuns;
     hooks.sceneChanging = [this](const std::string& scene) { sceneChanging(scene); };
     hooks.levelWon = [this](int level, long long score) { levelWon(level, score); };
+    hooks.runEnded = [this](const std::string& key, long long score) { runEnded(key, score); };
+    hooks.forgetRunsBut = [this](const std::string& prefix, const std::set<std::string>& live) {
+        forgetRunsBut(prefix, live);
+    };
     hooks.hasRun = [this](const std::string& key) { return store_.has(key) || isAssumedKept(key); };
     recording_.addListener(this);
     recording_.setKeepsRuns(true);
@@ -44,13 +51,15 @@ BestRunKeeper::~BestRunKeeper() {
     BestRunHooks& hooks = app_.ctx().bestRuns;
     hooks.sceneChanging = nullptr;
     hooks.levelWon = nullptr;
+    hooks.runEnded = nullptr;
+    hooks.forgetRunsBut = nullptr;
     hooks.hasRun = nullptr;
     dropRun();
 }
 
 void BestRunKeeper::sceneChanging(const std::string& scene) {
     dropRun();
-    if (isLevelScene(scene)) startRun(scene);
+    if (isRunScene(scene)) startRun(scene);
 }
 
 // The scene changes inside a step (a tap's handler): that step of the session is the run's
@@ -82,23 +91,45 @@ void BestRunKeeper::dropRun() {
 
 void BestRunKeeper::levelWon(int level, long long score) {
     if (!run_ || runScene_ != levelSceneName(level)) return dropRun();
+    const auto recording = finishedRun([](const RunCheck& check) { return check.won; },
+                                       "the win of level " + std::to_string(level));
+    if (recording) store_.keepIfBetter(levelRunKey(level), score, *recording);
+}
+
+// An endless run ends with its height: its replay must end at the same height.
+void BestRunKeeper::runEnded(const std::string& key, long long score) {
+    if (!run_ || (runScene_ != kEndlessScene && runScene_ != kDailyScene)) return dropRun();
+    const auto recording = finishedRun(
+        [score](const RunCheck& check) { return check.endlessHeight && *check.endlessHeight == score; },
+        "the run of " + key);
+    if (recording) store_.keepIfBetter(key, score, *recording);
+}
+
+void BestRunKeeper::forgetRunsBut(const std::string& prefix, const std::set<std::string>& live) {
+    for (const std::string& key : store_.keys()) {
+        if (key.rfind(prefix, 0) == 0 && live.count(key) == 0) store_.forget(key);
+    }
+}
+
+std::optional<std::string> BestRunKeeper::finishedRun(const std::function<bool(const RunCheck&)>& reached,
+                                                      const std::string& what) {
     run_->finish(runSteps(app_.engine().stepCount()) + kRunStepsAfterWin, "");
     const bool complete = !run_->stopped();
     const auto text = engine::readBoundedFile(runFile_, kBestRunFileLimit);
     dropRun();
-    if (!complete || !text.text) return;
+    if (!complete || !text.text) return std::nullopt;
     // The recording ends with an empty "digest " line: the digest comes from its replay.
     std::string recording = *text.text;
     const auto last = recording.rfind("digest ");
-    if (last == std::string::npos) return;
+    if (last == std::string::npos) return std::nullopt;
     recording.erase(last);
     const RunCheck check = checkRun(recording, app_.options().assetDir);
-    if (!check.played || !check.won) {
-        engine::Diagnostic() << "the win of level " << level << " is not kept as its best run: its recording "
-                             << (check.played ? "does not replay to the win" : "does not replay: " + check.why);
-        return;
+    if (!check.played || !reached(check)) {
+        engine::Diagnostic() << what << " is not kept as its best run: its recording "
+                             << (check.played ? "does not replay to the same end" : "does not replay: " + check.why);
+        return std::nullopt;
     }
-    store_.keepIfBetter(levelRunKey(level), score, recording + "digest " + check.digest + "\n");
+    return recording + "digest " + check.digest + "\n";
 }
 
 void BestRunKeeper::onInput(std::uint64_t step, const engine::InputValue& input) {

@@ -1,20 +1,24 @@
 #pragma once
-// Keeps the best win of each level: from the moment the game changes to a level scene,
-// the session's inputs go into a recording of their own whose head is the game as it
-// stood then (the seed and the random numbers drawn so far, the saves, the settings), so
-// that it replays as a fresh game started on that level. At the win the recording is
-// played once headless to find its digest; a run that replays to the win is kept in the
-// data directory when it beats the kept one (BestRunStore). Leaving the level any other
-// way drops it. The keeper fills the context's best-run hooks while it lives.
+// Keeps the best win of each level and the run of each high score: from the moment the
+// game changes to a level scene or an endless run, the session's inputs go into a
+// recording of their own whose head is the game as it stood then (the seed and the random
+// numbers drawn so far, the saves, the settings), so that it replays as a fresh game started
+// there. At the win (or the end of an endless run) the recording is played once headless to
+// find its digest; a run that replays to the same end is kept in the data directory when it
+// beats the kept one (BestRunStore). Leaving the run any other way drops it. The keeper
+// fills the context's best-run hooks while it lives.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/automation/recorder.h"
 #include "game/app/application.h"
+#include "game/replay/run_check.h"
 #include "game/replay/session_recording.h"
 #include "game/storage/best_runs.h"
 
@@ -44,6 +48,12 @@ public:
 private:
     void sceneChanging(const std::string& scene);
     void levelWon(int level, long long score);
+    void runEnded(const std::string& key, long long score);
+    void forgetRunsBut(const std::string& prefix, const std::set<std::string>& live);
+    // The recording of the run going on, ended now, with the digest of its replay; nothing
+    // when it does not replay to an end that `reached` accepts.
+    std::optional<std::string> finishedRun(const std::function<bool(const RunCheck&)>& reached,
+                                           const std::string& what);
     void startRun(const std::string& scene);
     void dropRun();
     std::uint64_t runSteps(std::uint64_t step) const { return step - stepsBefore_; }

@@ -55,6 +55,8 @@ RunCheck checkRun(const std::string& recording, const std::filesystem::path& ass
         check.digest = engine::stateDigest(app.engine());
         const nlohmann::json level = app.engine().dumpState()["level"];
         check.won = level.is_object() && level.value("state", "") == "won";
+        if (level.is_object() && level.contains("endless") && level["endless"].value("height", -1) >= 0)
+            check.endlessHeight = level["endless"].value("height", 0);
     } catch (const std::exception& e) {
         check.why = e.what();
     }

@@ -16,6 +16,7 @@ namespace game {
 struct RunCheck {
     bool played = false;  // it read and ran to its end, its digest (if it has one) reached
     bool won = false;     // the game ended in a level it had won
+    std::optional<long long> endlessHeight;  // the game ended in an endless run: its height
     std::string digest;   // "sha256 HEX" of the final state dump
     std::string why;      // when it did not play: the reason
 };

@@ -32,6 +32,9 @@ constexpr const char* kDailyBest =
 constexpr const char* kDayBest =
     "SELECT metres, pieces, seconds, date FROM endlessScores WHERE kind = 'daily' AND date = ?1 "
     "ORDER BY metres DESC LIMIT 1";
+constexpr const char* kEndlessBestIds =
+    "SELECT id FROM endlessScores WHERE kind = 'endless' ORDER BY metres DESC, seconds ASC, id ASC LIMIT ?1";
+constexpr const char* kDailyBestIds = "SELECT id FROM endlessScores WHERE kind = 'daily' ORDER BY date DESC LIMIT ?1";
 constexpr const char* kAllRows = "SELECT metres, pieces, seconds, date, kind FROM endlessScores ORDER BY id";
 constexpr const char* kTableExists = "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'endlessScores'";
 
@@ -119,6 +122,7 @@ std::vector<std::string> rowValues(const char* kind, const HighScore& score) {
 bool HighScores::recordEndless(const HighScore& score) {
     if (!inTransaction({{kInsert, rowValues("endless", score)}, {kTrimEndless, {std::to_string(kKeptEndlessScores)}}}))
         return false;
+    lastRecordedId_ = sqlite3_last_insert_rowid(db_);
     for (const HighScore& kept : endlessBest()) {
         if (kept == score) return true;
     }
@@ -126,7 +130,9 @@ bool HighScores::recordEndless(const HighScore& score) {
 }
 
 bool HighScores::recordDaily(const HighScore& score) {
-    return inTransaction({{kInsert, rowValues("daily", score)}, {kTrimDay, {score.date}}});
+    if (!inTransaction({{kInsert, rowValues("daily", score)}, {kTrimDay, {score.date}}})) return false;
+    lastRecordedId_ = sqlite3_last_insert_rowid(db_);
+    return true;
 }
 
 namespace {
@@ -157,6 +163,19 @@ std::vector<HighScoreRow> HighScores::listRows(const char* sql, const std::vecto
     }
     return rows;
 }
+
+std::vector<long long> HighScores::ids(const char* sql, const std::vector<std::string>& values) {
+    std::vector<long long> found;
+    if (!openIfClosed()) return found;
+    if (Statement exists(db_, kTableExists, {}); exists.step() != SQLITE_ROW) return found;
+    Statement statement(db_, sql, values);
+    while (statement.step() == SQLITE_ROW) found.push_back(sqlite3_column_int64(statement.get(), 0));
+    return found;
+}
+
+std::vector<long long> HighScores::endlessBestIds() { return ids(kEndlessBestIds, {std::to_string(kKeptEndlessScores)}); }
+
+std::vector<long long> HighScores::dailyBestIds() { return ids(kDailyBestIds, {std::to_string(kShownDailyScores)}); }
 
 std::vector<HighScoreRow> HighScores::rows() { return listRows(kAllRows, {}); }
 

@@ -48,6 +48,11 @@ public:
 
     std::vector<HighScore> endlessBest();            // best first, at most ten
     std::vector<HighScore> dailyBest();              // one a day, the latest day first
+    // The row ids of the same lists, in the same order: what a high score's run is kept by.
+    std::vector<long long> endlessBestIds();
+    std::vector<long long> dailyBestIds();
+    // The id of the row the last record saved (whether it stayed or not); 0 before one.
+    long long lastRecordedId() const { return lastRecordedId_; }
     int bestEndlessMetres();                         // 0 when none
     int bestDailyMetres(const std::string& date);    // 0 when none that day
 
@@ -62,9 +67,11 @@ private:
     bool inTransaction(const std::vector<std::pair<const char*, std::vector<std::string>>>& statements);
     std::vector<HighScore> list(const char* sql, const std::vector<std::string>& values);
     std::vector<HighScoreRow> listRows(const char* sql, const std::vector<std::string>& values);
+    std::vector<long long> ids(const char* sql, const std::vector<std::string>& values);
     void reportUnsaved(const std::string& reason);
 
     sqlite3* db_ = nullptr;
+    long long lastRecordedId_ = 0;
     std::filesystem::path file_;
     std::shared_ptr<SaveLedger> ledger_;
 };
