@@ -12,14 +12,7 @@ begin_window_test "$1" "$2" xvfb-run xauth weston xdotool awk
 
 write_closed_links "$work/links.json"
 
-# Where the Play button is: from the menu's own state dump.
-"$binary" --headless --data-dir "$work/probe-data" --temp-dir "$work/probe-tmp" --settings "$work/links.json" \
-  --script - <<SCRIPT
-wait 1000
-state $work/menu.json
-SCRIPT
-read -r play_x play_y _ < <(image_place "$work/menu.json" play.png) || true
-if [ -z "${play_x:-}" ]; then echo "FAIL: the menu's state dump shows no play.png"; exit 1; fi
+menu_play_place
 
 cat >"$work/in-x.sh" <<'INNER'
 #!/usr/bin/env bash

@@ -97,6 +97,22 @@ image_place() {
   ' "$state"
 }
 
+# menu_play_place: sets play_x and play_y to the menu's Play button (content units), from the
+# menu's own state dump rather than a guess (needs $binary, $work and $work/links.json).
+menu_play_place() {
+  "$binary" --headless --data-dir "$work/probe-data" --temp-dir "$work/probe-tmp" --settings "$work/links.json" \
+    --script - <<SCRIPT
+wait 1000
+state $work/menu.json
+SCRIPT
+  read -r play_x play_y _ < <(image_place "$work/menu.json" play.png) || true
+  if [ -z "${play_x:-}" ]; then
+    echo "FAIL: the menu's state dump shows no play.png"
+    cat "$work/menu.json"
+    exit 1
+  fi
+}
+
 # find_game_window: prints the id of the game's window once it shows and stays (fails after
 # 20 s). Making its renderer, SDL may replace the first window it opened with a new one, so an
 # id counts only once the newest window has kept it for a second.

@@ -10,18 +10,7 @@ begin_window_test "$1" "$2" xvfb-run xauth xdotool import identify awk
 
 write_closed_links "$work/links.json"
 
-# Where the Play button is: from the menu's own state dump, not from a guess.
-"$binary" --headless --data-dir "$work/probe-data" --temp-dir "$work/probe-tmp" --settings "$work/links.json" \
-  --script - <<SCRIPT
-wait 1000
-state $work/menu.json
-SCRIPT
-read -r play_x play_y _ < <(image_place "$work/menu.json" play.png) || true
-if [ -z "${play_x:-}" ]; then
-  echo "FAIL: the menu's state dump shows no play.png"
-  cat "$work/menu.json"
-  exit 1
-fi
+menu_play_place
 echo "play button at ($play_x, $play_y) content units"
 
 cat >"$work/in-x.sh" <<'INNER'

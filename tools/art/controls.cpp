@@ -61,18 +61,23 @@ void pictogramBubble(cairo_t* cr, double cx, double cy, double size) {
     }
 }
 
-void pictogramBack(cairo_t* cr, double cx, double cy, double size) {
-    const double s = size / 2;
-    const double arrow[] = {cx - s, cy,           cx - s * 0.05, cy - s * 0.8, cx - s * 0.05, cy - s * 0.35,
-                            cx + s, cy - s * 0.35, cx + s,        cy + s * 0.35, cx - s * 0.05, cy + s * 0.35,
-                            cx - s * 0.05, cy + s * 0.8};
-    polygonPath(cr, arrow, 7);
+// A pictogram's path filled white, edged by a faint dark line.
+void fillPictogram(cairo_t* cr, double size) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill_preserve(cr);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
     cairo_set_line_width(cr, size * 0.06);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
+}
+
+void pictogramBack(cairo_t* cr, double cx, double cy, double size) {
+    const double s = size / 2;
+    const double arrow[] = {cx - s, cy,           cx - s * 0.05, cy - s * 0.8, cx - s * 0.05, cy - s * 0.35,
+                            cx + s, cy - s * 0.35, cx + s,        cy + s * 0.35, cx - s * 0.05, cy + s * 0.35,
+                            cx - s * 0.05, cy + s * 0.8};
+    polygonPath(cr, arrow, 7);
+    fillPictogram(cr, size);
 }
 
 void pictogramPause(cairo_t* cr, double cx, double cy, double size) {
@@ -130,12 +135,7 @@ void pictogramPlay(cairo_t* cr, double cx, double cy, double size) {
     const double s = size / 2;
     const double triangle[] = {cx - s * 0.6, cy - s * 0.85, cx + s * 0.85, cy, cx - s * 0.6, cy + s * 0.85};
     polygonPath(cr, triangle, 3);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
-    cairo_set_line_width(cr, size * 0.06);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
+    fillPictogram(cr, size);
 }
 
 void drawPictogram(cairo_t* cr, std::string_view name, double cx, double cy, double size) {
