@@ -1,6 +1,6 @@
 // The pack list and a pack's level grid, driven by script through the real binary: the
-// way there from the main menu, the focus ring and keys, paging, locks, and a win kept in
-// the pack records that opens the next level.
+// way there from the main menu, the focus ring and keys, paging, locks, a win kept in the
+// pack records that opens the next level, and the marks of the levels whose proofs win.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -135,6 +135,60 @@ TEST_F(PackScreens, AWonPackLevelIsKeptInThePackRecordsAndOpensTheNext) {
     EXPECT_TRUE(showsText(states[0], "by The Brimble team   0 / 15 won   0 stars"));  // the game's own records untouched
     EXPECT_EQ(countImage(states[1], "lock-level.png"), 0);
     EXPECT_GE(countImage(states[1], "star-active.png"), 1);
+}
+
+// The proven state of each level of pack `id` in a dump of the list or the grid.
+json provenOf(const json& state, const std::string& id) {
+    for (const json& pack : state["level"]["packs"]) {
+        if (pack["id"] == id) return pack["proven"];
+    }
+    return nullptr;
+}
+
+TEST_F(PackScreens, ALevelWhoseProofWinsIsMarkedProvenOnTheListAndTheGrid) {
+    std::filesystem::copy_file(packFile("proven.json"), data() / "levels" / "proven.json");
+    const auto states = run("wait 1500\ntap 118 160\nwait 1500\nstate -\ntap 160 166\nwait 1500\nstate -\n");
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]["scene"], "balance_packs");
+    EXPECT_TRUE(showsText(states[0], "1 / 1 proven"));
+    EXPECT_TRUE(showsText(states[0], "0 / 15 proven"));  // the game's own levels hold no proofs
+    EXPECT_EQ(provenOf(states[0], "proven"), json::array({true}));
+    EXPECT_EQ(states[1]["scene"], "balance_packLevels");
+    EXPECT_TRUE(showsText(states[1], "PROVEN"));
+    EXPECT_EQ(provenOf(states[1], "proven"), json::array({true}));
+}
+
+TEST_F(PackScreens, AnEditedProofThatNoLongerWinsIsNotProvenAndTheLevelStillOpens) {
+    json pack = json::parse(std::ifstream(packFile("proven.json")));
+    // The try stopped after its first piece: the file is sound, the proof wins no more.
+    const std::string inputs = pack["levels"][0]["proof"]["inputs"];
+    std::string shortened;
+    std::istringstream lines(inputs);
+    std::string line;
+    for (int i = 0; i < 3 && std::getline(lines, line); ++i) shortened += line + "\n";
+    pack["levels"][0]["proof"]["inputs"] = shortened;
+    std::ofstream(data() / "levels" / "proven.json") << pack.dump(2);
+    const auto states = run("wait 1500\ntap 118 160\nwait 1500\nstate -\ntap 160 166\nwait 1500\nstate -\n"
+                            "tap 59 84\nwait 1500\nstate -\n");
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_TRUE(showsText(states[0], "0 / 1 proven"));
+    EXPECT_EQ(provenOf(states[0], "proven"), json::array({false}));
+    EXPECT_FALSE(showsText(states[1], "PROVEN"));
+    EXPECT_EQ(provenOf(states[1], "proven"), json::array({false}));
+    EXPECT_EQ(states[2]["scene"], "balance_packLevel");
+    EXPECT_EQ(states[2]["level"]["pack"]["id"], "proven");
+}
+
+TEST_F(PackScreens, EveryRunDumpsTheSameMarks) {
+    std::filesystem::copy_file(packFile("proven.json"), data() / "levels" / "proven.json");
+    std::filesystem::copy_file(packFile("proof-cut-short.json"), data() / "levels" / "cut.json");
+    const std::string script = "wait 1500\ntap 118 160\nwait 100\nstate -\n";
+    const auto first = run(script);
+    const auto second = run(script);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(first[0]["level"], second[0]["level"]);
+    EXPECT_EQ(first[0]["objects"], second[0]["objects"]);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ class LevelRecords;      // storage/level_records.h
 class HighScores;        // storage/high_scores.h
 class AdvertClient;      // promotion/advert_client.h
 class SocialClient;      // promotion/social_client.h
+class ProofMarks;        // kit/proof_marks.h
 
 struct GameContext {
     engine::Engine& engine;
@@ -51,6 +52,8 @@ struct GameContext {
     std::optional<PackPlay> packPlay;
     // The failed pack files already said on stderr in this run.
     std::set<std::string> toldPackFaults;
+    // Which pack levels are proven; unset (no marks shown) in a game that replays a proof.
+    std::shared_ptr<ProofMarks> proofMarks;
 
     GameContext(engine::Engine& e, engine::Ui& u) : engine(e), ui(u), connectivityCheckWaits(e.headless()) {}
 };

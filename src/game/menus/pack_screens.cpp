@@ -87,6 +87,7 @@ void PackListScene::create() {
         if (ctx_.packPlay && shelf_[i].pack && shelf_[i].pack->id == ctx_.packPlay->pack->id) index = static_cast<int>(i);
     }
     showPage(index / kPacksPerPage);
+    proofRedraw_ = std::make_unique<ProofRedraw>(ctx_, [this] { showProofs(); });
 }
 
 engine::Button* PackListScene::buttonFor(KeyRole role) const {
@@ -97,11 +98,27 @@ void PackListScene::showPage(int index) {
     if (page_) page_->removeSelf();
     page_ = ctx_.engine.newGroup(view());
     pageIndex_ = index;
+    rowLines_.clear();
     const int first = index * kPacksPerPage;
     for (int slot = 0; slot < kPacksPerPage && first + slot < static_cast<int>(shelf_.size()); ++slot) {
         showPack(shelf_[static_cast<std::size_t>(first + slot)], slot, first + slot);
     }
     addPageButtons(ctx_, *page_, index, pagesFor(shelf_.size(), kPacksPerPage), [this](int to) { showPage(to); });
+    showProofs();
+}
+
+void PackListScene::showProofs() {
+    for (RowLine& row : rowLines_) {
+        row.text->text = provenLine(ctx_, row.pack);
+    }
+}
+
+void PackListScene::levelState(engine::JsonWriter& out, engine::DumpOptions /*options*/) const {
+    std::vector<std::shared_ptr<const LevelPack>> shown;
+    for (const RowLine& row : rowLines_) shown.push_back(row.pack);
+    out.beginObject();
+    writeProvenState(ctx_, out.key("packs"), shown);
+    out.endObject();
 }
 
 void PackListScene::showPack(const ShelvedPack& entry, int slot, int index) {
@@ -124,7 +141,8 @@ void PackListScene::showPack(const ShelvedPack& entry, int slot, int index) {
     std::string line = entry.pack->author.empty() ? std::string() : "by " + entry.pack->author + "   ";
     line += std::to_string(records.size()) + " / " + std::to_string(entry.pack->levels.size()) + " won   " +
             std::to_string(starsOf(records)) + " stars";
-    engine.newText(*page_, line, kContentWidth / 2, y + 12, font, 11);
+    engine.newText(*page_, line, kContentWidth / 2, y + 8, font, 11);
+    rowLines_.push_back({engine.newText(*page_, "", kContentWidth / 2, y + 21, font, 9), entry.pack});
 }
 
 void PackListScene::open(const ShelvedPack& entry) {
@@ -143,6 +161,28 @@ void PackGridScene::create() {
     addBackButton(ctx_, view(), kPackListScene);
     if (!ctx_.packPlay) return;  // opened by name with no pack chosen: only Back
     showPage((ctx_.packPlay->place - 1) / kLevelsPerPage);
+    proofRedraw_ = std::make_unique<ProofRedraw>(ctx_, [this] { showProofs(); });
+}
+
+void PackGridScene::showProofs() {
+    if (marks_) marks_->removeSelf();
+    marks_ = ctx_.engine.newGroup(*page_);
+    const int count = static_cast<int>(ctx_.packPlay->pack->levels.size());
+    for (int cell = 1; cell <= kLevelsPerPage; ++cell) {
+        const int place = pageIndex_ * kLevelsPerPage + cell;
+        if (place > count) break;
+        if (isShownProven(ctx_, ctx_.packPlay->pack, place)) addProvenMark(ctx_, *marks_, levelGrid::tileCentre(cell));
+    }
+}
+
+void PackGridScene::levelState(engine::JsonWriter& out, engine::DumpOptions /*options*/) const {
+    if (!ctx_.packPlay) {
+        out.null();
+        return;
+    }
+    out.beginObject();
+    writeProvenState(ctx_, out.key("packs"), {ctx_.packPlay->pack});
+    out.endObject();
 }
 
 engine::Button* PackGridScene::buttonFor(KeyRole role) const {
@@ -193,6 +233,7 @@ void PackGridScene::showPage(int index) {
     }
     engine.newText(*page_, pack->name, kContentWidth / 2, kPackNameY, ctx_.session.font, 18);
     addPageButtons(ctx_, *page_, index, pagesFor(pack->levels.size(), kLevelsPerPage), [this](int to) { showPage(to); });
+    showProofs();
 }
 
 void registerPackScenes(GameContext& ctx) {

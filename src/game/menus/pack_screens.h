@@ -9,6 +9,7 @@
 #include "game/kit/game_context.h"
 #include "game/kit/key_targets.h"
 #include "game/levels/pack_shelf.h"
+#include "game/menus/proof_mark_view.h"
 
 namespace game {
 
@@ -22,12 +23,22 @@ public:
     explicit PackListScene(GameContext& ctx) : ctx_(ctx) {}
     void create() override;
     engine::Button* buttonFor(KeyRole role) const override;
+    void levelState(engine::JsonWriter& out, engine::DumpOptions options) const override;
 
 private:
+    struct RowLine {
+        std::shared_ptr<engine::Text> text;  // the row's proofs: "N / M proven"
+        std::shared_ptr<const LevelPack> pack;
+    };
+
     GameContext& ctx_;
     std::vector<ShelvedPack> shelf_;
     std::shared_ptr<engine::Group> page_;
     int pageIndex_ = 0;
+    std::vector<RowLine> rowLines_;
+    std::unique_ptr<ProofRedraw> proofRedraw_;
+
+    void showProofs();
 
     void showPage(int index);
     void showPack(const ShelvedPack& entry, int slot, int index);
@@ -39,13 +50,17 @@ public:
     explicit PackGridScene(GameContext& ctx) : ctx_(ctx) {}
     void create() override;
     engine::Button* buttonFor(KeyRole role) const override;
+    void levelState(engine::JsonWriter& out, engine::DumpOptions options) const override;
 
 private:
     GameContext& ctx_;
     std::shared_ptr<engine::Group> page_;
+    std::shared_ptr<engine::Group> marks_;
     int pageIndex_ = 0;
+    std::unique_ptr<ProofRedraw> proofRedraw_;
 
     void showPage(int index);
+    void showProofs();
 };
 
 void registerPackScenes(GameContext& ctx);

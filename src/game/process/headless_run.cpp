@@ -18,6 +18,7 @@
 #include "game/process/data_dir_lock.h"
 #include "game/process/stop_signals.h"
 #include "game/replay/best_run_keeper.h"
+#include "game/replay/proof_marks_setup.h"
 #include "game/replay/replay_outputs.h"
 #include "game/replay/replay_setup.h"
 #include "game/replay/run_watch.h"
@@ -121,6 +122,7 @@ int runHeadless(const CommandLine& cl) {
         replay.emplace(script.head, cl, options);
     }
     Application app(options);
+    installProofMarks(app, false);
     SessionRecording recording(app);
     // A replay of a game that kept its runs keeps them in its own data directory too.
     std::optional<BestRunKeeper> keeper;

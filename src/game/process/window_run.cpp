@@ -8,6 +8,7 @@
 #include "engine/desktop/game_window.h"
 #include "engine/platform/storage.h"
 #include "game/process/data_dir_lock.h"
+#include "game/replay/proof_marks_setup.h"
 #include "game/process/stop_signals.h"
 #include "game/replay/best_run_keeper.h"
 #include "game/replay/replay_setup.h"
@@ -106,6 +107,7 @@ int runWindow(const CommandLine& cl) {
         setup.emplace(replay->head, cl, options);
     }
     Application app(options);
+    installProofMarks(app, !replay);  // a replay checks in step, as the headless one does
     window.dress();
     return replay ? playReplay(app, *replay) : playRecorded(app, cl);
 }
