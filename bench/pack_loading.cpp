@@ -3,6 +3,10 @@
 //                    shown, against bare JSON parsing of the same files (ratio game / bare)
 //   BM_ProofsChecked every proof replayed in-process, as --check-level does: the proofs'
 //                    virtual seconds per wall second, and the wall time per proof
+//   BM_PackMarks     the pack list's marks: the packs asked for on a worker, as the window
+//                    does; the time the asking takes the list (ask_ms) and the time until
+//                    every proof is checked (all_s)
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +17,7 @@
 #include "game/levels/built_in_levels.h"
 #include "game/levels/pack_file.h"
 #include "game/levels/pack_shelf.h"
+#include "game/kit/proof_marks.h"
 #include "game/replay/proof_check.h"
 
 namespace {
@@ -113,6 +118,30 @@ void BM_ProofsChecked(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ProofsChecked)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_PackMarks(benchmark::State& state) {
+    loadBuiltIn();
+    const auto shelf = game::readPackShelf(game::builtInPack(), {packFolder().path()});
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        game::ProofMarks marks(
+            [](const game::LevelPack& pack, int place) {
+                return game::checkProof(pack, place).outcome == game::ProofOutcome::won;
+            },
+            true);
+        for (const auto& entry : shelf) marks.marksOf(entry.pack);
+        const auto asked = std::chrono::steady_clock::now();
+        int proven = 0;
+        for (const auto& entry : shelf) {
+            if (entry.pack) proven += marks.awaitMarksOf(entry.pack).provenCount();
+        }
+        const auto done = std::chrono::steady_clock::now();
+        if (proven != kPacks * kLevelsEach) state.SkipWithError("a proof did not win");
+        state.counters["ask_ms"] = 1e3 * std::chrono::duration<double>(asked - start).count();
+        state.counters["all_s"] = std::chrono::duration<double>(done - start).count();
+    }
+}
+BENCHMARK(BM_PackMarks)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

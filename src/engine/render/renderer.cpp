@@ -604,7 +604,10 @@ bool Renderer::canLoadImage(const std::string& file) {
 }
 
 std::string Renderer::resolveFont(const std::string& name) {
+    // Shared by every renderer of the process, a proof's headless game on a worker too.
+    static std::mutex cacheLock;
     static std::map<std::string, std::string> cache;
+    const std::lock_guard hold(cacheLock);
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::string file = matchFont(name, "", true);
     if (file.empty()) {  // "Family-Style", the way the game names its font

@@ -42,8 +42,7 @@ public:
     // The pack's marks when they are known; otherwise its check is asked for (and, when
     // checking in the foreground, done before this returns).
     std::optional<PackProofs> marksOf(const std::shared_ptr<const LevelPack>& pack);
-    // As marksOf, but waits for the check: for the state dump, which must not depend on
-    // how far the worker has come.
+    // As marksOf, but waits for the check when it runs in the background.
     PackProofs awaitMarksOf(const std::shared_ptr<const LevelPack>& pack);
     // Whether a check asked for has finished since the last call: the screens redraw then.
     bool takeNews();

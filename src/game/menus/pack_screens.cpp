@@ -113,13 +113,6 @@ void PackListScene::showProofs() {
     }
 }
 
-void PackListScene::levelState(engine::JsonWriter& out, engine::DumpOptions /*options*/) const {
-    std::vector<std::shared_ptr<const LevelPack>> shown;
-    for (const RowLine& row : rowLines_) shown.push_back(row.pack);
-    out.beginObject();
-    writeProvenState(ctx_, out.key("packs"), shown);
-    out.endObject();
-}
 
 void PackListScene::showPack(const ShelvedPack& entry, int slot, int index) {
     auto& engine = ctx_.engine;
@@ -175,15 +168,6 @@ void PackGridScene::showProofs() {
     }
 }
 
-void PackGridScene::levelState(engine::JsonWriter& out, engine::DumpOptions /*options*/) const {
-    if (!ctx_.packPlay) {
-        out.null();
-        return;
-    }
-    out.beginObject();
-    writeProvenState(ctx_, out.key("packs"), {ctx_.packPlay->pack});
-    out.endObject();
-}
 
 engine::Button* PackGridScene::buttonFor(KeyRole role) const {
     return role == KeyRole::back ? engine::findShownButton(view(), "backButton") : nullptr;
@@ -192,6 +176,7 @@ engine::Button* PackGridScene::buttonFor(KeyRole role) const {
 void PackGridScene::showPage(int index) {
     auto& engine = ctx_.engine;
     if (page_) page_->removeSelf();
+    marks_ = nullptr;  // went with the page
     page_ = engine.newGroup(view());
     pageIndex_ = index;
     const std::shared_ptr<const LevelPack> pack = ctx_.packPlay->pack;

@@ -23,7 +23,6 @@ public:
     explicit PackListScene(GameContext& ctx) : ctx_(ctx) {}
     void create() override;
     engine::Button* buttonFor(KeyRole role) const override;
-    void levelState(engine::JsonWriter& out, engine::DumpOptions options) const override;
 
 private:
     struct RowLine {
@@ -50,7 +49,6 @@ public:
     explicit PackGridScene(GameContext& ctx) : ctx_(ctx) {}
     void create() override;
     engine::Button* buttonFor(KeyRole role) const override;
-    void levelState(engine::JsonWriter& out, engine::DumpOptions options) const override;
 
 private:
     GameContext& ctx_;

@@ -34,23 +34,6 @@ void addProvenMark(GameContext& ctx, engine::Group& group, engine::Vec2 tileAt) 
                        engine::Color{0.1f, 0.45f, 0.15f, 1});
 }
 
-void writeProvenState(GameContext& ctx, engine::JsonWriter& out,
-                      const std::vector<std::shared_ptr<const LevelPack>>& packs) {
-    out.beginArray();
-    for (const auto& pack : packs) {
-        if (!pack) continue;
-        out.beginObject();
-        out.field("id", pack->id);
-        if (ctx.proofMarks) {
-            out.field("proven", ctx.proofMarks->awaitMarksOf(pack).proven);
-        } else {
-            out.nullField("proven");
-        }
-        out.endObject();
-    }
-    out.endArray();
-}
-
 ProofRedraw::ProofRedraw(GameContext& ctx, std::function<void()> redraw) : ctx_(ctx) {
     if (!ctx.proofMarks || !ctx.proofMarks->inBackground()) return;
     std::shared_ptr<ProofMarks> marks = ctx.proofMarks;

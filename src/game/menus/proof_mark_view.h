@@ -1,13 +1,11 @@
 #pragma once
 // The proof marks on the pack screens: the list row's "N / M proven", the grid's mark on
-// each proven level, the proven state in the dump, and a redraw when a check finishes.
+// each proven level (both in the dump's objects), and a redraw when a check finishes.
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/base/geometry.h"
-#include "engine/base/json_writer.h"
 #include "engine/base/timers.h"
 #include "engine/scene/display.h"
 #include "game/kit/game_context.h"
@@ -22,10 +20,6 @@ std::string provenLine(GameContext& ctx, const std::shared_ptr<const LevelPack>&
 bool isShownProven(GameContext& ctx, const std::shared_ptr<const LevelPack>& pack, int place);
 // The mark over a proven level's tile at `tileAt`.
 void addProvenMark(GameContext& ctx, engine::Group& group, engine::Vec2 tileAt);
-// The packs' proven state for the dump: [{"id", "proven": [bool per level]}], each check
-// waited for so the dump does not depend on the worker.
-void writeProvenState(GameContext& ctx, engine::JsonWriter& out,
-                      const std::vector<std::shared_ptr<const LevelPack>>& packs);
 
 // While it lives, calls `redraw` in the frame after a check running in the background ends.
 class ProofRedraw {
