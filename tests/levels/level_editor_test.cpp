@@ -176,3 +176,20 @@ TEST_F(LevelEditor, ADamagedFileIsReportedAndNeverWrittenOver) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelEditor, ATryPlaysTheLevelAsEditedAndLeadsBackWithNothingLost) {
+    const At tryButton{220, 444};
+    const auto states = run(kOpenEditor + tap(kSupplyMore, 3) + tap(tryButton) + "wait 1500\nstate -\nkey Escape\n" +
+                            "wait 1500\ntap 160 331\nwait 1500\nstate -\nkey Escape\nwait 100\nstate -\n");
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[0]["scene"], "balance_packLevel");
+    EXPECT_EQ(states[1]["scene"], "balance_levelEditor");
+    EXPECT_TRUE(showsText(states[1], "Supply 13"));
+    ASSERT_EQ(states[2]["alerts"].size(), 1u);  // still not saved: leaving asks
+    EXPECT_EQ(states[2]["alerts"][0]["message"], "Leave without saving?");
+    EXPECT_FALSE(std::filesystem::exists(myLevels()));
+}
+
+}  // namespace

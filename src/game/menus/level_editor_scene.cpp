@@ -9,6 +9,7 @@
 #include "game/content_size.h"
 #include "game/kit/game_button.h"
 #include "game/kit/navigation.h"
+#include "game/kit/pack_play.h"
 #include "game/kit/sound.h"
 #include "game/levels/shape_catalogue.h"
 #include "game/menus/my_levels_file.h"
@@ -34,6 +35,7 @@ void LevelEditorScene::create() {
     MyLevelsRead read = readMyLevels(dataDir());
     pack_ = std::move(read.pack);
     fileFault_ = std::move(read.fault);
+    takeBackTriedPack();
     addEditButtons();
     addShapeButtons();
     refresh();
@@ -80,6 +82,7 @@ void LevelEditorScene::addEditButtons() {
     addControl("specialButton", "", 84, 398, 150, [this] { edit(LevelEdit::nextSpecial); });
     addControl("blueSquaresButton", "", 236, 398, 150, [this] { edit(LevelEdit::nextBlueSquares); });
     addControl("saveButton", "SAVE", 100, 444, 110, [this] { save(); });
+    addControl("tryButton", "TRY", 220, 444, 110, [this] { tryLevel(); });
 }
 
 void LevelEditorScene::addShapeButtons() {
@@ -172,6 +175,26 @@ void LevelEditorScene::save() {
     }
     unsaved_ = false;
     ctx_.ui.alerts().show("Saved", "My levels are saved.", {"OK"});
+}
+
+// A try plays the chosen level as it stands, saved or not, and leads back here.
+void LevelEditorScene::tryLevel() {
+    if (!sceneChangeAllowed(ctx_)) return;
+    LevelPack tried = pack_;
+    int place = 0;
+    for (PackLevel& level : tried.levels) level.row.number = ++place;
+    ctx_.packPlay = PackPlay{std::make_shared<const LevelPack>(std::move(tried)), static_cast<int>(chosen_) + 1,
+                             kLevelEditorScene};
+    changeScene(ctx_, kPackLevelScene);
+}
+
+// Back from a try: the pack as it was being edited, not as saved.
+void LevelEditorScene::takeBackTriedPack() {
+    if (!ctx_.packPlay || ctx_.packPlay->returnScene != kLevelEditorScene) return;
+    pack_ = *ctx_.packPlay->pack;
+    chosen_ = std::min(static_cast<std::size_t>(std::max(ctx_.packPlay->place, 1) - 1), pack_.levels.size() - 1);
+    unsaved_ = true;  // the try does not know whether it was saved: leaving asks
+    ctx_.packPlay.reset();
 }
 
 void LevelEditorScene::leave() {

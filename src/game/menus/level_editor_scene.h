@@ -47,6 +47,8 @@ private:
     void askDelete();
     void move(int by);
     void save();
+    void tryLevel();
+    void takeBackTriedPack();
     void leave();
 };
 
