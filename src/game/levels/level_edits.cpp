@@ -60,6 +60,7 @@ void change(LevelRow& row, LevelEdit edit) {
 
 bool keepIfSound(PackLevel& level, PackLevel changed) {
     if (!levelPassesChecks(changed)) return false;
+    changed.proof.reset();  // a proof won on the level as it was proves nothing of the edited one
     level = std::move(changed);
     return true;
 }
