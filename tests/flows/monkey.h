@@ -63,7 +63,7 @@ inline std::vector<std::string> allScenes() {
     std::vector<std::string> names = {"balance_menu", "balance_levelSelection", "balance_help",
                                       "level1Hint",   "level2Hint",             "level5Hint",
                                       "level12Hint",  "balance_packs",          "balance_packLevels",
-                                      "balance_packLevel"};
+                                      "balance_packLevel",  "balance_levelEditor"};
     for (int n = 1; n <= 15; ++n) names.push_back(levelName(n));
     return names;
 }

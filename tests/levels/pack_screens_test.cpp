@@ -84,7 +84,7 @@ TEST_F(PackScreens, MoreLevelsListsTheBuiltInPackFirstAndAFailedOneWithItsFault)
     ASSERT_EQ(states.size(), 2u);
     const json& list = states[0];
     EXPECT_EQ(list["scene"], "balance_packs");
-    EXPECT_EQ(buttons(list), (std::vector<std::string>{"backButton", "pack1", "pack2", "pack3"}));
+    EXPECT_EQ(buttons(list), (std::vector<std::string>{"backButton", "myLevelsButton", "pack1", "pack2", "pack3"}));
     EXPECT_TRUE(showsText(list, "Brimble"));
     EXPECT_TRUE(showsText(list, "by The Brimble team   0 / 15 won   0 stars"));
     EXPECT_TRUE(showsText(list, "a.json"));

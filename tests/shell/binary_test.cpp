@@ -129,7 +129,7 @@ TEST_F(BinaryTest, MessagesOnStandardErrorNameTheGame) {
          "balance_help, balance_level1, balance_level10, "
          "balance_level11, balance_level12, balance_level13, balance_level14, balance_level15, balance_level2, "
          "balance_level3, balance_level4, balance_level5, balance_level6, balance_level7, balance_level8, "
-         "balance_level9, balance_levelSelection, balance_menu, balance_packLevel, balance_packLevels, balance_packs, "
+         "balance_level9, balance_levelEditor, balance_levelSelection, balance_menu, balance_packLevel, balance_packLevels, balance_packs, "
          "balance_scores, level12Hint, level1Hint, level2Hint, level5Hint)\n"},
         {"bad script line", headless({"--script", "-"}), "wait 10\nwiat 10\n", "2: unknown command 'wiat'\n"},
     };

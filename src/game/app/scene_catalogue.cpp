@@ -5,6 +5,7 @@
 #include "game/endless/register_endless.h"
 #include "game/hints/register_hints.h"
 #include "game/kit/navigation.h"
+#include "game/menus/level_editor_scene.h"
 #include "game/menus/pack_screens.h"
 #include "game/menus/register_menus.h"
 #include "game/play/pack_level_scene.h"
@@ -18,12 +19,13 @@ void registerAllScenes(GameContext& ctx) {
     registerLevelScenes(ctx);
     registerPackLevelScene(ctx);
     registerPackScenes(ctx);
+    registerLevelEditorScene(ctx);
     registerHintScenes(ctx);
     registerEndlessScenes(ctx);
 }
 
 std::vector<std::string> sceneNames() {
-    std::vector<std::string> names{kMenuScene, kLevelSelectionScene, kHelpScene, kPackLevelScene, kPackListScene, kPackGridScene};
+    std::vector<std::string> names{kMenuScene, kLevelSelectionScene, kHelpScene, kPackLevelScene, kPackListScene, kPackGridScene, kLevelEditorScene};
     for (int level = 1; level <= kLevelCount; ++level) {
         names.push_back(levelSceneName(level));
         if (auto hint = hintSceneName(level)) names.push_back(*hint);

@@ -18,6 +18,10 @@ std::string nextSceneName(GameContext& ctx) {
     return kPackLevelScene;
 }
 
+std::string leaveSceneName(const GameContext& ctx, const std::string& otherwise) {
+    return ctx.packPlay && !ctx.packPlay->returnScene.empty() ? ctx.packPlay->returnScene : otherwise;
+}
+
 bool playsLastLevel(const GameContext& ctx, int level) {
     return ctx.packPlay ? !ctx.packPlay->hasNext() : level >= kLevelCount;
 }

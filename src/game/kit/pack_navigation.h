@@ -12,6 +12,8 @@ namespace game {
 std::string retrySceneName(const GameContext& ctx);
 // The scene of the level after the current one (a pack level moves the context's choice on).
 std::string nextSceneName(GameContext& ctx);
+// Where leaving the level leads: the scene a try returns to, else `otherwise`.
+std::string leaveSceneName(const GameContext& ctx, const std::string& otherwise);
 // True when the current level is the last of its pack (the game's own: of the fifteen).
 bool playsLastLevel(const GameContext& ctx, int level);
 // A pack level's win: its best score so far (before this win), and the win kept.

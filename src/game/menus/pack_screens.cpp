@@ -10,6 +10,7 @@
 #include "game/kit/navigation.h"
 #include "game/kit/pack_shelf_access.h"
 #include "game/kit/sound.h"
+#include "game/menus/my_levels_entry.h"
 #include "game/menus/level_grid.h"
 #include "game/storage/game_data.h"
 #include "game/storage/pack_records.h"
@@ -81,6 +82,7 @@ void PackListScene::create() {
     showBackground(ctx_, view(), "packs-title.png");
     shelf_ = packShelf(ctx_);
     addBackButton(ctx_, view(), kMenuScene);
+    addMyLevelsButton(ctx_, view());
     // The page of the pack played last, so Back from a grid returns to it.
     int index = 0;
     for (std::size_t i = 0; i < shelf_.size(); ++i) {

@@ -131,12 +131,12 @@ private:
             exitButtons_.push_back(button);
         };
         if (playsLastLevel(ctx_, level)) {
-            add(kMenuLook, 105, TapSound::onPress, [this] { leaveTo(kMenuScene, true); }, "menuButton");
+            add(kMenuLook, 105, TapSound::onPress, [this] { leaveTo(leaveSceneName(ctx_, kMenuScene), true); }, "menuButton");
             add(kMoreAppsLook, 215, TapSound::onRelease, [this] { openPublisherPage(ctx_); }, "moreAppsButton");
             return;
         }
         // Menu, Replay, Next from left to right, Replay in the middle.
-        add(kMenuLook, 52, TapSound::onPress, [this] { leaveTo(kMenuScene, true); }, "menuButton");
+        add(kMenuLook, 52, TapSound::onPress, [this] { leaveTo(leaveSceneName(ctx_, kMenuScene), true); }, "menuButton");
         add(kReplayLook, 160, TapSound::onPress,
             [this] { leaveTo(retrySceneName(ctx_), true); }, "replayButton");
         add(kNextLook, 267, TapSound::onRelease,

@@ -48,7 +48,7 @@ public:
         showResultLine(ctx_, *this, "Best", std::max(storedBest, score), kBestY, kTextSize);
 
         levels_ = makeButton(ctx_, *this, kLevelsLook, kLevelsX, kButtonRowY, TapSound::onPress,
-                             [this] { leaveTo(kLevelSelectionScene, false); }, "levelsButton");
+                             [this] { leaveTo(leaveSceneName(ctx_, kLevelSelectionScene), false); }, "levelsButton");
         replay_ = makeButton(ctx_, *this, kReplayLook, kReplayX, kButtonRowY, TapSound::onPress,
                              [this] { leaveTo(retrySceneName(ctx_), true); }, "replayButton");
         insert(bottomBanners(ctx_, "android", kBannerAt.x, kBannerAt.y));

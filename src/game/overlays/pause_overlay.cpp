@@ -84,7 +84,7 @@ private:
         const std::string& own = scene_.sceneName();
         leaveTo(own.empty() ? retrySceneName(ctx_) : own, true);
     }
-    void quit() { leaveTo(kMenuScene, false); }
+    void quit() { leaveTo(leaveSceneName(ctx_, kMenuScene), false); }
 
     // A scene change asked for while another fade runs would be ignored and leave the
     // level half torn down; such a release does nothing.

@@ -1,0 +1,45 @@
+#pragma once
+// The edits the level editor makes to one level. Each edit keeps the level within the
+// checks a pack file is read with: an edit the checks would refuse leaves the level as it
+// was and answers false, so no control can make a level that a pack cannot hold.
+#include <string>
+#include <vector>
+
+#include "game/levels/level_pack.h"
+
+namespace game {
+
+inline constexpr float kLineStep = 10;
+inline constexpr double kDropDelayStep = 500;
+inline constexpr int kSupplyStep = 1;
+
+// The names a new or renamed level cycles through.
+const std::vector<std::string>& presetLevelNames();
+
+// A sound new level: the middle base, lines at 150 and 400, a few shapes.
+PackLevel newEditedLevel(int place);
+
+// True when the level passes the checks a pack file is read with.
+bool levelPassesChecks(const PackLevel& level);
+
+enum class LevelEdit {
+    nextBase,
+    targetUp, targetDown,
+    bottomUp, bottomDown,
+    longerDelay, shorterDelay,
+    moreSupply, lessSupply,
+    nextSpecial,
+    nextBlueSquares,
+    nextName,
+};
+
+// Applies `edit` when the result passes the checks; false (the level unchanged) otherwise.
+bool applyLevelEdit(PackLevel& level, LevelEdit edit);
+// Switches the shape `key` in or out of the pool; at least one shape stays in.
+bool toggleShape(PackLevel& level, const std::string& key);
+
+// How the editor names a level's special object and blue-square rule.
+std::string specialLabel(SpecialObjectKind kind);
+std::string blueSquaresLabel(BlueSquareForm form);
+
+}  // namespace game

@@ -1,0 +1,218 @@
+#include "game/menus/level_editor_scene.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/platform/storage.h"
+#include "engine/ui/alerts.h"
+#include "engine/ui/ui.h"
+#include "game/content_size.h"
+#include "game/kit/game_button.h"
+#include "game/kit/navigation.h"
+#include "game/kit/pack_play.h"
+#include "game/kit/sound.h"
+#include "game/levels/shape_catalogue.h"
+#include "game/menus/my_levels_file.h"
+#include "game/menus/pack_screens.h"
+
+namespace game {
+namespace {
+
+constexpr ButtonLook kBackLook{"back-btn.png", {36, 30}, {32, 30}};
+constexpr float kControlHeight = 28;
+constexpr float kShapeWidth = 30;
+
+std::string number(double value) { return std::to_string(static_cast<long long>(value)); }
+
+}  // namespace
+
+std::filesystem::path LevelEditorScene::dataDir() const { return ctx_.engine.storage().documentsDir(); }
+
+void LevelEditorScene::create() {
+    ctx_.engine.newImage(view(), "back.png", kContentWidth, kContentHeight, kContentWidth / 2, kContentHeight / 2);
+    ctx_.engine.newText(view(), kMyLevelsName, kContentWidth / 2, 30, ctx_.session.font, 20);
+    makeButton(ctx_, view(), kBackLook, 22, 30, TapSound::onRelease, [this] { leave(); }, "backButton");
+    MyLevelsRead read = readMyLevels(dataDir());
+    pack_ = std::move(read.pack);
+    fileFault_ = std::move(read.fault);
+    takeBackTriedPack();
+    addEditButtons();
+    addShapeButtons();
+    refresh();
+    if (fileFault_) ctx_.ui.alerts().show("Note:", *fileFault_ + " (it is kept; SAVE is off until it is mended)", {"OK"});
+}
+
+engine::Button* LevelEditorScene::buttonFor(KeyRole role) const {
+    return role == KeyRole::back ? engine::findShownButton(view(), "backButton") : nullptr;
+}
+
+engine::ButtonPtr LevelEditorScene::addControl(const std::string& id, const std::string& label, float x, float y,
+                                               float width, std::function<void()> action) {
+    const ButtonLook look{kControlImage, {width, kControlHeight}, {width - 4, kControlHeight - 2}};
+    engine::ButtonPtr button = makeButton(ctx_, view(), look, x, y, TapSound::onRelease, std::move(action), id);
+    labels_[id] = ctx_.engine.newText(view(), label, x, y, ctx_.session.font, kLabelSize);
+    return button;
+}
+
+void LevelEditorScene::addEditButtons() {
+    addControl("levelPrevButton", "<", 30, 70, 40, [this] { choose(-1); });
+    addControl("levelNameButton", "", 160, 70, 190, [this] { edit(LevelEdit::nextName); });
+    addControl("levelNextButton", ">", 290, 70, 40, [this] { choose(1); });
+    addControl("addLevelButton", "ADD", 46, 106, 74, [this] { addLevel(); });
+    addControl("deleteLevelButton", "DELETE", 122, 106, 74, [this] { askDelete(); });
+    addControl("moveUpButton", "UP", 198, 106, 74, [this] { move(-1); });
+    addControl("moveDownButton", "DOWN", 274, 106, 74, [this] { move(1); });
+    addControl("baseButton", "", 160, 146, 200, [this] { edit(LevelEdit::nextBase); });
+    const struct {
+        const char* id;
+        float y;
+        LevelEdit less, more;
+    } steps[] = {
+        {"target", 182, LevelEdit::targetUp, LevelEdit::targetDown},
+        {"bottom", 218, LevelEdit::bottomUp, LevelEdit::bottomDown},
+        {"delay", 254, LevelEdit::shorterDelay, LevelEdit::longerDelay},
+        {"supply", 290, LevelEdit::lessSupply, LevelEdit::moreSupply},
+    };
+    for (const auto& step : steps) {
+        const std::string id = step.id;
+        addControl(id + "LessButton", "-", 40, step.y, 50, [this, change = step.less] { edit(change); });
+        labels_[id] = ctx_.engine.newText(view(), "", 160, step.y, ctx_.session.font, kLabelSize + 2);
+        addControl(id + "MoreButton", "+", 280, step.y, 50, [this, change = step.more] { edit(change); });
+    }
+    addControl("specialButton", "", 84, 398, 150, [this] { edit(LevelEdit::nextSpecial); });
+    addControl("blueSquaresButton", "", 236, 398, 150, [this] { edit(LevelEdit::nextBlueSquares); });
+    addControl("saveButton", "SAVE", 100, 444, 110, [this] { save(); });
+    addControl("tryButton", "TRY", 220, 444, 110, [this] { tryLevel(); });
+}
+
+void LevelEditorScene::addShapeButtons() {
+    const auto& shapes = shapeCatalogue();
+    const std::size_t perRow = 8;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const std::string key = shapes[i].key;
+        const float x = 160 + (static_cast<float>(i % perRow) - 3.5f) * (kShapeWidth + 8);
+        const float y = i < perRow ? 326 : 360;
+        const std::string id = "shape" + key + "Button";
+        shapeButtons_[key] = addControl(id, key, x, y, kShapeWidth, [this, key] {
+            if (toggleShape(level(), key)) unsaved_ = true;
+            refresh();
+        });
+    }
+}
+
+void LevelEditorScene::refresh() {
+    const LevelRow& row = level().row;
+    labels_["levelNameButton"]->text = std::to_string(chosen_ + 1) + " / " + std::to_string(pack_.levels.size()) + ": " + row.name;
+    labels_["baseButton"]->text = "Base " + number(row.baseWidth);
+    labels_["target"]->text = "Target line " + number(row.targetLineY());
+    labels_["bottom"]->text = "Bottom line " + number(row.bottomLineY());
+    labels_["delay"]->text = "Drop delay " + number(row.dropDelayMs) + " ms";
+    labels_["supply"]->text = "Supply " + std::to_string(row.supply);
+    labels_["specialButton"]->text = specialLabel(row.special);
+    labels_["blueSquaresButton"]->text = blueSquaresLabel(row.blueSquares);
+    for (const auto& [key, button] : shapeButtons_) {
+        const bool in = std::find(row.pool.begin(), row.pool.end(), key) != row.pool.end();
+        button->alpha = in ? 1.0f : 0.4f;
+        labels_["shape" + key + "Button"]->alpha = in ? 1.0f : 0.4f;
+    }
+}
+
+void LevelEditorScene::edit(LevelEdit change) {
+    if (applyLevelEdit(level(), change)) unsaved_ = true;
+    refresh();
+}
+
+void LevelEditorScene::choose(int by) {
+    const int count = static_cast<int>(pack_.levels.size());
+    chosen_ = static_cast<std::size_t>((static_cast<int>(chosen_) + by + count) % count);
+    refresh();
+}
+
+void LevelEditorScene::addLevel() {
+    if (pack_.levels.size() >= kMostLevelsInPack) {
+        ctx_.ui.alerts().show("Note:", "A pack holds at most " + std::to_string(kMostLevelsInPack) + " levels.", {"OK"});
+        return;
+    }
+    pack_.levels.insert(pack_.levels.begin() + static_cast<std::ptrdiff_t>(chosen_ + 1),
+                        newEditedLevel(static_cast<int>(chosen_) + 2));
+    ++chosen_;
+    unsaved_ = true;
+    refresh();
+}
+
+void LevelEditorScene::askDelete() {
+    if (pack_.levels.size() == 1) {
+        ctx_.ui.alerts().show("Note:", "A pack keeps at least one level.", {"OK"});
+        return;
+    }
+    ctx_.ui.alerts().show("Delete level?", "\"" + level().row.name + "\" goes from My levels.", {"Yes", "No"},
+                          [this](int button) {
+                              if (button != 1) return;
+                              pack_.levels.erase(pack_.levels.begin() + static_cast<std::ptrdiff_t>(chosen_));
+                              chosen_ = std::min(chosen_, pack_.levels.size() - 1);
+                              unsaved_ = true;
+                              refresh();
+                          });
+}
+
+void LevelEditorScene::move(int by) {
+    const int to = static_cast<int>(chosen_) + by;
+    if (to < 0 || to >= static_cast<int>(pack_.levels.size())) return;
+    std::swap(pack_.levels[chosen_], pack_.levels[static_cast<std::size_t>(to)]);
+    chosen_ = static_cast<std::size_t>(to);
+    unsaved_ = true;
+    refresh();
+}
+
+void LevelEditorScene::save() {
+    if (fileFault_) {
+        ctx_.ui.alerts().show("Note:", "My levels' file is damaged and is kept as it is: " + *fileFault_, {"OK"});
+        return;
+    }
+    if (!writeMyLevels(dataDir(), pack_)) {
+        ctx_.ui.alerts().show("Note:", "My levels could not be saved.", {"OK"});
+        return;
+    }
+    unsaved_ = false;
+    ctx_.ui.alerts().show("Saved", "My levels are saved.", {"OK"});
+}
+
+// A try plays the chosen level as it stands, saved or not, and leads back here.
+void LevelEditorScene::tryLevel() {
+    if (!sceneChangeAllowed(ctx_)) return;
+    LevelPack tried = pack_;
+    int place = 0;
+    for (PackLevel& level : tried.levels) level.row.number = ++place;
+    ctx_.packPlay = PackPlay{std::make_shared<const LevelPack>(std::move(tried)), static_cast<int>(chosen_) + 1,
+                             kLevelEditorScene};
+    changeScene(ctx_, kPackLevelScene);
+}
+
+// Back from a try: the pack as it was being edited, not as saved.
+void LevelEditorScene::takeBackTriedPack() {
+    if (!ctx_.packPlay || ctx_.packPlay->returnScene != kLevelEditorScene) return;
+    pack_ = *ctx_.packPlay->pack;
+    chosen_ = std::min(static_cast<std::size_t>(std::max(ctx_.packPlay->place, 1) - 1), pack_.levels.size() - 1);
+    unsaved_ = true;  // the try does not know whether it was saved: leaving asks
+    ctx_.packPlay.reset();
+}
+
+void LevelEditorScene::leave() {
+    auto go = [this] {
+        if (!sceneChangeAllowed(ctx_)) return;
+        changeScene(ctx_, kPackListScene);
+    };
+    if (!unsaved_) {
+        go();
+        return;
+    }
+    ctx_.ui.alerts().show("Note:", "Leave without saving?", {"Yes", "No"}, [go](int button) {
+        if (button == 1) go();
+    });
+}
+
+void registerLevelEditorScene(GameContext& ctx) {
+    ctx.engine.scenes().registerScene(kLevelEditorScene, [&ctx] { return std::make_unique<LevelEditorScene>(ctx); });
+}
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#pragma once
+// The level editor: the player's own pack ("My levels") one level at a time. A row picks
+// the level (previous, next) and adds, deletes (after asking), and moves it; the controls
+// below change the chosen level within the checks a pack is read with. SAVE writes the
+// pack atomically; leaving with changes not saved asks first.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "game/kit/game_context.h"
+#include "game/kit/key_targets.h"
+#include "game/levels/level_edits.h"
+#include "game/levels/level_pack.h"
+#include "game/menus/my_levels_entry.h"
+
+namespace game {
+
+class LevelEditorScene : public engine::Scene, public KeyTargets {
+public:
+    explicit LevelEditorScene(GameContext& ctx) : ctx_(ctx) {}
+    void create() override;
+    engine::Button* buttonFor(KeyRole role) const override;
+
+private:
+    GameContext& ctx_;
+    LevelPack pack_;
+    std::optional<std::string> fileFault_;
+    std::size_t chosen_ = 0;
+    bool unsaved_ = false;
+    std::map<std::string, std::shared_ptr<engine::Text>> labels_;
+    std::map<std::string, engine::ButtonPtr> shapeButtons_;
+
+    std::filesystem::path dataDir() const;
+    PackLevel& level() { return pack_.levels[chosen_]; }
+    engine::ButtonPtr addControl(const std::string& id, const std::string& label, float x, float y, float width,
+                    std::function<void()> action);
+    void addEditButtons();
+    void addShapeButtons();
+    void refresh();
+    void edit(LevelEdit change);
+    void choose(int by);
+    void addLevel();
+    void askDelete();
+    void move(int by);
+    void save();
+    void tryLevel();
+    void takeBackTriedPack();
+    void leave();
+};
+
+void registerLevelEditorScene(GameContext& ctx);
+
+}  // namespace game

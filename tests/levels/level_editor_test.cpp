@@ -1,0 +1,195 @@
+// The level editor, driven by script through the real binary: a level made by its
+// controls, saved and read back; controls that stop where the checks would refuse; delete
+// and leaving with changes not saved both ask; a damaged file of the player's is kept.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/levels/pack_file.h"
+#include "harness/headless_game.h"
+#include "harness/temp_dir.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Where the editor's controls are drawn (content units).
+struct At {
+    int x, y;
+};
+constexpr At kMyLevels{160, 462};
+constexpr At kBase{160, 146};
+constexpr At kName{160, 70};
+constexpr At kAdd{46, 106};
+constexpr At kDelete{122, 106};
+constexpr At kTargetUp{40, 182}, kTargetDown{280, 182};
+constexpr At kBottomUp{40, 218}, kBottomDown{280, 218};
+constexpr At kDelayLonger{280, 254};
+constexpr At kSupplyLess{40, 290}, kSupplyMore{280, 290};
+constexpr At kShape1{27, 326}, kShape2{65, 326}, kShape3{103, 326}, kShape4{141, 326};
+constexpr At kSpecial{84, 398};
+constexpr At kBlue{236, 398};
+constexpr At kSave{100, 444};
+
+std::string tap(At at, int times = 1) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += "tap " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nwait 50\n";
+    return out;
+}
+
+// From the main menu to the editor.
+const std::string kOpenEditor = "wait 1500\ntap 118 160\nwait 1500\n" + tap(kMyLevels) + "wait 1500\n";
+
+class LevelEditor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings_ = harness::writeTestSettings(temp_.path() / "links.json");
+    }
+    std::filesystem::path data() const { return temp_.path() / "data"; }
+    std::filesystem::path myLevels() const { return data() / "levels" / "my-levels.json"; }
+
+    std::vector<json> run(const std::string& script) {
+        last_ = harness::runBrimble({"--headless", "--data-dir", data().string(), "--settings", settings_.string(),
+                                     "--seed", "3", "--script", "-"},
+                                    script);
+        EXPECT_EQ(last_.exitCode, 0) << last_.err;
+        std::vector<json> states;
+        std::istringstream dumps(last_.out);
+        while ((dumps >> std::ws) && !dumps.eof()) {
+            json state;
+            dumps >> state;
+            states.push_back(std::move(state));
+        }
+        return states;
+    }
+    static bool showsText(const json& state, const std::string& text) {
+        for (const json& o : state["objects"]) {
+            if (o.value("text", "") == text) return true;
+        }
+        return false;
+    }
+    static bool hasButton(const json& state, const std::string& id) {
+        for (const json& o : state["objects"]) {
+            if (o.value("button", "") == id) return true;
+        }
+        return false;
+    }
+    game::PackRead readMyLevels() const { return game::readPackFile(myLevels()); }
+
+    harness::TempDir temp_;
+    std::filesystem::path settings_;
+    harness::ProcessResult last_;
+};
+
+TEST_F(LevelEditor, ALevelMadeByTheControlsIsSavedAndReadBackAsMade) {
+    const std::string edits = tap(kBase) + tap(kName) + tap(kSupplyMore, 2) + tap(kTargetUp, 3) + tap(kDelayLonger) +
+                              tap(kShape1) + tap(kBlue) + tap(kSpecial);
+    const auto states = run(kOpenEditor + "state -\n" + edits + tap(kSave) + "state -\nalert 1\nkey Escape\nwait 1500\n" +
+                            "state -\n" + tap(kMyLevels) + "wait 1500\nstate -\n");
+    ASSERT_EQ(states.size(), 4u);
+    EXPECT_EQ(states[0]["scene"], "balance_levelEditor");
+    for (const char* id : {"backButton", "levelPrevButton", "levelNextButton", "addLevelButton", "deleteLevelButton",
+                           "moveUpButton", "moveDownButton", "baseButton", "targetLessButton", "bottomMoreButton",
+                           "delayLessButton", "supplyMoreButton", "shapen5Button", "specialButton", "blueSquaresButton",
+                           "saveButton"}) {
+        EXPECT_TRUE(hasButton(states[0], id)) << id;
+    }
+    ASSERT_EQ(states[1]["alerts"].size(), 1u);
+    EXPECT_EQ(states[1]["alerts"][0]["title"], "Saved");
+    EXPECT_EQ(states[2]["scene"], "balance_packs");  // saved: Back asks nothing
+    EXPECT_TRUE(showsText(states[2], "My levels"));   // and the pack is on the shelf
+    EXPECT_TRUE(showsText(states[3], "1 / 1: Tall Order"));
+    EXPECT_TRUE(showsText(states[3], "Supply 12"));
+
+    const game::PackRead read = readMyLevels();
+    ASSERT_TRUE(read.pack) << (read.faults.empty() ? "" : read.faults.front().what);
+    EXPECT_EQ(read.pack->id, "my-levels");
+    ASSERT_EQ(read.pack->levels.size(), 1u);
+    const game::LevelRow& row = read.pack->levels[0].row;
+    EXPECT_EQ(row.name, "Tall Order");
+    EXPECT_EQ(row.baseWidth, 140);
+    EXPECT_EQ(row.supply, 12);
+    EXPECT_EQ(row.targetLineY(), 120);
+    EXPECT_EQ(row.bottomLineY(), 400);
+    EXPECT_EQ(row.dropDelayMs, 5500);
+    EXPECT_EQ(row.pool, (std::vector<std::string>{"2", "3", "4", "1"}));
+    EXPECT_EQ(row.blueSquares, game::BlueSquareForm::marking);
+    EXPECT_EQ(row.special, game::SpecialObjectKind::steadyObstacle);
+}
+
+TEST_F(LevelEditor, ControlsStopWhereTheChecksWouldRefuse) {
+    // The bottom line rises until it is 30 below the target; the target then sinks no
+    // further; the supply stops at 1; the last shape of the pool stays on.
+    const auto states = run(kOpenEditor + tap(kBottomUp, 30) + tap(kTargetDown, 10) + tap(kSupplyLess, 15) +
+                            tap(kShape2) + tap(kShape3) + tap(kShape4) + "state -\n" + tap(kSave) + "alert 1\n");
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_TRUE(showsText(states[0], "Bottom line 180"));
+    EXPECT_TRUE(showsText(states[0], "Target line 150"));
+    EXPECT_TRUE(showsText(states[0], "Supply 1"));
+    const game::PackRead read = readMyLevels();
+    ASSERT_TRUE(read.pack);
+    EXPECT_EQ(read.pack->levels[0].row.pool, (std::vector<std::string>{"4"}));
+    EXPECT_EQ(read.pack->levels[0].row.bottomLineY(), 180);
+}
+
+TEST_F(LevelEditor, DeletingALevelAsksFirst) {
+    const auto states = run(kOpenEditor + tap(kAdd) + "state -\n" + tap(kDelete) + "state -\nalert 2\nwait 50\nstate -\n" +
+                            tap(kDelete) + "alert 1\nwait 50\nstate -\n");
+    ASSERT_EQ(states.size(), 4u);
+    EXPECT_TRUE(showsText(states[0], "2 / 2: First Steps"));
+    ASSERT_EQ(states[1]["alerts"].size(), 1u);
+    EXPECT_EQ(states[1]["alerts"][0]["title"], "Delete level?");
+    EXPECT_TRUE(showsText(states[2], "2 / 2: First Steps"));  // No keeps it
+    EXPECT_TRUE(showsText(states[3], "1 / 1: First Steps"));  // Yes deletes it
+}
+
+TEST_F(LevelEditor, LeavingWithChangesNotSavedAsksAndNoKeepsThem) {
+    const auto states = run(kOpenEditor + tap(kSupplyMore) + "key Escape\nwait 100\nstate -\nalert 2\nwait 100\nstate -\n" +
+                            "key Escape\nwait 100\nalert 1\nwait 1500\nstate -\n");
+    ASSERT_EQ(states.size(), 3u);
+    ASSERT_EQ(states[0]["alerts"].size(), 1u);
+    EXPECT_EQ(states[0]["alerts"][0]["message"], "Leave without saving?");
+    EXPECT_EQ(states[1]["scene"], "balance_levelEditor");
+    EXPECT_TRUE(showsText(states[1], "Supply 11"));
+    EXPECT_EQ(states[2]["scene"], "balance_packs");
+    EXPECT_FALSE(std::filesystem::exists(myLevels()));  // nothing written
+}
+
+TEST_F(LevelEditor, ADamagedFileIsReportedAndNeverWrittenOver) {
+    std::filesystem::create_directories(myLevels().parent_path());
+    const std::string damaged = R"({"format": 1, "id": "my-levels", "levels": [{"base": 5}]})";
+    std::ofstream(myLevels()) << damaged;
+    const auto states = run(kOpenEditor + "state -\nalert 1\n" + tap(kSupplyMore) + tap(kSave) + "state -\nalert 1\n");
+    ASSERT_EQ(states.size(), 2u);
+    ASSERT_EQ(states[0]["alerts"].size(), 1u);
+    EXPECT_EQ(states[1]["alerts"][0]["title"], "Note:");
+    std::ifstream in(myLevels());
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), damaged);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelEditor, ATryPlaysTheLevelAsEditedAndLeadsBackWithNothingLost) {
+    const At tryButton{220, 444};
+    const auto states = run(kOpenEditor + tap(kSupplyMore, 3) + tap(tryButton) + "wait 1500\nstate -\nkey Escape\n" +
+                            "wait 1500\ntap 160 331\nwait 1500\nstate -\nkey Escape\nwait 100\nstate -\n");
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[0]["scene"], "balance_packLevel");
+    EXPECT_EQ(states[1]["scene"], "balance_levelEditor");
+    EXPECT_TRUE(showsText(states[1], "Supply 13"));
+    ASSERT_EQ(states[2]["alerts"].size(), 1u);  // still not saved: leaving asks
+    EXPECT_EQ(states[2]["alerts"][0]["message"], "Leave without saving?");
+    EXPECT_FALSE(std::filesystem::exists(myLevels()));
+}
+
+}  // namespace
