@@ -1,12 +1,16 @@
 #pragma once
 // Where the scenes meet the best runs, which the replay room keeps and plays: a level or an
 // endless run about to start (a run is recorded from there), a level won or an endless run
-// ended (its run is kept when it is the best, or entered the high scores), and the level
-// grid and the scores screen asking whether a run is kept and to watch it. Each hook may be
-// empty: then nothing is recorded and nothing can be watched.
+// ended (its run is kept when it is the best, or entered the high scores), the editor's try
+// won (its inputs become the level's proof), and the level grid and the scores screen
+// asking whether a run is kept and to watch it. Each hook may be empty: then nothing is
+// recorded and nothing can be watched.
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
+
+#include "game/kit/pack_play.h"
 
 namespace game {
 
@@ -20,6 +24,9 @@ struct BestRunHooks {
     std::function<void(const std::string& key, long long score)> runEnded;
     // The runs kept under keys starting with `prefix` that are not in `live` are dropped.
     std::function<void(const std::string& prefix, const std::set<std::string>& live)> forgetRunsBut;
+    // The editor's try `play` was won: its inputs from the level's start, with the try's
+    // seed, as a proof that replays to the win; nothing when they do not.
+    std::function<std::optional<LevelProof>(const PackPlay& play)> tryWon;
     // Whether a run that can be watched is kept under `key`.
     std::function<bool(const std::string& key)> hasRun;
     // Plays the run of `key` and comes back when it has ended or was stopped; false when

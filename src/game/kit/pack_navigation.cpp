@@ -26,6 +26,8 @@ bool playsLastLevel(const GameContext& ctx, int level) {
     return ctx.packPlay ? !ctx.packPlay->hasNext() : level >= kLevelCount;
 }
 
+bool playsEditorTry(const GameContext& ctx) { return ctx.packPlay && ctx.packPlay->editorTry; }
+
 int recordPackWin(GameContext& ctx, int score, int stars) {
     PackRecords records(ctx.engine.storage().documentsPath(kLevelRecordsFile));
     const std::string& id = ctx.packPlay->pack->id;

@@ -16,6 +16,8 @@ std::string nextSceneName(GameContext& ctx);
 std::string leaveSceneName(const GameContext& ctx, const std::string& otherwise);
 // True when the current level is the last of its pack (the game's own: of the fifteen).
 bool playsLastLevel(const GameContext& ctx, int level);
+// True while the level played is the editor's try of it.
+bool playsEditorTry(const GameContext& ctx);
 // A pack level's win: its best score so far (before this win), and the win kept.
 int recordPackWin(GameContext& ctx, int score, int stars);
 

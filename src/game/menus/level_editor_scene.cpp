@@ -81,6 +81,7 @@ void LevelEditorScene::addEditButtons() {
     }
     addControl("specialButton", "", 84, 398, 150, [this] { edit(LevelEdit::nextSpecial); });
     addControl("blueSquaresButton", "", 236, 398, 150, [this] { edit(LevelEdit::nextBlueSquares); });
+    labels_["proof"] = ctx_.engine.newText(view(), "", 160, 423, ctx_.session.font, kLabelSize - 2);
     addControl("saveButton", "SAVE", 100, 444, 110, [this] { save(); });
     addControl("tryButton", "TRY", 220, 444, 110, [this] { tryLevel(); });
 }
@@ -110,6 +111,7 @@ void LevelEditorScene::refresh() {
     labels_["supply"]->text = "Supply " + std::to_string(row.supply);
     labels_["specialButton"]->text = specialLabel(row.special);
     labels_["blueSquaresButton"]->text = blueSquaresLabel(row.blueSquares);
+    labels_["proof"]->text = level().proof ? kProvenLevelLabel : kUnprovenLevelLabel;
     for (const auto& [key, button] : shapeButtons_) {
         const bool in = std::find(row.pool.begin(), row.pool.end(), key) != row.pool.end();
         button->alpha = in ? 1.0f : 0.4f;
@@ -184,16 +186,22 @@ void LevelEditorScene::tryLevel() {
     int place = 0;
     for (PackLevel& level : tried.levels) level.row.number = ++place;
     ctx_.packPlay = PackPlay{std::make_shared<const LevelPack>(std::move(tried)), static_cast<int>(chosen_) + 1,
-                             kLevelEditorScene};
+                             kLevelEditorScene, EditorTry{0, unsaved_, std::nullopt}};
     changeScene(ctx_, kPackLevelScene);
 }
 
-// Back from a try: the pack as it was being edited, not as saved.
+// Back from a try: the pack as it was being edited, not as saved, and a won try's proof on
+// a level that had none (a change not saved yet).
 void LevelEditorScene::takeBackTriedPack() {
-    if (!ctx_.packPlay || ctx_.packPlay->returnScene != kLevelEditorScene) return;
+    if (!ctx_.packPlay || !ctx_.packPlay->editorTry) return;
+    const EditorTry tried = *ctx_.packPlay->editorTry;
     pack_ = *ctx_.packPlay->pack;
     chosen_ = std::min(static_cast<std::size_t>(std::max(ctx_.packPlay->place, 1) - 1), pack_.levels.size() - 1);
-    unsaved_ = true;  // the try does not know whether it was saved: leaving asks
+    unsaved_ = tried.unsavedBefore;
+    if (tried.proof && !level().proof) {
+        level().proof = tried.proof;
+        unsaved_ = true;
+    }
     ctx_.packPlay.reset();
 }
 

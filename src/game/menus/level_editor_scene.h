@@ -19,6 +19,10 @@
 
 namespace game {
 
+// Whether the chosen level holds a proof, which a won try gives it and any edit takes away.
+inline constexpr const char* kProvenLevelLabel = "Proven: a won try is kept with it";
+inline constexpr const char* kUnprovenLevelLabel = "Not proven yet: win a try to prove it";
+
 class LevelEditorScene : public engine::Scene, public KeyTargets {
 public:
     explicit LevelEditorScene(GameContext& ctx) : ctx_(ctx) {}

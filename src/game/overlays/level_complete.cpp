@@ -62,13 +62,19 @@ public:
         const int level = session.currentLevel;
         const int mode = session.gameMode.value_or(1);
         LevelRecords& records = levelRecords(ctx_);
-        const CompleteLayout& layout = playsLastLevel(ctx_, level) ? kLastLevelLayout : kLevelLayout;
+        // A try ends on the level's own card: the game is not done.
+        const bool editorTry = playsEditorTry(ctx_);
+        const CompleteLayout& layout = playsLastLevel(ctx_, level) && !editorTry ? kLastLevelLayout : kLevelLayout;
 
         playSound(ctx_, session.sounds.levelCompleteSound, 0);
         const scoring::WinResult result = scoring::scoreWin(heightCount, minutesLeft, secondsLeft);
         // The best before this win, then the whole win in one step, so no crash splits it.
-        const int storedBest =
-            ctx_.packPlay ? recordPackWin(ctx_, result.score, result.stars) : records.bestScore(level, mode);
+        // A try from the editor keeps no record (the level tried may not be saved): its win
+        // gives the level its proof.
+        if (editorTry && ctx_.bestRuns.tryWon) ctx_.packPlay->editorTry->proof = ctx_.bestRuns.tryWon(*ctx_.packPlay);
+        const int storedBest = editorTry ? 0
+                               : ctx_.packPlay ? recordPackWin(ctx_, result.score, result.stars)
+                                               : records.bestScore(level, mode);
         if (!ctx_.packPlay) {
             records.recordWin(level, mode, {result.elapsedSeconds, result.score, result.stars});
             if (ctx_.bestRuns.levelWon) ctx_.bestRuns.levelWon(level, result.score);
@@ -79,14 +85,16 @@ public:
         engine.newImage(*this, layout.panelFile, layout.panelSize.x, layout.panelSize.y, kCentreX, layout.panelY);
         showResultLine(ctx_, *this, "Score", result.score, layout.scoreY, kTextSize);
 
-        if (storedBest < result.score) playSound(ctx_, session.sounds.highScoreSound, 0);
+        if (!editorTry && storedBest < result.score) playSound(ctx_, session.sounds.highScoreSound, 0);
         showResultLine(ctx_, *this, "Best", std::max(storedBest, result.score), layout.bestY, kTextSize);
 
-        const int streak = scoring::nextThreeStarStreak(session.continuous3LevelCompletes, result.stars);
-        session.continuous3LevelCompletes = streak;
-        if (scoring::opensRatingPrompt(streak, level, result.stars, session.rateUsSession, session.internet)) {
-            session.rateUsSession = 1;
-            rateUs(ctx_);
+        if (!editorTry) {
+            const int streak = scoring::nextThreeStarStreak(session.continuous3LevelCompletes, result.stars);
+            session.continuous3LevelCompletes = streak;
+            if (scoring::opensRatingPrompt(streak, level, result.stars, session.rateUsSession, session.internet)) {
+                session.rateUsSession = 1;
+                rateUs(ctx_);
+            }
         }
 
         showStars(result.stars, layout.starsY);
@@ -130,6 +138,11 @@ private:
             setButtonEnabled(*button, false);
             exitButtons_.push_back(button);
         };
+        if (playsEditorTry(ctx_)) {  // back to the editor, or try again
+            add(kMenuLook, 105, TapSound::onPress, [this] { leaveTo(leaveSceneName(ctx_, kMenuScene), true); }, "menuButton");
+            add(kReplayLook, 215, TapSound::onPress, [this] { leaveTo(retrySceneName(ctx_), true); }, "replayButton");
+            return;
+        }
         if (playsLastLevel(ctx_, level)) {
             add(kMenuLook, 105, TapSound::onPress, [this] { leaveTo(leaveSceneName(ctx_, kMenuScene), true); }, "menuButton");
             add(kMoreAppsLook, 215, TapSound::onRelease, [this] { openPublisherPage(ctx_); }, "moreAppsButton");

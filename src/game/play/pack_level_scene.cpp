@@ -1,6 +1,9 @@
 #include "game/play/pack_level_scene.h"
 
+#include <cstdint>
+
 #include "engine/base/json_writer.h"
+#include "engine/base/random.h"
 #include "game/levels/built_in_levels.h"
 #include "game/play/level_scene.h"
 
@@ -39,10 +42,22 @@ PackPlay chosenOrFirst(GameContext& ctx) {
     return *ctx.packPlay;
 }
 
+// A try starts from a seed of its own, drawn from the game's random numbers, so that a
+// fresh game started on that seed plays the level the same way.
+void startTryOnFreshSeed(GameContext& ctx) {
+    if (!ctx.packPlay || !ctx.packPlay->editorTry) return;
+    engine::Random& random = ctx.engine.random();
+    const auto high = static_cast<std::uint64_t>(random.uniform(0, 0xFFFF));
+    const auto low = static_cast<std::uint64_t>(random.uniform(0, 0xFFFF));
+    ctx.packPlay->editorTry->seed = high << 16 | low;
+    random.seed(ctx.packPlay->editorTry->seed);
+}
+
 }  // namespace
 
 void registerPackLevelScene(GameContext& ctx) {
     ctx.engine.scenes().registerScene(kPackLevelScene, [&ctx]() -> std::unique_ptr<engine::Scene> {
+        startTryOnFreshSeed(ctx);
         return std::make_unique<PackLevelScene>(ctx, chosenOrFirst(ctx));
     });
 }

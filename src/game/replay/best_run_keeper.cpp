@@ -8,6 +8,8 @@
 #include "engine/platform/storage.h"
 #include "game/endless/endless_names.h"
 #include "game/kit/navigation.h"
+#include "game/kit/pack_play.h"
+#include "game/replay/proof_check.h"
 #include "game/replay/recording_head.h"
 #include "game/replay/run_check.h"
 
@@ -40,6 +42,7 @@ BestRunKeeper::BestRunKeeper(Application& app, SessionRecording& recording)
     hooks.forgetRunsBut = [this](const std::string& prefix, const std::set<std::string>& live) {
         forgetRunsBut(prefix, live);
     };
+    hooks.tryWon = [this](const PackPlay& play) { return tryWon(play); };
     hooks.hasRun = [this](const std::string& key) { return store_.has(key) || isAssumedKept(key); };
     recording_.addListener(this);
     recording_.setKeepsRuns(true);
@@ -53,25 +56,34 @@ BestRunKeeper::~BestRunKeeper() {
     hooks.levelWon = nullptr;
     hooks.runEnded = nullptr;
     hooks.forgetRunsBut = nullptr;
+    hooks.tryWon = nullptr;
     hooks.hasRun = nullptr;
     dropRun();
 }
 
 void BestRunKeeper::sceneChanging(const std::string& scene) {
     dropRun();
-    if (isRunScene(scene)) startRun(scene);
+    if (isRunScene(scene)) {
+        startRun(scene, false);
+    } else if (scene == kPackLevelScene && app_.ctx().packPlay && app_.ctx().packPlay->editorTry) {
+        startRun(scene, true);
+    }
 }
 
 // The scene changes inside a step (a tap's handler): that step of the session is the run's
 // first, as a fresh game's first step follows its start-up's change of scene.
-void BestRunKeeper::startRun(const std::string& scene) {
+// A try's run has no head: its inputs, with the seed the try starts from, are a proof.
+void BestRunKeeper::startRun(const std::string& scene, bool editorTry) {
     engine::Engine& engine = app_.engine();
-    SessionStart start = sessionStartOf(app_);
-    start.scene = scene;
-    start.randomDraws = engine.random().drawn();
-    start.connectivityCheckWaits = true;
-    std::vector<std::string> head = recordingHeadLines(start);
-    head.push_back(kOfflineCheckAnswer);
+    std::vector<std::string> head;
+    if (!editorTry) {
+        SessionStart start = sessionStartOf(app_);
+        start.scene = scene;
+        start.randomDraws = engine.random().drawn();
+        start.connectivityCheckWaits = true;
+        head = recordingHeadLines(start);
+        head.push_back(kOfflineCheckAnswer);
+    }
     runFile_ = engine.storage().tempPath("run-" + std::to_string(::getpid()) + "-" + scene + ".replay");
     run_ = std::make_unique<engine::SessionRecorder>();
     if (!run_->open(runFile_, head, kBestRunFileLimit - 1024)) {
@@ -79,6 +91,7 @@ void BestRunKeeper::startRun(const std::string& scene) {
         return;
     }
     runScene_ = scene;
+    runIsTry_ = editorTry;
     stepsBefore_ = engine.stepCount() > 0 ? engine.stepCount() - 1 : 0;
 }
 
@@ -90,7 +103,7 @@ void BestRunKeeper::dropRun() {
 }
 
 void BestRunKeeper::levelWon(int level, long long score) {
-    if (!run_ || runScene_ != levelSceneName(level)) return dropRun();
+    if (!run_ || runIsTry_ || runScene_ != levelSceneName(level)) return dropRun();
     const auto recording = finishedRun([](const RunCheck& check) { return check.won; },
                                        "the win of level " + std::to_string(level));
     if (recording) store_.keepIfBetter(levelRunKey(level), score, *recording);
@@ -98,11 +111,32 @@ void BestRunKeeper::levelWon(int level, long long score) {
 
 // An endless run ends with its height: its replay must end at the same height.
 void BestRunKeeper::runEnded(const std::string& key, long long score) {
-    if (!run_ || (runScene_ != kEndlessScene && runScene_ != kDailyScene)) return dropRun();
+    if (!run_ || runIsTry_ || (runScene_ != kEndlessScene && runScene_ != kDailyScene)) return dropRun();
     const auto recording = finishedRun(
         [score](const RunCheck& check) { return check.endlessHeight && *check.endlessHeight == score; },
         "the run of " + key);
     if (recording) store_.keepIfBetter(key, score, *recording);
+}
+
+// The try's inputs up to its win become the proof only once a fresh game has replayed them
+// to the win, as every reader of the pack will.
+std::optional<LevelProof> BestRunKeeper::tryWon(const PackPlay& play) {
+    if (!run_ || !runIsTry_ || !play.editorTry) {
+        dropRun();
+        return std::nullopt;
+    }
+    const std::optional<std::string> inputs = finishedInputs(0);
+    if (!inputs) return std::nullopt;
+    const LevelProof proof{play.editorTry->seed, *inputs};
+    LevelPack pack = *play.pack;
+    pack.levels.at(static_cast<std::size_t>(play.place - 1)).proof = proof;
+    const ProofCheck check = checkProof(pack, play.place);
+    if (check.outcome != ProofOutcome::won) {
+        engine::Diagnostic() << "the won try of \"" << play.level().row.name
+                             << "\" gives the level no proof: its inputs do not replay to the win (" << check.why << ")";
+        return std::nullopt;
+    }
+    return proof;
 }
 
 void BestRunKeeper::forgetRunsBut(const std::string& prefix, const std::set<std::string>& live) {
@@ -111,18 +145,26 @@ void BestRunKeeper::forgetRunsBut(const std::string& prefix, const std::set<std:
     }
 }
 
-std::optional<std::string> BestRunKeeper::finishedRun(const std::function<bool(const RunCheck&)>& reached,
-                                                      const std::string& what) {
-    run_->finish(runSteps(app_.engine().stepCount()) + kRunStepsAfterWin, "");
+// The recording ends with an empty "digest " line, which goes: a run's digest comes from its
+// replay, and a proof has none.
+std::optional<std::string> BestRunKeeper::finishedInputs(std::uint64_t stepsAfter) {
+    run_->finish(runSteps(app_.engine().stepCount()) + stepsAfter, "");
     const bool complete = !run_->stopped();
     const auto text = engine::readBoundedFile(runFile_, kBestRunFileLimit);
     dropRun();
     if (!complete || !text.text) return std::nullopt;
-    // The recording ends with an empty "digest " line: the digest comes from its replay.
     std::string recording = *text.text;
     const auto last = recording.rfind("digest ");
     if (last == std::string::npos) return std::nullopt;
     recording.erase(last);
+    return recording;
+}
+
+std::optional<std::string> BestRunKeeper::finishedRun(const std::function<bool(const RunCheck&)>& reached,
+                                                      const std::string& what) {
+    const std::optional<std::string> finished = finishedInputs(kRunStepsAfterWin);
+    if (!finished) return std::nullopt;
+    const std::string& recording = *finished;
     const RunCheck check = checkRun(recording, app_.options().assetDir);
     if (!check.played || !reached(check)) {
         engine::Diagnostic() << what << " is not kept as its best run: its recording "

@@ -6,7 +6,9 @@
 // there. At the win (or the end of an endless run) the recording is played once headless to
 // find its digest; a run that replays to the same end is kept in the data directory when it
 // beats the kept one (BestRunStore). Leaving the run any other way drops it. The keeper
-// fills the context's best-run hooks while it lives.
+// fills the context's best-run hooks while it lives. The editor's try of a level is
+// recorded the same way, from the try's own seed, and a won try's inputs become the
+// level's proof.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,6 +20,7 @@
 
 #include "engine/automation/recorder.h"
 #include "game/app/application.h"
+#include "game/kit/pack_play.h"
 #include "game/replay/run_check.h"
 #include "game/replay/session_recording.h"
 #include "game/storage/best_runs.h"
@@ -49,12 +52,16 @@ private:
     void sceneChanging(const std::string& scene);
     void levelWon(int level, long long score);
     void runEnded(const std::string& key, long long score);
+    std::optional<LevelProof> tryWon(const PackPlay& play);
     void forgetRunsBut(const std::string& prefix, const std::set<std::string>& live);
+    // The run going on, ended `stepsAfter` steps from now, as script lines; nothing when it
+    // stopped at its size limit.
+    std::optional<std::string> finishedInputs(std::uint64_t stepsAfter);
     // The recording of the run going on, ended now, with the digest of its replay; nothing
     // when it does not replay to an end that `reached` accepts.
     std::optional<std::string> finishedRun(const std::function<bool(const RunCheck&)>& reached,
                                            const std::string& what);
-    void startRun(const std::string& scene);
+    void startRun(const std::string& scene, bool editorTry);
     void dropRun();
     std::uint64_t runSteps(std::uint64_t step) const { return step - stepsBefore_; }
 
@@ -64,6 +71,7 @@ private:
     std::unique_ptr<engine::SessionRecorder> run_;
     std::filesystem::path runFile_;
     std::string runScene_;
+    bool runIsTry_ = false;  // the editor's try of a level: its run becomes a proof
     std::uint64_t stepsBefore_ = 0;  // the session's steps that the run's first step follows
     std::set<std::string> assumed_;
 };
