@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "harness/headless_game.h"
+#include "harness/state_dumps.h"
 #include "harness/temp_dir.h"
 
 namespace {
@@ -37,14 +38,7 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         last_ = harness::runBrimble(args, script);
         EXPECT_EQ(last_.exitCode, 0) << last_.err;
-        std::vector<json> states;
-        std::istringstream dumps(last_.out);
-        while ((dumps >> std::ws) && !dumps.eof()) {
-            json state;
-            dumps >> state;
-            states.push_back(std::move(state));
-        }
-        return states;
+        return harness::readStateDumps(last_.out);
     }
 
     static std::vector<std::string> buttons(const json& state) {
@@ -59,17 +53,7 @@ protected:
         for (const json& o : state["objects"]) n += o.value("image", "") == image;
         return n;
     }
-    static int countText(const json& state, const std::string& text) {
-        int n = 0;
-        for (const json& o : state["objects"]) n += o.value("text", "") == text;
-        return n;
-    }
-    static bool showsText(const json& state, const std::string& text) {
-        for (const json& o : state["objects"]) {
-            if (o.value("text", "") == text) return true;
-        }
-        return false;
-    }
+    static bool showsText(const json& state, const std::string& text) { return harness::showsText(state, text); }
 
     harness::TempDir temp_;
     std::filesystem::path settings_;
@@ -150,7 +134,7 @@ TEST_F(PackScreens, ALevelWhoseProofWinsIsMarkedProvenOnTheListAndTheGrid) {
     EXPECT_TRUE(showsText(states[0], "1 / 1 proven"));
     EXPECT_TRUE(showsText(states[0], "0 / 15 proven"));  // the game's own levels hold no proofs
     EXPECT_EQ(states[1]["scene"], "balance_packLevels");
-    EXPECT_EQ(countText(states[1], "PROVEN"), 1);
+    EXPECT_EQ(countImage(states[1], "proven-mark.png"), 1);
 }
 
 TEST_F(PackScreens, AnEditedProofThatNoLongerWinsIsNotProvenAndTheLevelStillOpens) {
@@ -167,7 +151,7 @@ TEST_F(PackScreens, AnEditedProofThatNoLongerWinsIsNotProvenAndTheLevelStillOpen
                             "tap 59 84\nwait 1500\nstate -\n");
     ASSERT_EQ(states.size(), 3u);
     EXPECT_TRUE(showsText(states[0], "0 / 1 proven"));
-    EXPECT_FALSE(showsText(states[1], "PROVEN"));
+    EXPECT_EQ(countImage(states[1], "proven-mark.png"), 0);
     EXPECT_EQ(states[2]["scene"], "balance_packLevel");
     EXPECT_EQ(states[2]["level"]["pack"]["id"], "proven");
 }

@@ -77,7 +77,7 @@ inline constexpr std::array kImages = {
     ImageSpec{"pack-row.png", 280, 58, Recipe::tile},
     ImageSpec{"page-prev.png", 64, 30, Recipe::button, "PREV", Tone::orange},
     ImageSpec{"page-next.png", 64, 30, Recipe::button, "NEXT", Tone::orange},
-    ImageSpec{"proven-mark.png", 52, 14, Recipe::label, "PROVEN"},
+    ImageSpec{"proven-mark.png", 56, 16, Recipe::button, "PROVEN", Tone::green},
     // Level selection.
     ImageSpec{"back.png", 320, 480, Recipe::fieldBackground},
     ImageSpec{"level-select.png", 230, 50, Recipe::heading, "SELECT LEVEL"},

@@ -9,8 +9,8 @@
 namespace game {
 namespace {
 
-constexpr float kMarkSize = 9;
-constexpr float kMarkAbove = 27;  // from the tile's centre
+constexpr engine::Vec2 kMarkSize{56, 16};
+constexpr float kMarkAbove = 22;  // from the tile's centre: the badge sits on the tile's top edge
 constexpr double kRedrawPollMs = 100;
 
 }  // namespace
@@ -30,8 +30,7 @@ bool isShownProven(GameContext& ctx, const std::shared_ptr<const LevelPack>& pac
 }
 
 void addProvenMark(GameContext& ctx, engine::Group& group, engine::Vec2 tileAt) {
-    ctx.engine.newText(group, "PROVEN", tileAt.x, tileAt.y - kMarkAbove, ctx.session.font, kMarkSize,
-                       engine::Color{0.1f, 0.45f, 0.15f, 1});
+    ctx.engine.newImage(group, kProvenMarkImage, kMarkSize.x, kMarkSize.y, tileAt.x, tileAt.y - kMarkAbove);
 }
 
 ProofRedraw::ProofRedraw(GameContext& ctx, std::function<void()> redraw) : ctx_(ctx) {

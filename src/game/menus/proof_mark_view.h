@@ -18,6 +18,7 @@ namespace game {
 std::string provenLine(GameContext& ctx, const std::shared_ptr<const LevelPack>& pack);
 // Whether level `place` of the pack is known to be proven.
 bool isShownProven(GameContext& ctx, const std::shared_ptr<const LevelPack>& pack, int place);
+inline constexpr const char* kProvenMarkImage = "proven-mark.png";
 // The mark over a proven level's tile at `tileAt`.
 void addProvenMark(GameContext& ctx, engine::Group& group, engine::Vec2 tileAt);
 
