@@ -6,6 +6,7 @@
 // asking whether a run is kept and to watch it. Each hook may be empty: then nothing is
 // recorded and nothing can be watched.
 #include <functional>
+#include <future>
 #include <optional>
 #include <set>
 #include <string>
@@ -26,7 +27,7 @@ struct BestRunHooks {
     std::function<void(const std::string& prefix, const std::set<std::string>& live)> forgetRunsBut;
     // The editor's try `play` was won: its inputs from the level's start, with the try's
     // seed, as a proof that replays to the win; nothing when they do not.
-    std::function<std::optional<LevelProof>(const PackPlay& play)> tryWon;
+    std::function<std::shared_future<std::optional<LevelProof>>(const PackPlay& play)> tryWon;
     // Whether a run that can be watched is kept under `key`.
     std::function<bool(const std::string& key)> hasRun;
     // Plays the run of `key` and comes back when it has ended or was stopped; false when

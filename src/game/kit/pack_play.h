@@ -2,6 +2,7 @@
 // The pack level being played, when it is one: the pack (shared, so a scene keeps it while
 // it runs) and the level's place in it. The built-in levels' own scenes leave it unset.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,7 +19,9 @@ inline constexpr const char* kPackLevelScene = "balance_packLevel";
 struct EditorTry {
     std::uint64_t seed = 0;  // of the start being played
     bool unsavedBefore = false;  // the editor had changes not saved when the try began
-    std::optional<LevelProof> proof;  // the won try's, once it has replayed to its win
+    // The last won start's inputs, once a fresh game has replayed them to the win (checked
+    // beside the results screen in the window): then they are the level's proof.
+    std::shared_future<std::optional<LevelProof>> proof;
 };
 
 struct PackPlay {

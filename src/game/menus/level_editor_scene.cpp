@@ -186,7 +186,7 @@ void LevelEditorScene::tryLevel() {
     int place = 0;
     for (PackLevel& level : tried.levels) level.row.number = ++place;
     ctx_.packPlay = PackPlay{std::make_shared<const LevelPack>(std::move(tried)), static_cast<int>(chosen_) + 1,
-                             kLevelEditorScene, EditorTry{0, unsaved_, std::nullopt}};
+                             kLevelEditorScene, EditorTry{0, unsaved_, {}}};
     changeScene(ctx_, kPackLevelScene);
 }
 
@@ -198,8 +198,9 @@ void LevelEditorScene::takeBackTriedPack() {
     pack_ = *ctx_.packPlay->pack;
     chosen_ = std::min(static_cast<std::size_t>(std::max(ctx_.packPlay->place, 1) - 1), pack_.levels.size() - 1);
     unsaved_ = tried.unsavedBefore;
-    if (tried.proof && !level().proof) {
-        level().proof = tried.proof;
+    const std::optional<LevelProof> won = tried.proof.valid() ? tried.proof.get() : std::nullopt;
+    if (won && !level().proof) {
+        level().proof = won;
         unsaved_ = true;
     }
     ctx_.packPlay.reset();

@@ -119,24 +119,30 @@ void BestRunKeeper::runEnded(const std::string& key, long long score) {
 }
 
 // The try's inputs up to its win become the proof only once a fresh game has replayed them
-// to the win, as every reader of the pack will.
-std::optional<LevelProof> BestRunKeeper::tryWon(const PackPlay& play) {
-    if (!run_ || !runIsTry_ || !play.editorTry) {
+// to the win, as every reader of the pack will. The window replays them on a thread of their
+// own while the results show; headless, they replay when the editor asks (a thread would be
+// lost in a snapshot's copy of the game).
+std::shared_future<std::optional<LevelProof>> BestRunKeeper::tryWon(const PackPlay& play) {
+    std::optional<std::string> inputs;
+    if (run_ && runIsTry_ && play.editorTry) {
+        inputs = finishedInputs(0);
+    } else {
         dropRun();
-        return std::nullopt;
     }
-    const std::optional<std::string> inputs = finishedInputs(0);
-    if (!inputs) return std::nullopt;
-    const LevelProof proof{play.editorTry->seed, *inputs};
+    if (!inputs) return std::async(std::launch::deferred, [] { return std::optional<LevelProof>(); }).share();
     LevelPack pack = *play.pack;
-    pack.levels.at(static_cast<std::size_t>(play.place - 1)).proof = proof;
-    const ProofCheck check = checkProof(pack, play.place);
-    if (check.outcome != ProofOutcome::won) {
-        engine::Diagnostic() << "the won try of \"" << play.level().row.name
+    PackLevel& level = pack.levels.at(static_cast<std::size_t>(play.place - 1));
+    level.proof = LevelProof{play.editorTry->seed, *inputs};
+    const auto replay = [pack = std::move(pack), place = play.place]() -> std::optional<LevelProof> {
+        const PackLevel& tried = pack.levels[static_cast<std::size_t>(place - 1)];
+        const ProofCheck check = checkProof(pack, place);
+        if (check.outcome == ProofOutcome::won) return tried.proof;
+        engine::Diagnostic() << "the won try of \"" << tried.row.name
                              << "\" gives the level no proof: its inputs do not replay to the win (" << check.why << ")";
         return std::nullopt;
-    }
-    return proof;
+    };
+    const auto launch = app_.engine().headless() ? std::launch::deferred : std::launch::async;
+    return std::async(launch, replay).share();
 }
 
 void BestRunKeeper::forgetRunsBut(const std::string& prefix, const std::set<std::string>& live) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <set>
@@ -52,7 +53,7 @@ private:
     void sceneChanging(const std::string& scene);
     void levelWon(int level, long long score);
     void runEnded(const std::string& key, long long score);
-    std::optional<LevelProof> tryWon(const PackPlay& play);
+    std::shared_future<std::optional<LevelProof>> tryWon(const PackPlay& play);
     void forgetRunsBut(const std::string& prefix, const std::set<std::string>& live);
     // The run going on, ended `stepsAfter` steps from now, as script lines; nothing when it
     // stopped at its size limit.
