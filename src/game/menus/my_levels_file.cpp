@@ -34,13 +34,17 @@ MyLevelsRead readMyLevels(const std::filesystem::path& dataDir) {
     return read;
 }
 
-bool writeMyLevels(const std::filesystem::path& dataDir, const LevelPack& pack) {
+bool writeNumberedPack(const std::filesystem::path& file, const LevelPack& pack) {
     LevelPack numbered = pack;
     int place = 0;
     for (PackLevel& level : numbered.levels) level.row.number = ++place;
+    return engine::Storage::writeFileAtomic(file, writePackText(numbered));
+}
+
+bool writeMyLevels(const std::filesystem::path& dataDir, const LevelPack& pack) {
     std::error_code error;
     std::filesystem::create_directories(playerPackFolder(dataDir), error);
-    return engine::Storage::writeFileAtomic(myLevelsFile(dataDir), writePackText(numbered));
+    return writeNumberedPack(myLevelsFile(dataDir), pack);
 }
 
 }  // namespace game
