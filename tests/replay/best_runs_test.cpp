@@ -2,11 +2,15 @@
 // better win replaces it and a worse one does not, the grid offers it on the level's tile,
 // and watching it replays it to its end in a game of its own, leaving the player's saves
 // byte for byte as they were; a run edited by hand is refused with an alert and forgotten.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "game/replay/run_check.h"
 #include "harness/best_run_game.h"
@@ -58,6 +62,27 @@ protected:
 
     harness::TempDir temp_;
 };
+
+// A game killed during a level leaves its run's recording in the temporary directory; the
+// next game removes it, and only the ones of games that have ended.
+TEST_F(BestRuns, RunsLeftByGamesThatEndedAreRemovedAtStart) {
+    const fs::path tmp = temp_.path() / "tmp";
+    fs::create_directories(tmp);
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    const std::string endedRun = "run-" + std::to_string(ended) + "-balance_level3.replay";
+    const std::string ownRun = "run-" + std::to_string(getpid()) + "-balance_level1.replay";
+    const std::vector<std::string> kept = {ownRun, "run-1-balance_level2.replay", "run-12x-balance_level2.replay",
+                                           "run--5-balance_level2.replay", "run-99.replay", "notes.txt"};
+    for (const std::string& name : kept) std::ofstream(tmp / name) << "wait 10\n";
+    std::ofstream(tmp / endedRun) << "wait 10\n";
+
+    GameWithRuns g(temp_.path() / "data", tmp);
+    EXPECT_FALSE(fs::exists(tmp / endedRun));
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(tmp / name)) << name;
+}
 
 TEST_F(BestRuns, AWinKeepsARunThatReplaysToTheWin) {
     GameWithRuns g;

@@ -1,6 +1,11 @@
 #include "game/replay/best_run_keeper.h"
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <string_view>
 
 #include "engine/base/bounded_read.h"
 #include "engine/base/diagnostics.h"
@@ -22,6 +27,39 @@ namespace {
 constexpr const char* kOfflineCheckAnswer = "answer 1 failed 0";
 
 // The scenes whose runs are recorded: the levels, the endless run and the daily challenge.
+// "run-PID-SCENE.replay": the recording of the run going on in the game of process PID.
+std::string runFileName(pid_t pid, const std::string& scene) {
+    return "run-" + std::to_string(pid) + "-" + scene + ".replay";
+}
+
+// The process named by a run's file name; nothing for any other name.
+std::optional<pid_t> runFileOwner(const std::string& name) {
+    constexpr std::string_view kStart = "run-", kEnd = ".replay";
+    if (name.size() <= kStart.size() + kEnd.size() || name.compare(0, kStart.size(), kStart) != 0 ||
+        name.compare(name.size() - kEnd.size(), kEnd.size(), kEnd) != 0) {
+        return std::nullopt;
+    }
+    long long pid = 0;
+    std::size_t at = kStart.size();
+    for (; at < name.size() && std::isdigit(static_cast<unsigned char>(name[at])) && pid < (1LL << 31); ++at) {
+        pid = pid * 10 + (name[at] - '0');
+    }
+    if (at == kStart.size() || at >= name.size() || name[at] != '-' || pid <= 0 || pid >= (1LL << 31)) return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
+// The recordings of runs that games which have ended (killed, crashed) left behind in the
+// temporary directory. A game still running keeps its own.
+void removeRunsOfEndedGames(const std::filesystem::path& tempDir) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(tempDir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::optional<pid_t> owner = runFileOwner(it->path().filename().string());
+        if (!owner || *owner == ::getpid() || ::kill(*owner, 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        if (it->is_regular_file(ignored)) std::filesystem::remove(it->path(), ignored);
+    }
+}
+
 bool isRunScene(const std::string& scene) {
     if (scene == kEndlessScene || scene == kDailyScene) return true;
     for (int level = 1; level <= kLevelCount; ++level) {
@@ -35,6 +73,7 @@ bool isRunScene(const std::string& scene) {
 BestRunKeeper::BestRunKeeper(Application& app, SessionRecording& recording)
     : app_(app), recording_(recording), store_(app.engine().storage().documentsDir()) {
     store_.removeLeftoverTemporaries();
+    removeRunsOfEndedGames(app.engine().storage().tempDir());
     BestRunHooks& hooks = app_.ctx().bestRuns;
     hooks.sceneChanging = [this](const std::string& scene) { sceneChanging(scene); };
     hooks.levelWon = [this](int level, long long score) { levelWon(level, score); };
@@ -84,7 +123,7 @@ void BestRunKeeper::startRun(const std::string& scene, bool editorTry) {
         head = recordingHeadLines(start);
         head.push_back(kOfflineCheckAnswer);
     }
-    runFile_ = engine.storage().tempPath("run-" + std::to_string(::getpid()) + "-" + scene + ".replay");
+    runFile_ = engine.storage().tempPath(runFileName(::getpid(), scene));
     run_ = std::make_unique<engine::SessionRecorder>();
     if (!run_->open(runFile_, head, kBestRunFileLimit - 1024)) {
         run_.reset();
