@@ -106,7 +106,9 @@ TEST_F(EditorTryProof, AWonTryIsSavedAsTheProofAndAFreshRunShowsTheLevelProven) 
     ASSERT_TRUE(read.pack);
     ASSERT_TRUE(read.pack->levels[0].proof);
     EXPECT_NE(read.pack->levels[0].proof->inputs.find("down 160 60"), std::string::npos);
-    EXPECT_EQ(checkLevelExit(), 0);
+    const harness::ProcessResult check = harness::runBrimble({"--check-level", myLevels().string()});
+    EXPECT_EQ(check.exitCode, 0) << check.err;
+    EXPECT_EQ(check.out, myLevels().string() + ": 1 level, 1 proven\n");
 
     const auto reloaded = run(kOpenPackList + "state -\ntap 160 462\nwait 1500\nstate -\n");
     ASSERT_EQ(reloaded.size(), 2u);

@@ -57,7 +57,8 @@ int runCheckLevel(const CommandLine& cl) {
             if (code != kMalformedExit) code = kNotProvenExit;
         }
     }
-    std::cout << file.string() << ": " << pack->levels.size() << " levels, " << proven << " proven\n";
+    std::cout << file.string() << ": " << pack->levels.size() << (pack->levels.size() == 1 ? " level, " : " levels, ")
+              << proven << " proven\n";
     return code;
 }
 
