@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kCaret = "|";
+constexpr float kLabelMargin = 6;  // content units kept free at each end of the field
 
 }  // namespace
 
@@ -89,8 +90,13 @@ TypingArea TextField::area() const {
     return TypingArea{{box.x - box.width / 2, box.y - box.height / 2}, {box.width, box.height}};
 }
 
+// A text too long for the field is drawn smaller until it fits.
 void TextField::updateLabel() {
     label_->text = prefix_ + (editing() ? editing_.text() + kCaret : shownText_);
+    label_->measure(fields_.measurer());
+    const float room = button_->contentBox().width - 2 * kLabelMargin;
+    const float scale = label_->width > room && label_->width > 0 ? room / label_->width : 1.0f;
+    label_->xScale = label_->yScale = scale;
 }
 
 }  // namespace engine

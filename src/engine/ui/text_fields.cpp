@@ -4,6 +4,7 @@
 
 #include "engine/base/json_writer.h"
 #include "engine/core/engine.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/input.h"
 #include "engine/ui/alerts.h"
 #include "engine/ui/text_field.h"
@@ -32,6 +33,8 @@ void TextFields::pointerUsed(TouchPhase phase, Vec2 at) {
     if (phase != TouchPhase::began || !editing_ || editing_->contains(at)) return;
     editing_->confirm();
 }
+
+TextMeasurer& TextFields::measurer() { return engine_.renderer(); }
 
 void TextFields::added() {
     if (fields_++ > 0) return;

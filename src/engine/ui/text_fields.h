@@ -13,6 +13,7 @@ namespace engine {
 class Alerts;
 class Engine;
 class TextField;
+class TextMeasurer;
 enum class TouchPhase;
 
 class TextFields {
@@ -28,6 +29,9 @@ public:
     // A touch from outside is about to be delivered: a press outside the editing field
     // confirms its edit first.
     void pointerUsed(TouchPhase phase, Vec2 at);
+
+    // What a field measures its label with, to fit it in the field.
+    TextMeasurer& measurer();
 
     // For TextField: a field made and gone, an edit begun and ended.
     void added();
