@@ -72,7 +72,7 @@ const std::vector<CommandShape>& scriptCommands() {
         numbers("drag", 5, "X1 Y1 X2 Y2 MS", true),
         {"key", ArgKind::key, 0, "NAME"},
         {"pad", ArgKind::pad, 0, "BUTTON"},
-        {"text", ArgKind::text, 0, "WORDS", "text WORDS | text \"JSON STRING\"", false, UsageGroup::commands,
+        {"text", ArgKind::text, 0, "WORDS", "text WORDS | text \"TEXT\"", true, UsageGroup::commands,
          checkTypedText},
         numbers("stick", 2, "X Y"),
         numbers("alert", 1, "N"),

@@ -13,12 +13,12 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/text_editing.h"
+#include "engine/ui/text_fields.h"
 
 namespace engine {
 
 class Button;
 class Text;
-class TextFields;
 
 struct TextFieldSpec {
     TextLimits limits;
@@ -27,11 +27,11 @@ struct TextFieldSpec {
     std::function<void(const std::string& text)> onConfirm;
 };
 
-class TextField {
+class TextField final : public EditingField {
 public:
     // `button` is the field's face (its id names the field) and `label` its text.
     TextField(TextFields& fields, std::shared_ptr<Button> button, std::shared_ptr<Text> label, TextFieldSpec spec);
-    ~TextField();
+    ~TextField();  // an edit in progress ends as it is, confirmed to nobody
     TextField(const TextField&) = delete;
     TextField& operator=(const TextField&) = delete;
 
@@ -42,18 +42,18 @@ public:
     void beginEditing();
 
     bool editing() const { return editing_.editing(); }
-    const std::string& id() const;
-    const std::string& text() const { return editing_.text(); }
+    const std::string& id() const override;
+    const std::string& text() const override { return editing_.text(); }
 
-    void type(std::string_view typed);
-    void backspace();
+    void type(std::string_view typed) override;
+    void backspace() override;
     // Puts the next (by 1) or the previous (by -1) offered text in the field.
-    void offer(int by);
-    void confirm();
-    void cancel();
+    void offer(int by) override;
+    void confirm() override;
+    void cancel() override;
 
-    bool contains(Vec2 contentPoint) const;
-    TypingArea area() const;
+    bool contains(Vec2 contentPoint) const override;
+    TypingArea area() const override;
 
 private:
     TextFields& fields_;

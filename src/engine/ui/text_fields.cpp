@@ -7,7 +7,6 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/input.h"
 #include "engine/ui/alerts.h"
-#include "engine/ui/text_field.h"
 
 namespace engine {
 
@@ -48,18 +47,18 @@ void TextFields::added() {
     });
 }
 
-void TextFields::removed(TextField& field) {
+void TextFields::removed(EditingField& field) {
     ended(field);
     if (fields_ > 0 && --fields_ == 0) engine_.setStateSection(kSection, nullptr);
 }
 
-void TextFields::began(TextField& field) {
+void TextFields::began(EditingField& field) {
     if (editing_ && editing_ != &field) editing_->confirm();
     editing_ = &field;
     engine_.setTypingArea(field.area());
 }
 
-void TextFields::ended(TextField& field) {
+void TextFields::ended(EditingField& field) {
     if (editing_ != &field) return;
     editing_ = nullptr;
     engine_.setTypingArea(std::nullopt);

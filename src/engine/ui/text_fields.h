@@ -5,16 +5,34 @@
 // on screen the state dump has a "textEntry" section: the editing field's id, its text and
 // `editing`, or null when none edits. Owned by the Ui.
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "engine/base/geometry.h"
+#include "engine/core/engine.h"
 
 namespace engine {
 
 class Alerts;
-class Engine;
-class TextField;
 class TextMeasurer;
 enum class TouchPhase;
+
+// A field that edits, as its owner and the keys reach it (TextField is one).
+class EditingField {
+public:
+    virtual const std::string& id() const = 0;
+    virtual const std::string& text() const = 0;
+    virtual void type(std::string_view typed) = 0;
+    virtual void backspace() = 0;
+    virtual void offer(int by) = 0;
+    virtual void confirm() = 0;
+    virtual void cancel() = 0;
+    virtual bool contains(Vec2 contentPoint) const = 0;
+    virtual TypingArea area() const = 0;
+
+protected:
+    ~EditingField() = default;
+};
 
 class TextFields {
 public:
@@ -24,7 +42,7 @@ public:
     TextFields& operator=(const TextFields&) = delete;
 
     // The field that edits now; nullptr when none does.
-    TextField* editing() const { return editing_; }
+    EditingField* editing() const { return editing_; }
 
     // A touch from outside is about to be delivered: a press outside the editing field
     // confirms its edit first.
@@ -33,16 +51,16 @@ public:
     // What a field measures its label with, to fit it in the field.
     TextMeasurer& measurer();
 
-    // For TextField: a field made and gone, an edit begun and ended.
+    // For a field: made and gone, an edit begun and ended.
     void added();
-    void removed(TextField& field);
-    void began(TextField& field);
-    void ended(TextField& field);
+    void removed(EditingField& field);
+    void began(EditingField& field);
+    void ended(EditingField& field);
 
 private:
     Engine& engine_;
     Alerts& alerts_;
-    TextField* editing_ = nullptr;
+    EditingField* editing_ = nullptr;
     std::size_t fields_ = 0;
 };
 

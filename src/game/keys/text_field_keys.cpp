@@ -1,14 +1,13 @@
 #include "game/keys/text_field_keys.h"
 
 #include "engine/ui/alerts.h"
-#include "engine/ui/text_field.h"
 #include "engine/ui/text_fields.h"
 #include "engine/ui/ui.h"
 
 namespace game {
 
 bool keyIntoEditingField(GameContext& ctx, const engine::KeyPress& key) {
-    engine::TextField* field = ctx.ui.textFields().editing();
+    engine::EditingField* field = ctx.ui.textFields().editing();
     if (!field || ctx.ui.alerts().any()) return false;
     if (key.is("Backspace")) {
         field->backspace();
