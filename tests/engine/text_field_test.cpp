@@ -169,6 +169,16 @@ TEST_F(TextFieldTest, TheArrowsOfferTheTextsInTurn) {
     EXPECT_EQ(confirmed, std::vector<std::string>{"Two"});
 }
 
+TEST_F(TextFieldTest, ALabelTooLongForTheFieldIsDrawnSmallerToFitIt) {
+    EXPECT_FLOAT_EQ(label->xScale, 1.0f);
+    field->show("A long prefix that will not fit: ", "WWWWWWWW");
+    EXPECT_LT(label->xScale, 1.0f);
+    EXPECT_FLOAT_EQ(label->yScale, label->xScale);
+    EXPECT_LE(label->width * label->xScale, 160.0f);
+    field->show("1: ", "Old");  // short again: full size
+    EXPECT_FLOAT_EQ(label->xScale, 1.0f);
+}
+
 TEST_F(TextFieldTest, AnOpenAlertTakesNoTypedText) {
     field->beginEditing();
     ui().alerts().show("Note:", "Something", {"OK"});
