@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/focus_navigator.h"
+#include "engine/ui/ui.h"
 #include "game/levels/pack_file.h"
 #include "harness/headless_game.h"
 
@@ -123,6 +125,21 @@ TEST_F(LevelNameTyping, ThePadStartsTheEditOffersThePresetNamesAndConfirms) {
     tapButton(kNameField);
     run("text  and more\npad b\n");  // B cancels
     EXPECT_TRUE(shows("1 / 1: Tall Order"));
+}
+
+TEST_F(LevelNameTyping, TheFocusRingsEnterOrThePadsAStartsTheEdit) {
+    for (const char* start : {"key Return\n", "pad a\n"}) {
+        for (int tabs = 0; tabs < 40; ++tabs) {
+            const engine::DisplayObject* focused = game_.ui().focus().focused();
+            if (focused && focused->name == kNameField) break;
+            run("key Tab\n");
+        }
+        run(start);
+        EXPECT_EQ(entry()["editing"], true) << start;
+        run("text !\nkey Return\n");
+        EXPECT_TRUE(entry().is_null()) << start;
+    }
+    EXPECT_TRUE(shows("1 / 1: First Steps!!"));
 }
 
 class RecordedNameTyping : public LevelNameTyping {
