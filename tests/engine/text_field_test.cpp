@@ -85,18 +85,18 @@ class TextFieldTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine::ButtonSpec spec;
-        spec.defaultFile = "red.png";
-        spec.defaultSize = {160, 30};
-        spec.id = "nameButton";
-        spec.onEvent = [this](engine::ButtonEvent& e) {
+        engine::ButtonSpec desc;
+        desc.defaultFile = "red.png";
+        desc.defaultSize = {160, 30};
+        desc.id = "nameButton";
+        desc.onEvent = [this](engine::ButtonEvent& e) {
             if (e.isRelease()) field->beginEditing();
         };
-        button = engine::Button::create(eng(), eng().stage(), spec, 160, 100);
+        button = engine::Button::create(eng(), eng().stage(), desc, 160, 100);
         label = eng().newText(eng().stage(), "", 160, 100, "", 12);
         field = std::make_unique<engine::TextField>(
             ui().textFields(), button, label,
-            engine::TextFieldSpec{{8, 16}, {"One", "Two"}, [this](const std::string& text) { confirmed.push_back(text); }});
+            engine::TextFieldOptions{{8, 16}, {"One", "Two"}, [this](const std::string& text) { confirmed.push_back(text); }});
         field->show("1: ", "Old");
     }
 

@@ -17,12 +17,12 @@ constexpr float kLabelMargin = 6;  // content units kept free at each end of the
 }  // namespace
 
 TextField::TextField(TextFields& fields, std::shared_ptr<Button> button, std::shared_ptr<Text> label,
-                     TextFieldSpec spec)
+                     TextFieldOptions options)
     : fields_(fields),
       button_(std::move(button)),
       label_(std::move(label)),
-      spec_(std::move(spec)),
-      editing_(spec_.limits) {
+      options_(std::move(options)),
+      editing_(options_.limits) {
     fields_.added();
 }
 
@@ -54,8 +54,8 @@ void TextField::backspace() {
 }
 
 void TextField::offer(int by) {
-    if (!editing() || spec_.offers.empty()) return;
-    const auto& offers = spec_.offers;
+    if (!editing() || options_.offers.empty()) return;
+    const auto& offers = options_.offers;
     const auto count = static_cast<int>(offers.size());
     const auto at = std::find(offers.begin(), offers.end(), editing_.text());
     // From a text of the player's own, the first step goes to the first or the last offer.
@@ -70,8 +70,8 @@ void TextField::confirm() {
     fields_.ended(*this);
     shownText_ = text;
     updateLabel();
-    if (spec_.onConfirm) {
-        auto call = spec_.onConfirm;  // a copy: the handler may rebuild what holds this field
+    if (options_.onConfirm) {
+        auto call = options_.onConfirm;  // a copy: the handler may rebuild what holds this field
         call(text);
     }
 }

@@ -4,7 +4,7 @@
 // a label that shows the text, with a caret while it edits. Typed text reaches it through
 // the ui's TextFields while it edits; the keys that confirm, cancel and take off a
 // character are the game's to route (Return, Escape, Backspace). A press anywhere else
-// confirms the edit. A pad has no letters: the arrows offer the spec's texts in turn.
+// confirms the edit. A pad has no letters: the arrows offer the options's texts in turn.
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,7 +20,7 @@ namespace engine {
 class Button;
 class Text;
 
-struct TextFieldSpec {
+struct TextFieldOptions {
     TextLimits limits;
     std::vector<std::string> offers;  // what the arrows put in the field, in turn
     // The edit ended with `text` confirmed, changed or not (a cancel calls nothing).
@@ -30,7 +30,7 @@ struct TextFieldSpec {
 class TextField final : public EditingField {
 public:
     // `button` is the field's face (its id names the field) and `label` its text.
-    TextField(TextFields& fields, std::shared_ptr<Button> button, std::shared_ptr<Text> label, TextFieldSpec spec);
+    TextField(TextFields& fields, std::shared_ptr<Button> button, std::shared_ptr<Text> label, TextFieldOptions options);
     ~TextField();  // an edit in progress ends as it is, confirmed to nobody
     TextField(const TextField&) = delete;
     TextField& operator=(const TextField&) = delete;
@@ -59,7 +59,7 @@ private:
     TextFields& fields_;
     std::shared_ptr<Button> button_;
     std::shared_ptr<Text> label_;
-    TextFieldSpec spec_;
+    TextFieldOptions options_;
     TextEditing editing_;
     std::string prefix_;
     std::string shownText_;  // the text as shown when it does not edit

@@ -11,9 +11,9 @@ namespace game {
 std::unique_ptr<engine::TextField> makeLevelNameField(GameContext& ctx, engine::ButtonPtr button,
                                                       engine::TextPtr label,
                                                       std::function<void(const std::string& name)> onConfirm) {
-    engine::TextFieldSpec spec{{kLevelNameCharacters, kLongestLevelName}, presetLevelNames(), std::move(onConfirm)};
+    engine::TextFieldOptions options{{kLevelNameCharacters, kLongestLevelName}, presetLevelNames(), std::move(onConfirm)};
     return std::make_unique<engine::TextField>(ctx.ui.textFields(), std::move(button), std::move(label),
-                                               std::move(spec));
+                                               std::move(options));
 }
 
 }  // namespace game
