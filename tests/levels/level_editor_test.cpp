@@ -88,7 +88,8 @@ protected:
 };
 
 TEST_F(LevelEditor, ALevelMadeByTheControlsIsSavedAndReadBackAsMade) {
-    const std::string edits = tap(kBase) + tap(kName) + tap(kSupplyMore, 2) + tap(kTargetUp, 3) + tap(kDelayLonger) +
+    // The name's field offers the next preset name on Right; the tap after it confirms.
+    const std::string edits = tap(kBase) + tap(kName) + "key Right\n" + tap(kSupplyMore, 2) + tap(kTargetUp, 3) + tap(kDelayLonger) +
                               tap(kShape1) + tap(kBlue) + tap(kSpecial);
     const auto states = run(kOpenEditor + "state -\n" + edits + tap(kSave) + "state -\nalert 1\nkey Escape\nwait 1500\n" +
                             "state -\n" + tap(kMyLevels) + "wait 1500\nstate -\n");

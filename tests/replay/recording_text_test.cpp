@@ -104,6 +104,7 @@ TEST(RecordingText, EveryKindOfInputIsTheScriptLineThatGivesItAgain) {
         {engine::WindowEvent::focusLost, "unfocus"},
         {engine::WindowEvent::focusGained, "focus"},
         {engine::AlertPressInput{2}, "alert 2"},
+        {engine::TextInput{"Tall Order"}, "text Tall Order"},
     };
     for (const auto& [input, line] : cases) {
         EXPECT_EQ(engine::inputScriptLine(input), line);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <type_traits>
 
+#include "engine/automation/typed_text.h"
 #include "engine/net/http_answers.h"
 
 namespace engine {
@@ -60,6 +61,8 @@ std::string inputScriptLine(const InputValue& input) {
                 return toString(in);
             } else if constexpr (std::is_same_v<T, WindowEvent>) {
                 return windowEventScriptLine(in);
+            } else if constexpr (std::is_same_v<T, TextInput>) {
+                return "text " + typedTextWords(in.text);
             } else {
                 return "alert " + std::to_string(in.button);
             }

@@ -1,6 +1,7 @@
 #include "engine/automation/script.h"
 
 #include "engine/automation/snapshots.h"
+#include "engine/automation/typed_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,7 @@ namespace {
 const std::set<std::string>& singleInputs() {
     static const std::set<std::string> inputs = {"down",     "move",    "up",      "cancel", "key",
                                                  "pad",      "stick",   "suspend", "resume", "minimize",
-                                                 "restore",  "unfocus", "focus",   "exit"};
+                                                 "restore",  "unfocus", "focus",   "exit",   "text"};
     return inputs;
 }
 
@@ -170,8 +171,8 @@ std::optional<std::string> readCommand(ScriptCommand& command, const std::string
     if (rest.empty()) return "'queue' needs an input: queue down X Y";
     if (auto reason = readCommand(command, rest, head)) return reason;
     if (command.queued || !singleInputs().count(command.name) || isSnapshotCommand(command)) {
-        return "'queue' takes one input (a touch phase, key, pad, stick, suspend, resume, minimize, restore, "
-               "unfocus, focus or exit), not '" +
+        return "'queue' takes one input (a touch phase, key, pad, stick, text, suspend, resume, minimize, "
+               "restore, unfocus, focus or exit), not '" +
                command.name + "'";
     }
     command.queued = true;
@@ -207,6 +208,9 @@ void post(Engine& engine, const ScriptCommand& c) {
         engine.postKey(*parseKeyPress(c.word));
     } else if (c.name == "pad") {
         engine.postPad(c.word);
+    } else if (c.name == "text") {
+        std::string why;
+        engine.postText(readTypedText(c.word, why).value_or(""));
     } else if (c.name == "stick") {
         engine.postStick(static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1]));
     } else if (c.name == "suspend") {

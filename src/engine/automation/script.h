@@ -2,7 +2,8 @@
 // The script language of the headless mode: one command a line, '#' starts a comment
 // (outside double quotes: inside them it is data); coordinates are content units.
 //   wait MS | tap X Y | down X Y | move X Y | up X Y | cancel X Y | drag X1 Y1 X2 Y2 MS
-//   key NAME | pad BUTTON | stick X Y | alert N | suspend | resume | minimize | restore
+//   key NAME | pad BUTTON | text WORDS | stick X Y | alert N | suspend | resume | minimize
+//   restore
 //   unfocus | focus | exit | shot FILE.png | state FILE.json | quit
 //   state -          the state dump to standard output
 //   queue INPUT      posts the input without a step of its own: the next step delivers it

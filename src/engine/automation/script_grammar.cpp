@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/automation/typed_text.h"
 #include "engine/base/parse_number.h"
 #include "engine/net/http_answers.h"
 
@@ -24,6 +25,12 @@ std::optional<std::string> checkDigest(const std::string& words) {
 std::optional<std::string> checkAnswer(const std::string& words) {
     std::string why;
     if (readAnswerWords(words, why)) return std::nullopt;
+    return why;
+}
+
+std::optional<std::string> checkTypedText(const std::string& words) {
+    std::string why;
+    if (readTypedText(words, why)) return std::nullopt;
     return why;
 }
 
@@ -65,6 +72,8 @@ const std::vector<CommandShape>& scriptCommands() {
         numbers("drag", 5, "X1 Y1 X2 Y2 MS", true),
         {"key", ArgKind::key, 0, "NAME"},
         {"pad", ArgKind::pad, 0, "BUTTON"},
+        {"text", ArgKind::text, 0, "WORDS", "text WORDS | text \"TEXT\"", true, UsageGroup::commands,
+         checkTypedText},
         numbers("stick", 2, "X Y"),
         numbers("alert", 1, "N"),
         bare("suspend"),

@@ -54,7 +54,7 @@ void Engine::noteInput(const InputValue& input) {
 
 void Engine::postTouch(TouchPhase phase, float x, float y) {
     queue(TouchInput{phase, x, y}, [this, phase, x, y] {
-        for (std::size_t i = 0; i < stepHooks_.size(); ++i) stepHooks_[i]->pointerUsed();
+        for (std::size_t i = 0; i < stepHooks_.size(); ++i) stepHooks_[i]->pointerUsed(phase, Vec2{x, y});
         pointerDown_ = phase == TouchPhase::began || phase == TouchPhase::moved;
         // The scenes hear of the pointer first: what the keys hold is let go of.
         for (Scene* scene : {scenes_->current(), scenes_->popup()}) {
@@ -101,6 +101,13 @@ void Engine::postPad(std::string button) {
     InputValue input = PadInput{button};
     queue(std::move(input), [this, button = std::move(button)] {
         notify(padListener_, button);
+    });
+}
+
+void Engine::postText(std::string text) {
+    InputValue input = TextInput{text};
+    queue(std::move(input), [this, text = std::move(text)] {
+        notify(textListener_, text);
     });
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ inline constexpr double kStepMs = 1000.0 / 60.0;
 // What nothing moving means (Engine::settled): every dynamic body asleep, or slower than these.
 inline constexpr float kSettledSpeed = 2.0f;  // content units per second
 inline constexpr float kSettledSpin = 5.0f;   // degrees per second
+
+// Where a field takes typed text: its top-left corner and size, content units.
+struct TypingArea {
+    Vec2 topLeft;
+    Size size;
+};
 
 class Engine : public Services {
 public:
@@ -59,6 +66,13 @@ public:
     // y down); each goes to its listener.
     void postPad(std::string button);
     void postStick(float x, float y);
+    // Typed text goes to the text listener (the ui hands it to the field that edits).
+    void postText(std::string text);
+    void setTextListener(std::function<void(const std::string&)> listener) { textListener_ = std::move(listener); }
+    // Where text is being typed (content units), while a field edits: the window takes
+    // typed text (and shows an input method's box there) only then.
+    void setTypingArea(std::optional<TypingArea> area) { typingArea_ = area; }
+    const std::optional<TypingArea>& typingArea() const { return typingArea_; }
     void setPadListener(std::function<void(const std::string&)> listener) { padListener_ = std::move(listener); }
     void setStickListener(std::function<void(Vec2)> listener) { stickListener_ = std::move(listener); }
     // Whether a touch posted from outside (the pointer, the script's touches) is down.
@@ -138,6 +152,8 @@ private:
     std::function<void(WindowEvent)> windowListener_;
     std::function<void(const KeyPress&)> keyListener_;
     std::function<void(const std::string&)> padListener_;
+    std::function<void(const std::string&)> textListener_;
+    std::optional<TypingArea> typingArea_;
     std::function<void(Vec2)> stickListener_;
     std::vector<StepHooks*> stepHooks_;
     std::map<std::string, StateSectionWriter> stateSections_;

@@ -34,7 +34,14 @@ struct AlertPressInput {
     int button = 0;
 };
 
-using InputValue = std::variant<TouchInput, KeyPress, PadInput, StickInput, AppEvent, WindowEvent, AlertPressInput>;
+// Text typed on the keyboard (UTF-8, one or more characters; an input method may give a
+// whole word at once), apart from the key presses that made it.
+struct TextInput {
+    std::string text;
+};
+
+using InputValue =
+    std::variant<TouchInput, KeyPress, PadInput, StickInput, AppEvent, WindowEvent, AlertPressInput, TextInput>;
 
 class InputObserver {
 public:

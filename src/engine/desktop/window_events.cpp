@@ -1,5 +1,6 @@
 #include "engine/desktop/window_events.h"
 
+#include "engine/base/utf8.h"
 #include "engine/core/engine.h"
 #include "engine/desktop/desktop_settings.h"
 #include "engine/desktop/gamepad.h"
@@ -56,6 +57,9 @@ bool WindowEvents::handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
             handleKey(e.key);
             return true;
+        case SDL_TEXTINPUT:
+            postTypedText(e.text.text);
+            return true;
         case SDL_WINDOWEVENT:
             return handleWindowEvent(e.window);
         case SDL_DROPFILE:
@@ -86,6 +90,12 @@ bool WindowEvents::onContent(int px, int py) const { return place(px, py).onCont
 void WindowEvents::postTouch(TouchPhase phase, int px, int py) {
     const Vec2 p = place(px, py).content;
     engine_.postTouch(phase, p.x, p.y);
+}
+
+// Only text a script line can write back reaches the game, so that a recording replays it.
+void WindowEvents::postTypedText(const char* text) {
+    const std::string typed = text;
+    if (!typed.empty() && isValidUtf8(typed) && !hasControlCharacter(typed)) engine_.postText(typed);
 }
 
 void WindowEvents::handleKey(const SDL_KeyboardEvent& key) {

@@ -36,6 +36,7 @@ private:
     bool onContent(int px, int py) const;
     void postTouch(TouchPhase phase, int px, int py);
     void handleKey(const SDL_KeyboardEvent& key);
+    void postTypedText(const char* text);
     bool handleWindowEvent(const SDL_WindowEvent& w);
 };
 

@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/desktop/gamepad.h"
 #include "engine/desktop/window_events.h"
+#include "engine/desktop/window_typing.h"
 #include "engine/desktop/window_size_report.h"
 #include "engine/render/letterbox.h"
 #include "engine/desktop/window_mode.h"
@@ -31,6 +32,7 @@ bool isPlayerInput(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
         case SDL_KEYDOWN:
+        case SDL_TEXTINPUT:
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
         case SDL_CONTROLLERAXISMOTION:
@@ -150,6 +152,7 @@ int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
     FirstFrameReport firstFrameReport;
     Gamepads pads(engine);
     WindowEvents events(engine, window, pads);
+    WindowTyping typing(engine, window);
     StepClock clock;
     reportWindowSize(window, engine.renderer());
     for (;;) {
@@ -163,6 +166,7 @@ int runWindowLoop(Engine& engine, SDL_Window* window, ScriptPlayer* replay) {
         // once, before the steps that are due run (they draw their own frame after).
         const bool shownAhead = !replay && engine.deliverInputNow() && !events.minimised() && engine.render();
         if (!runDueSteps(engine, clock, replay)) return 0;
+        typing.follow();
         if (events.minimised()) {
             SDL_Delay(50);
             continue;

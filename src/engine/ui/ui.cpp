@@ -5,6 +5,7 @@
 #include "engine/scene/display.h"
 #include "engine/ui/alerts.h"
 #include "engine/ui/focus_navigator.h"
+#include "engine/ui/text_fields.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ Ui::Ui(Engine& engine) : engine_(engine) {
     alertLayer_->name = "alerts";
     alerts_ = std::make_unique<Alerts>(engine_, *alertLayer_);
     focus_ = std::make_unique<FocusNavigator>(engine_, *alerts_);
+    textFields_ = std::make_unique<TextFields>(engine_, *alerts_);
     engine_.addStepHooks(this);
     engine_.setStateSection("alerts", [this](JsonWriter& section) {
         section.beginArray();
@@ -27,12 +29,16 @@ Ui::Ui(Engine& engine) : engine_(engine) {
 Ui::~Ui() {
     engine_.setStateSection("alerts", nullptr);
     engine_.removeStepHooks(this);
+    textFields_.reset();
     focus_.reset();
     alerts_.reset();
     alertLayer_->removeSelf();
 }
 
-void Ui::pointerUsed() { focus_->pointerUsed(); }
+void Ui::pointerUsed(TouchPhase phase, Vec2 at) {
+    focus_->pointerUsed();
+    textFields_->pointerUsed(phase, at);
+}
 
 void Ui::inputDelivered() { focus_->deliverPendingRelease(); }
 

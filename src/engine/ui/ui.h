@@ -1,6 +1,6 @@
 #pragma once
 // The engine's own interface over the scenes: the system alerts and the focus ring of the
-// keyboard and the gamepad. It takes its part in every step through the engine's hooks:
+// keyboard and the gamepad, and the text fields. It takes its part in every step through the engine's hooks:
 // a touch from outside hides the ring; after the step's input, the lift of a key's press
 // of an earlier step; at the step's end the alerts' layer goes back over whatever the game
 // put on the stage (only the ring goes over it), then the ring follows its focus. The
@@ -16,6 +16,7 @@ class Alerts;
 class Engine;
 class FocusNavigator;
 class Group;
+class TextFields;
 
 class Ui : private StepHooks {
 public:
@@ -26,9 +27,10 @@ public:
 
     Alerts& alerts() { return *alerts_; }
     FocusNavigator& focus() { return *focus_; }
+    TextFields& textFields() { return *textFields_; }
 
 private:
-    void pointerUsed() override;
+    void pointerUsed(TouchPhase phase, Vec2 at) override;
     void inputDelivered() override;
     void stepEnded() override;
 
@@ -36,6 +38,7 @@ private:
     std::shared_ptr<Group> alertLayer_;  // on the stage, in front of everything but the ring
     std::unique_ptr<Alerts> alerts_;
     std::unique_ptr<FocusNavigator> focus_;
+    std::unique_ptr<TextFields> textFields_;
 };
 
 }  // namespace engine

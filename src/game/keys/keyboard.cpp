@@ -4,6 +4,7 @@
 #include "game/promotion/promotion.h"
 #include "game/keys/focus_keys.h"
 #include "game/keys/quit_keys.h"
+#include "game/keys/text_field_keys.h"
 #include "engine/ui/alerts.h"
 #include "engine/ui/ui.h"
 
@@ -65,8 +66,9 @@ bool pressInScene(GameContext& ctx, const engine::KeyPress& key) {
 }
 
 // Front to back, as the player sees the screen; the focus keys around them all.
-constexpr KeyHandler kChain[] = {quitOnCtrlQ,  focusKeyAhead,      answerAlert,  answerRatingPrompt,
-                                 pressInPopup, askToQuitFromTheMenu, pressInScene, focusKeyBehind};
+constexpr KeyHandler kChain[] = {quitOnCtrlQ,        keyIntoEditingField,  focusKeyAhead, answerAlert,
+                                 answerRatingPrompt, pressInPopup,         askToQuitFromTheMenu, pressInScene,
+                                 focusKeyBehind};
 
 }  // namespace
 

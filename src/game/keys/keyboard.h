@@ -9,7 +9,8 @@
 //   4. the current scene:  the same (a level: pause or resume, its results: the exit); on
 //                          the main menu Escape/Backspace ask "Quit?" (quit_keys.h).
 //
-// Ctrl+Q comes before them all: it quits from any screen.
+// Ctrl+Q comes before them all: it quits from any screen. Next, a text field that edits
+// takes every key while no alert is open (text_field_keys.h).
 //
 // A modal layer (an alert, the prompt, the popup) takes every key of the map below while
 // it is open, even one it has no use for, so nothing beneath it ever answers one; other

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/base/utf8.h"
+
 namespace game {
 namespace {
 
@@ -19,13 +21,6 @@ std::string shown(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.10g", value);
     return text;
-}
-
-bool hasControlCharacter(const std::string& text) {
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7f) return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -131,7 +126,7 @@ std::optional<std::string> FieldReader::text(const std::string& name, std::size_
         fault(name, "must be at most " + std::to_string(longest) + " bytes long");
         return std::nullopt;
     }
-    if (hasControlCharacter(s)) {
+    if (engine::hasControlCharacter(s)) {
         fault(name, "must not hold control characters");
         return std::nullopt;
     }

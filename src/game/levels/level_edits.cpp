@@ -54,7 +54,6 @@ void change(LevelRow& row, LevelEdit edit) {
         case LevelEdit::lessSupply: row.supply -= kSupplyStep; break;
         case LevelEdit::nextSpecial: cycleSpecial(row); break;
         case LevelEdit::nextBlueSquares: cycleBlueSquares(row); break;
-        case LevelEdit::nextName: row.name = nextOf(presetLevelNames(), row.name); break;
     }
 }
 
@@ -95,6 +94,16 @@ bool levelPassesChecks(const PackLevel& level) {
 bool applyLevelEdit(PackLevel& level, LevelEdit edit) {
     PackLevel changed = level;
     change(changed.row, edit);
+    return keepIfSound(level, std::move(changed));
+}
+
+bool renameLevel(PackLevel& level, const std::string& name) {
+    const auto first = name.find_first_not_of(' ');
+    if (first == std::string::npos) return false;
+    const std::string trimmed = name.substr(first, name.find_last_not_of(' ') - first + 1);
+    if (trimmed == level.row.name) return false;
+    PackLevel changed = level;
+    changed.row.name = trimmed;
     return keepIfSound(level, std::move(changed));
 }
 

@@ -13,7 +13,11 @@ inline constexpr float kLineStep = 10;
 inline constexpr double kDropDelayStep = 500;
 inline constexpr int kSupplyStep = 1;
 
-// The names a new or renamed level cycles through.
+// A level's name as the player types it: 1 to kLevelNameCharacters characters, and no more
+// bytes than a pack file holds for a name (kLongestLevelName).
+inline constexpr std::size_t kLevelNameCharacters = 24;
+
+// The names a new level takes first, and that a name's field offers in turn.
 const std::vector<std::string>& presetLevelNames();
 
 // A sound new level: the middle base, lines at 150 and 400, a few shapes.
@@ -30,11 +34,14 @@ enum class LevelEdit {
     moreSupply, lessSupply,
     nextSpecial,
     nextBlueSquares,
-    nextName,
 };
 
 // Applies `edit` when the result passes the checks; false (the level unchanged) otherwise.
 bool applyLevelEdit(PackLevel& level, LevelEdit edit);
+// Names the level `name`, without the spaces at its ends, when that is a name a pack file
+// holds (not empty, not all spaces) and not its name already; false (the level unchanged)
+// otherwise.
+bool renameLevel(PackLevel& level, const std::string& name);
 // Switches the shape `key` in or out of the pool; at least one shape stays in.
 bool toggleShape(PackLevel& level, const std::string& key);
 

@@ -49,7 +49,6 @@ const Words<CollisionForm> kCollisions{{{CollisionForm::shared, "shared"},
 
 constexpr float kShortestDistanceBetweenLines = 30;
 constexpr std::size_t kLongestPool = 26;
-constexpr std::size_t kLongestName = 40;
 
 void readBase(FieldReader& fields, LevelRow& row) {
     const json* base = fields.member("base");
@@ -169,7 +168,7 @@ PackLevel readLevelJson(const json& value, int place, LevelFaults& faults) {
         return level;
     }
     FieldReader fields(value, place, "", faults);
-    row.name = fields.text("name", kLongestName, "Level " + std::to_string(place)).value_or("");
+    row.name = fields.text("name", kLongestLevelName, "Level " + std::to_string(place)).value_or("");
     readBase(fields, row);
     row.bottomLineOffset = kContentHeight - static_cast<float>(fields.number("bottomLineY", 100, 440).value_or(kContentHeight));
     row.targetLineOffset = static_cast<float>(fields.number("targetLineY", 40, 400).value_or(0));

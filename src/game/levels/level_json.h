@@ -12,6 +12,9 @@ namespace game {
 PackLevel readLevelJson(const nlohmann::json& value, int place, LevelFaults& faults);
 nlohmann::json writeLevelJson(const PackLevel& level);
 
+// The most bytes a level's name may hold.
+inline constexpr std::size_t kLongestLevelName = 40;
+
 // The most bytes a proof's inputs may hold.
 inline constexpr std::size_t kProofInputsLimit = 1024 * 1024;
 

@@ -12,6 +12,7 @@
 #include "game/kit/pack_play.h"
 #include "game/kit/sound.h"
 #include "game/levels/shape_catalogue.h"
+#include "game/menus/level_name_field.h"
 #include "game/menus/my_levels_file.h"
 #include "game/menus/pack_screens.h"
 
@@ -56,7 +57,8 @@ engine::ButtonPtr LevelEditorScene::addControl(const std::string& id, const std:
 
 void LevelEditorScene::addEditButtons() {
     addControl("levelPrevButton", "<", 30, 70, 40, [this] { choose(-1); });
-    addControl("levelNameButton", "", 160, 70, 190, [this] { edit(LevelEdit::nextName); });
+    engine::ButtonPtr nameButton = addControl("levelNameButton", "", 160, 70, 190, [this] { nameField_->beginEditing(); });
+    nameField_ = makeLevelNameField(ctx_, nameButton, labels_["levelNameButton"], [this](const std::string& name) { rename(name); });
     addControl("levelNextButton", ">", 290, 70, 40, [this] { choose(1); });
     addControl("addLevelButton", "ADD", 46, 106, 74, [this] { addLevel(); });
     addControl("deleteLevelButton", "DELETE", 122, 106, 74, [this] { askDelete(); });
@@ -103,7 +105,7 @@ void LevelEditorScene::addShapeButtons() {
 
 void LevelEditorScene::refresh() {
     const LevelRow& row = level().row;
-    labels_["levelNameButton"]->text = std::to_string(chosen_ + 1) + " / " + std::to_string(pack_.levels.size()) + ": " + row.name;
+    nameField_->show(std::to_string(chosen_ + 1) + " / " + std::to_string(pack_.levels.size()) + ": ", row.name);
     labels_["baseButton"]->text = "Base " + number(row.baseWidth);
     labels_["target"]->text = "Target line " + number(row.targetLineY());
     labels_["bottom"]->text = "Bottom line " + number(row.bottomLineY());
@@ -121,6 +123,11 @@ void LevelEditorScene::refresh() {
 
 void LevelEditorScene::edit(LevelEdit change) {
     if (applyLevelEdit(level(), change)) unsaved_ = true;
+    refresh();
+}
+
+void LevelEditorScene::rename(const std::string& name) {
+    if (renameLevel(level(), name)) unsaved_ = true;
     refresh();
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/ui/text_field.h"
 #include "game/kit/game_context.h"
 #include "game/kit/key_targets.h"
 #include "game/levels/level_edits.h"
@@ -37,6 +38,7 @@ private:
     bool unsaved_ = false;
     std::map<std::string, std::shared_ptr<engine::Text>> labels_;
     std::map<std::string, engine::ButtonPtr> shapeButtons_;
+    std::unique_ptr<engine::TextField> nameField_;
 
     std::filesystem::path dataDir() const;
     PackLevel& level() { return pack_.levels[chosen_]; }
@@ -46,6 +48,7 @@ private:
     void addShapeButtons();
     void refresh();
     void edit(LevelEdit change);
+    void rename(const std::string& name);
     void choose(int by);
     void addLevel();
     void askDelete();
