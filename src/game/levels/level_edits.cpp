@@ -1,6 +1,7 @@
 #include "game/levels/level_edits.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/content_size.h"
 #include "game/levels/level_faults.h"
@@ -95,6 +96,29 @@ bool levelPassesChecks(const PackLevel& level) {
 bool applyLevelEdit(PackLevel& level, LevelEdit edit) {
     PackLevel changed = level;
     change(changed.row, edit);
+    return keepIfSound(level, std::move(changed));
+}
+
+float lineY(const LevelRow& row, LevelLine line) {
+    return line == LevelLine::target ? row.targetLineY() : row.bottomLineY();
+}
+
+LineBounds lineBounds(const LevelRow& row, LevelLine line) {
+    if (line == LevelLine::target) {
+        return {kTargetLineBounds.top,
+                std::min(kTargetLineBounds.bottom, row.bottomLineY() - kShortestDistanceBetweenLines)};
+    }
+    return {std::max(kBottomLineBounds.top, row.targetLineY() + kShortestDistanceBetweenLines), kBottomLineBounds.bottom};
+}
+
+bool setLineY(PackLevel& level, LevelLine line, float y) {
+    const LineBounds bounds = lineBounds(level.row, line);
+    if (bounds.top > bounds.bottom) return false;  // the lines already break the checks
+    const float landed = std::clamp(std::round(y), bounds.top, bounds.bottom);
+    if (landed == lineY(level.row, line)) return false;
+    PackLevel changed = level;
+    if (line == LevelLine::target) changed.row.targetLineOffset = landed;
+    else changed.row.bottomLineOffset = kContentHeight - landed;
     return keepIfSound(level, std::move(changed));
 }
 

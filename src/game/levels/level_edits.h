@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/levels/level_pack.h"
+#include "game/levels/line_limits.h"
 
 namespace game {
 
@@ -35,6 +36,16 @@ enum class LevelEdit {
 
 // Applies `edit` when the result passes the checks; false (the level unchanged) otherwise.
 bool applyLevelEdit(PackLevel& level, LevelEdit edit);
+
+// The level's two lines, as the editor's field picture drags them.
+enum class LevelLine { target, bottom };
+float lineY(const LevelRow& row, LevelLine line);
+// Where `line` may lie while the other line stays where it is.
+LineBounds lineBounds(const LevelRow& row, LevelLine line);
+// Sets `line` to the allowed height nearest `y` (a whole unit, within lineBounds); false,
+// the level unchanged, when the line is there already or the checks refuse the result.
+bool setLineY(PackLevel& level, LevelLine line, float y);
+
 // Switches the shape `key` in or out of the pool; at least one shape stays in.
 bool toggleShape(PackLevel& level, const std::string& key);
 
