@@ -91,6 +91,8 @@ TEST_F(LevelEditor, ADragThatChangesNothingLeavesTheLevelAsSaved) {
     // Mid-drag the pictured line follows the finger; the level changes only at the release.
     EXPECT_EQ((*object(states[0], "name", "targetLineHandle"))["y"], target.y + 30);
     EXPECT_EQ(states[0]["editor"]["targetLine"], 150);
+    EXPECT_TRUE(showsText(states[0], "Target line 225"));  // where it would land, 30 * 2.5 lower
+    EXPECT_TRUE(showsText(states[1], "Target line 150"));
     for (std::size_t i = 1; i <= 2; ++i) {
         EXPECT_EQ(states[i]["editor"]["targetLine"], 150) << i;
         EXPECT_EQ(states[i]["editor"]["bottomLine"], 400) << i;

@@ -111,10 +111,14 @@ LineBounds lineBounds(const LevelRow& row, LevelLine line) {
     return {std::max(kBottomLineBounds.top, row.targetLineY() + kShortestDistanceBetweenLines), kBottomLineBounds.bottom};
 }
 
+float landingY(const LevelRow& row, LevelLine line, float y) {
+    const LineBounds bounds = lineBounds(row, line);
+    if (bounds.top > bounds.bottom) return lineY(row, line);  // the lines already break the checks
+    return std::clamp(std::round(y), bounds.top, bounds.bottom);
+}
+
 bool setLineY(PackLevel& level, LevelLine line, float y) {
-    const LineBounds bounds = lineBounds(level.row, line);
-    if (bounds.top > bounds.bottom) return false;  // the lines already break the checks
-    const float landed = std::clamp(std::round(y), bounds.top, bounds.bottom);
+    const float landed = landingY(level.row, line, y);
     if (landed == lineY(level.row, line)) return false;
     PackLevel changed = level;
     if (line == LevelLine::target) changed.row.targetLineOffset = landed;

@@ -42,8 +42,11 @@ enum class LevelLine { target, bottom };
 float lineY(const LevelRow& row, LevelLine line);
 // Where `line` may lie while the other line stays where it is.
 LineBounds lineBounds(const LevelRow& row, LevelLine line);
-// Sets `line` to the allowed height nearest `y` (a whole unit, within lineBounds); false,
-// the level unchanged, when the line is there already or the checks refuse the result.
+// The allowed height nearest `y`: a whole unit within lineBounds (where the lines already
+// break the checks, the line's own height: no move of it mends them).
+float landingY(const LevelRow& row, LevelLine line, float y);
+// Sets `line` to landingY(y); false, the level unchanged, when the line is there already or
+// the checks refuse the result.
 bool setLineY(PackLevel& level, LevelLine line, float y);
 
 // Switches the shape `key` in or out of the pool; at least one shape stays in.

@@ -19,8 +19,8 @@ constexpr float kHitBand = 10;
 
 }  // namespace
 
-FieldPreview::FieldPreview(GameContext& ctx, engine::Group& parent, float x, float y, float scale, LineDropped dropped)
-    : ctx_(ctx), scale_(scale), dropped_(std::move(dropped)) {
+FieldPreview::FieldPreview(GameContext& ctx, engine::Group& parent, float x, float y, float scale, Handlers handlers)
+    : ctx_(ctx), scale_(scale), handlers_(std::move(handlers)) {
     auto& e = ctx_.engine;
     const float width = kContentWidth * scale, height = kContentHeight * scale;
     left_ = x - width / 2;
@@ -84,7 +84,9 @@ bool FieldPreview::handleTouch(const engine::TouchEvent& event) {
         case engine::TouchPhase::moved: {
             if (!drag_) return false;
             const LineBounds bounds = lineBounds(row_, drag_->line);
-            placeLine(drag_->line, std::clamp(draggedFieldY(event.y), bounds.top, std::max(bounds.top, bounds.bottom)));
+            const float shown = std::clamp(draggedFieldY(event.y), bounds.top, std::max(bounds.top, bounds.bottom));
+            placeLine(drag_->line, shown);
+            if (handlers_.moved) handlers_.moved(drag_->line, landingY(row_, drag_->line, shown));
             return true;
         }
         case engine::TouchPhase::ended: {
@@ -93,7 +95,7 @@ bool FieldPreview::handleTouch(const engine::TouchEvent& event) {
             const float landedAt = draggedFieldY(event.y);
             input.setFocus(nullptr);
             show(row_);  // the owner shows the level as it stands after the drop
-            if (dropped_) dropped_(done.line, landedAt);
+            if (handlers_.dropped) handlers_.dropped(done.line, landedAt);
             return true;
         }
         case engine::TouchPhase::cancelled:

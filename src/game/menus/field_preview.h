@@ -2,8 +2,9 @@
 // The level editor's small picture of a level's field: the field's backdrop in a frame, the
 // base at its width and the target and bottom lines at their heights, each line with a grip
 // (target at the left end, bottom at the right). A touch that goes down near a line drags
-// it; the line follows the finger within where it may lie, and on release the owner is told
-// where the finger left it (in field units) to set it there. A touch elsewhere is not taken.
+// it; the line follows the finger within where it may lie, the owner told at each move the
+// height it would land on, and on release where the finger left it (in field units) to set
+// it there. A touch elsewhere is not taken.
 // The keys and the focus ring never reach the picture: the -/+ buttons move the lines for them.
 #include <functional>
 #include <memory>
@@ -19,9 +20,13 @@ namespace game {
 
 class FieldPreview {
 public:
-    using LineDropped = std::function<void(LevelLine line, float fieldY)>;
+    using LineHandler = std::function<void(LevelLine line, float fieldY)>;
+    struct Handlers {
+        LineHandler moved;    // the allowed whole-unit height the dragged line would land on
+        LineHandler dropped;  // where the finger let the line go
+    };
     // The picture's frame centred at (x, y); the field drawn at `scale` of its size.
-    FieldPreview(GameContext& ctx, engine::Group& parent, float x, float y, float scale, LineDropped dropped);
+    FieldPreview(GameContext& ctx, engine::Group& parent, float x, float y, float scale, Handlers handlers);
 
     // Draws `row`'s base and lines; a drag in progress is given up.
     void show(const LevelRow& row);
@@ -35,7 +40,7 @@ private:
     std::shared_ptr<engine::Group> group_;
     std::shared_ptr<engine::Image> base_, targetLine_, bottomLine_, targetHandle_, bottomHandle_;
     float left_ = 0, top_ = 0, scale_ = 1;
-    LineDropped dropped_;
+    Handlers handlers_;
     LevelRow row_;
     struct Drag {
         LevelLine line;

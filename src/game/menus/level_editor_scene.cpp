@@ -65,8 +65,16 @@ void LevelEditorScene::showInDump() {
 }
 
 void LevelEditorScene::addFieldPreview() {
-    preview_ = std::make_unique<FieldPreview>(ctx_, view(), kPreviewAt.x, kPreviewAt.y, kPreviewScale,
-                                              [this](LevelLine line, float fieldY) { dropLine(line, fieldY); });
+    FieldPreview::Handlers handlers;
+    handlers.moved = [this](LevelLine line, float fieldY) { showLineLabel(line, fieldY); };
+    handlers.dropped = [this](LevelLine line, float fieldY) { dropLine(line, fieldY); };
+    preview_ = std::make_unique<FieldPreview>(ctx_, view(), kPreviewAt.x, kPreviewAt.y, kPreviewScale, std::move(handlers));
+}
+
+// The -/+ row's label of a line, showing `fieldY`: where the line is, or lands if let go now.
+void LevelEditorScene::showLineLabel(LevelLine line, float fieldY) {
+    if (line == LevelLine::target) labels_["target"]->text = "Target line " + number(fieldY);
+    else labels_["bottom"]->text = "Bottom line " + number(fieldY);
 }
 
 void LevelEditorScene::dropLine(LevelLine line, float fieldY) {
@@ -123,7 +131,10 @@ void LevelEditorScene::addShapeButtons() {
     const std::size_t perRow = 8;
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         const std::string key = shapes[i].key;
-        const float x = 160 + (static_cast<float>(i % perRow) - 3.5f) * (kShapeSwitchSize + 8);
+        // Each row centred: the last one may be short.
+        const std::size_t inRow = std::min(perRow, shapes.size() - i / perRow * perRow);
+        const float column = static_cast<float>(i % perRow) - static_cast<float>(inRow - 1) / 2;
+        const float x = kContentWidth / 2 + column * (kShapeSwitchSize + 8);
         const float y = i < perRow ? 346 : 380;
         const std::string id = "shape" + key + "Button";
         shapeButtons_[key] = makeButton(ctx_, view(), shapeSwitchFace(true), x, y, TapSound::onRelease, [this, key] {
@@ -138,8 +149,8 @@ void LevelEditorScene::refresh() {
     const LevelRow& row = level().row;
     labels_["levelNameButton"]->text = std::to_string(chosen_ + 1) + " / " + std::to_string(pack_.levels.size()) + ": " + row.name;
     labels_["baseButton"]->text = "Base " + number(row.baseWidth);
-    labels_["target"]->text = "Target line " + number(row.targetLineY());
-    labels_["bottom"]->text = "Bottom line " + number(row.bottomLineY());
+    showLineLabel(LevelLine::target, row.targetLineY());
+    showLineLabel(LevelLine::bottom, row.bottomLineY());
     labels_["delay"]->text = "Delay " + number(row.dropDelayMs) + " ms";
     labels_["supply"]->text = "Supply " + std::to_string(row.supply);
     labels_["specialButton"]->text = specialLabel(row.special);

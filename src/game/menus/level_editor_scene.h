@@ -47,6 +47,7 @@ private:
     void addShapeButtons();
     void addFieldPreview();
     void showInDump();
+    void showLineLabel(LevelLine line, float fieldY);
     void dropLine(LevelLine line, float fieldY);
     void refresh();
     void edit(LevelEdit change);
