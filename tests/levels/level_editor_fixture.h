@@ -6,7 +6,6 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 
 #include "game/levels/pack_file.h"
 #include "harness/headless_game.h"
+#include "harness/state_dumps.h"
 #include "harness/temp_dir.h"
 
 namespace editor_test {
@@ -46,14 +46,7 @@ protected:
                                      "--seed", "3", "--script", "-"},
                                     script);
         EXPECT_EQ(last_.exitCode, 0) << last_.err;
-        std::vector<json> states;
-        std::istringstream dumps(last_.out);
-        while ((dumps >> std::ws) && !dumps.eof()) {
-            json state;
-            dumps >> state;
-            states.push_back(std::move(state));
-        }
-        return states;
+        return harness::readStateDumps(last_.out);
     }
 
     // Where the editor, freshly opened, shows each control and grip, by its dump id
