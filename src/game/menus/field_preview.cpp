@@ -13,6 +13,7 @@ namespace {
 constexpr float kFrameEdge = 4;                  // the frame's width round the field
 constexpr float kHandleWidth = 24, kHandleHeight = 16;
 constexpr float kLineThickness = 2;
+constexpr float kHeldGripScale = 1.25f;  // a grip held by the finger shows a little larger
 // How far from a line (screen units, above or below) a touch still takes it: more than the
 // grip's half height, less than the closest the two lines come (30 field units apart).
 constexpr float kHitBand = 10;
@@ -47,6 +48,7 @@ float FieldPreview::fieldY(float screenY) const { return (screenY - top_) / scal
 void FieldPreview::show(const LevelRow& row) {
     row_ = row;
     drag_.reset();
+    for (const auto& grip : {targetHandle_, bottomHandle_}) grip->xScale = grip->yScale = 1;
     base_->width = row.baseWidth * scale_;
     placeLine(LevelLine::target, row.targetLineY());
     placeLine(LevelLine::bottom, row.bottomLineY());
@@ -78,6 +80,8 @@ bool FieldPreview::handleTouch(const engine::TouchEvent& event) {
             const std::optional<LevelLine> line = lineNear(event.x, event.y);
             if (!line) return false;
             drag_ = Drag{*line, event.y - screenY(lineY(row_, *line))};
+            const auto& grip = *line == LevelLine::target ? targetHandle_ : bottomHandle_;
+            grip->xScale = grip->yScale = kHeldGripScale;
             input.setFocus(group_.get());
             return true;
         }
