@@ -1,6 +1,7 @@
 #pragma once
-// The state dumps a script's `state -` lines wrote to standard output, one after another.
-#include <sstream>
+// Reading what a headless script's `state -` lines wrote: each dump in order, and the
+// questions the screen tests ask of one (a text shown, a button and where it is).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,15 +9,16 @@
 
 namespace harness {
 
-inline std::vector<nlohmann::json> readStateDumps(const std::string& out) {
-    std::vector<nlohmann::json> states;
-    std::istringstream dumps(out);
-    while ((dumps >> std::ws) && !dumps.eof()) {
-        nlohmann::json state;
-        dumps >> state;
-        states.push_back(std::move(state));
-    }
-    return states;
-}
+// Every JSON dump on `out` (the binary's standard output), in order.
+std::vector<nlohmann::json> readStateDumps(const std::string& out);
+
+bool showsText(const nlohmann::json& state, const std::string& text);
+
+struct ContentPoint {
+    float x = 0, y = 0;
+};
+
+// Where the button with dump id `id` is drawn (content units); nothing when it is not shown.
+std::optional<ContentPoint> buttonPlace(const nlohmann::json& state, const std::string& id);
 
 }  // namespace harness

@@ -13,6 +13,7 @@ namespace {
 using editor_test::At;
 using editor_test::kOpenEditor;
 using editor_test::LevelEditor;
+using harness::showsText;
 using nlohmann::json;
 
 // The picture shows the field at 0.4 of its size: a screen unit is 2.5 field units.

@@ -74,12 +74,6 @@ protected:
     }
     static std::string tap(const std::string& id, int times = 1) { return editor_test::tap(at(id), times); }
 
-    static bool showsText(const json& state, const std::string& text) {
-        for (const json& o : state["objects"]) {
-            if (o.value("text", "") == text) return true;
-        }
-        return false;
-    }
     static const json* object(const json& state, const std::string& key, const std::string& id) {
         for (const json& o : state["objects"]) {
             if (o.value(key, "") == id) return &o;

@@ -16,6 +16,7 @@ namespace {
 
 using editor_test::kOpenEditor;
 using editor_test::LevelEditor;
+using harness::showsText;
 using nlohmann::json;
 
 // The pack list's way into the editor.

@@ -82,15 +82,6 @@ inline constexpr std::array kImages = {
     ImageSpec{"page-prev.png", 64, 30, Recipe::button, "PREV", Tone::orange},
     ImageSpec{"page-next.png", 64, 30, Recipe::button, "NEXT", Tone::orange},
     ImageSpec{"proven-mark.png", 52, 14, Recipe::label, "PROVEN"},
-    // The level editor: its controls' faces, the frame of its field's picture, the lines' grips.
-    ImageSpec{"editor-wide.png", 200, 28, Recipe::editorButton},
-    ImageSpec{"editor-button.png", 110, 28, Recipe::editorButton},
-    ImageSpec{"editor-square.png", 28, 28, Recipe::editorButton},
-    ImageSpec{"editor-shape-on.png", 30, 30, Recipe::shapeToggle, {}, Tone::green},
-    ImageSpec{"editor-shape-off.png", 30, 30, Recipe::shapeToggle, {}, Tone::off},
-    ImageSpec{"editor-field.png", 136, 200, Recipe::fieldFrame},
-    ImageSpec{"target-handle.png", 24, 16, Recipe::lineHandle, "target"},
-    ImageSpec{"bottom-handle.png", 24, 16, Recipe::lineHandle, "bottom"},
     // Level selection.
     ImageSpec{"back.png", 320, 480, Recipe::fieldBackground},
     ImageSpec{"level-select.png", 230, 50, Recipe::heading, "SELECT LEVEL"},
@@ -102,6 +93,15 @@ inline constexpr std::array kImages = {
     ImageSpec{"star-active.png", 42, 38, Recipe::star, "gold"},
     ImageSpec{"star-deactive.png", 42, 38, Recipe::star, "grey"},
     ImageSpec{"back-btn.png", 36, 30, Recipe::iconButton, "back", Tone::orange},
+    // The level editor: its controls' faces, the frame of its field's picture, the lines' grips.
+    ImageSpec{"editor-wide.png", 200, 28, Recipe::editorButton},
+    ImageSpec{"editor-button.png", 110, 28, Recipe::editorButton},
+    ImageSpec{"editor-square.png", 28, 28, Recipe::editorButton},
+    ImageSpec{"editor-shape-on.png", 30, 30, Recipe::shapeToggle, {}, Tone::green},
+    ImageSpec{"editor-shape-off.png", 30, 30, Recipe::shapeToggle, {}, Tone::off},
+    ImageSpec{"editor-field.png", 136, 200, Recipe::fieldFrame},
+    ImageSpec{"target-handle.png", 24, 16, Recipe::lineHandle, "target"},
+    ImageSpec{"bottom-handle.png", 24, 16, Recipe::lineHandle, "bottom"},
     // Help and hints.
     ImageSpec{"help-back-ground.png", 320, 480, Recipe::helpBackground},
     ImageSpec{"1st.png", 47, 42, Recipe::helpPiece, "purple"},

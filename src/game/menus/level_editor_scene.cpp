@@ -120,10 +120,11 @@ void LevelEditorScene::addEditButtons() {
         addControl(id + "MoreButton", "+", kValueColumnX + 74, step.y, kEditorControlHeight,
                    [this, change = step.more] { edit(change); });
     }
-    addControl("specialButton", "", 84, 416, 150, [this] { edit(LevelEdit::nextSpecial); });
-    addControl("blueSquaresButton", "", 236, 416, 150, [this] { edit(LevelEdit::nextBlueSquares); });
-    addControl("saveButton", "SAVE", 100, 452, 110, [this] { save(); });
-    addControl("tryButton", "TRY", 220, 452, 110, [this] { tryLevel(); });
+    addControl("specialButton", "", 84, 404, 150, [this] { edit(LevelEdit::nextSpecial); });
+    addControl("blueSquaresButton", "", 236, 404, 150, [this] { edit(LevelEdit::nextBlueSquares); });
+    // The line between this row and the next is left for a note under the controls.
+    addControl("saveButton", "SAVE", 100, 456, 110, [this] { save(); });
+    addControl("tryButton", "TRY", 220, 456, 110, [this] { tryLevel(); });
 }
 
 void LevelEditorScene::addShapeButtons() {
@@ -135,7 +136,7 @@ void LevelEditorScene::addShapeButtons() {
         const std::size_t inRow = std::min(perRow, shapes.size() - i / perRow * perRow);
         const float column = static_cast<float>(i % perRow) - static_cast<float>(inRow - 1) / 2;
         const float x = kContentWidth / 2 + column * (kShapeSwitchSize + 8);
-        const float y = i < perRow ? 346 : 380;
+        const float y = i < perRow ? 340 : 372;
         const std::string id = "shape" + key + "Button";
         shapeButtons_[key] = makeButton(ctx_, view(), shapeSwitchFace(true), x, y, TapSound::onRelease, [this, key] {
             if (toggleShape(level(), key)) unsaved_ = true;
