@@ -99,6 +99,21 @@ bool applyLevelEdit(PackLevel& level, LevelEdit edit) {
     return keepIfSound(level, std::move(changed));
 }
 
+bool toggleShape(PackLevel& level, const std::string& key) {
+    if (!findShape(key)) return false;
+    PackLevel changed = level;
+    auto& pool = changed.row.pool;
+    const auto it = std::find(pool.begin(), pool.end(), key);
+    if (it != pool.end()) {
+        if (pool.size() == 1) return false;
+        pool.erase(it);
+        if (key == "1") changed.row.blueSquares = BlueSquareForm::none;
+    } else {
+        pool.push_back(key);
+    }
+    return keepIfSound(level, std::move(changed));
+}
+
 float lineY(const LevelRow& row, LevelLine line) {
     return line == LevelLine::target ? row.targetLineY() : row.bottomLineY();
 }
@@ -123,21 +138,6 @@ bool setLineY(PackLevel& level, LevelLine line, float y) {
     PackLevel changed = level;
     if (line == LevelLine::target) changed.row.targetLineOffset = landed;
     else changed.row.bottomLineOffset = kContentHeight - landed;
-    return keepIfSound(level, std::move(changed));
-}
-
-bool toggleShape(PackLevel& level, const std::string& key) {
-    if (!findShape(key)) return false;
-    PackLevel changed = level;
-    auto& pool = changed.row.pool;
-    const auto it = std::find(pool.begin(), pool.end(), key);
-    if (it != pool.end()) {
-        if (pool.size() == 1) return false;
-        pool.erase(it);
-        if (key == "1") changed.row.blueSquares = BlueSquareForm::none;
-    } else {
-        pool.push_back(key);
-    }
     return keepIfSound(level, std::move(changed));
 }
 

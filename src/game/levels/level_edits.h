@@ -36,6 +36,12 @@ enum class LevelEdit {
 
 // Applies `edit` when the result passes the checks; false (the level unchanged) otherwise.
 bool applyLevelEdit(PackLevel& level, LevelEdit edit);
+// Switches the shape `key` in or out of the pool; at least one shape stays in.
+bool toggleShape(PackLevel& level, const std::string& key);
+
+// How the editor names a level's special object and blue-square rule.
+std::string specialLabel(SpecialObjectKind kind);
+std::string blueSquaresLabel(BlueSquareForm form);
 
 // The level's two lines, as the editor's field picture drags them.
 enum class LevelLine { target, bottom };
@@ -48,12 +54,5 @@ float landingY(const LevelRow& row, LevelLine line, float y);
 // Sets `line` to landingY(y); false, the level unchanged, when the line is there already or
 // the checks refuse the result.
 bool setLineY(PackLevel& level, LevelLine line, float y);
-
-// Switches the shape `key` in or out of the pool; at least one shape stays in.
-bool toggleShape(PackLevel& level, const std::string& key);
-
-// How the editor names a level's special object and blue-square rule.
-std::string specialLabel(SpecialObjectKind kind);
-std::string blueSquaresLabel(BlueSquareForm form);
 
 }  // namespace game

@@ -94,9 +94,9 @@ engine::ButtonPtr LevelEditorScene::addControl(const std::string& id, const std:
 }
 
 void LevelEditorScene::addEditButtons() {
-    addControl("levelPrevButton", "<", 30, 70, 32, [this] { choose(-1); });
-    addControl("levelNameButton", "", 160, 70, 200, [this] { edit(LevelEdit::nextName); });
-    addControl("levelNextButton", ">", 290, 70, 32, [this] { choose(1); });
+    addControl("levelPrevButton", "<", 30, 70, 40, [this] { choose(-1); });
+    addControl("levelNameButton", "", 160, 70, 190, [this] { edit(LevelEdit::nextName); });
+    addControl("levelNextButton", ">", 290, 70, 40, [this] { choose(1); });
     addControl("addLevelButton", "ADD", 46, 106, 74, [this] { addLevel(); });
     addControl("deleteLevelButton", "DELETE", 122, 106, 74, [this] { askDelete(); });
     addControl("moveUpButton", "UP", 198, 106, 74, [this] { move(-1); });

@@ -34,10 +34,10 @@ private:
     std::optional<std::string> fileFault_;
     std::size_t chosen_ = 0;
     bool unsaved_ = false;
-    std::map<std::string, std::shared_ptr<engine::Text>> labels_;
-    std::map<std::string, engine::ButtonPtr> shapeButtons_;
     std::unique_ptr<FieldPreview> preview_;
     std::shared_ptr<bool> dumpToken_;  // the dump's section writes the editor only while it lives
+    std::map<std::string, std::shared_ptr<engine::Text>> labels_;
+    std::map<std::string, engine::ButtonPtr> shapeButtons_;
 
     std::filesystem::path dataDir() const;
     PackLevel& level() { return pack_.levels[chosen_]; }
