@@ -73,6 +73,7 @@ protected:
         return place == places.end() ? At{-1, -1} : place->second;
     }
     static std::string tap(const std::string& id, int times = 1) { return editor_test::tap(at(id), times); }
+    static std::string tap(At place, int times = 1) { return editor_test::tap(place, times); }
 
     static const json* object(const json& state, const std::string& key, const std::string& id) {
         for (const json& o : state["objects"]) {

@@ -19,14 +19,32 @@ using editor_test::LevelEditor;
 using harness::showsText;
 using nlohmann::json;
 
-// The pack list's way into the editor.
+// The editor's controls, by their dump ids (the fixture finds where they are drawn), and
+// the pack list's way into the editor.
+constexpr const char* kBase = "baseButton";
+constexpr const char* kName = "levelNameButton";
+constexpr const char* kAdd = "addLevelButton";
+constexpr const char* kDelete = "deleteLevelButton";
+constexpr const char* kTargetUp = "targetLessButton";
+constexpr const char* kTargetDown = "targetMoreButton";
+constexpr const char* kBottomUp = "bottomLessButton";
+constexpr const char* kDelayLonger = "delayMoreButton";
+constexpr const char* kSupplyLess = "supplyLessButton";
+constexpr const char* kSupplyMore = "supplyMoreButton";
+constexpr const char* kShape1 = "shape1Button";
+constexpr const char* kShape2 = "shape2Button";
+constexpr const char* kShape3 = "shape3Button";
+constexpr const char* kShape4 = "shape4Button";
+constexpr const char* kSpecial = "specialButton";
+constexpr const char* kBlue = "blueSquaresButton";
+constexpr const char* kSave = "saveButton";
 constexpr editor_test::At kMyLevels{160, 462};
 
 TEST_F(LevelEditor, ALevelMadeByTheControlsIsSavedAndReadBackAsMade) {
-    const std::string edits = tap("baseButton") + tap("levelNameButton") + tap("supplyMoreButton", 2) + tap("targetLessButton", 3) + tap("delayMoreButton") +
-                              tap("shape1Button") + tap("blueSquaresButton") + tap("specialButton");
-    const auto states = run(kOpenEditor + "state -\n" + edits + tap("saveButton") + "state -\nalert 1\nkey Escape\nwait 1500\n" +
-                            "state -\n" + editor_test::tap(kMyLevels) + "wait 1500\nstate -\n");
+    const std::string edits = tap(kBase) + tap(kName) + tap(kSupplyMore, 2) + tap(kTargetUp, 3) + tap(kDelayLonger) +
+                              tap(kShape1) + tap(kBlue) + tap(kSpecial);
+    const auto states = run(kOpenEditor + "state -\n" + edits + tap(kSave) + "state -\nalert 1\nkey Escape\nwait 1500\n" +
+                            "state -\n" + tap(kMyLevels) + "wait 1500\nstate -\n");
     ASSERT_EQ(states.size(), 4u);
     EXPECT_EQ(states[0]["scene"], "balance_levelEditor");
     for (const char* id : {"backButton", "levelPrevButton", "levelNextButton", "addLevelButton", "deleteLevelButton",
@@ -65,8 +83,8 @@ TEST_F(LevelEditor, ALevelMadeByTheControlsIsSavedAndReadBackAsMade) {
 TEST_F(LevelEditor, ControlsStopWhereTheChecksWouldRefuse) {
     // The bottom line rises until it is 30 below the target; the target then sinks no
     // further; the supply stops at 1; the last shape of the pool stays on.
-    const auto states = run(kOpenEditor + tap("bottomLessButton", 30) + tap("targetMoreButton", 10) + tap("supplyLessButton", 15) +
-                            tap("shape2Button") + tap("shape3Button") + tap("shape4Button") + "state -\n" + tap("saveButton") + "alert 1\n");
+    const auto states = run(kOpenEditor + tap(kBottomUp, 30) + tap(kTargetDown, 10) + tap(kSupplyLess, 15) +
+                            tap(kShape2) + tap(kShape3) + tap(kShape4) + "state -\n" + tap(kSave) + "alert 1\n");
     ASSERT_EQ(states.size(), 1u);
     EXPECT_TRUE(showsText(states[0], "Bottom line 180"));
     EXPECT_TRUE(showsText(states[0], "Target line 150"));
@@ -81,8 +99,8 @@ TEST_F(LevelEditor, ControlsStopWhereTheChecksWouldRefuse) {
 }
 
 TEST_F(LevelEditor, DeletingALevelAsksFirst) {
-    const auto states = run(kOpenEditor + tap("addLevelButton") + "state -\n" + tap("deleteLevelButton") + "state -\nalert 2\nwait 50\nstate -\n" +
-                            tap("deleteLevelButton") + "alert 1\nwait 50\nstate -\n");
+    const auto states = run(kOpenEditor + tap(kAdd) + "state -\n" + tap(kDelete) + "state -\nalert 2\nwait 50\nstate -\n" +
+                            tap(kDelete) + "alert 1\nwait 50\nstate -\n");
     ASSERT_EQ(states.size(), 4u);
     EXPECT_TRUE(showsText(states[0], "2 / 2: First Steps"));
     ASSERT_EQ(states[1]["alerts"].size(), 1u);
@@ -92,7 +110,7 @@ TEST_F(LevelEditor, DeletingALevelAsksFirst) {
 }
 
 TEST_F(LevelEditor, LeavingWithChangesNotSavedAsksAndNoKeepsThem) {
-    const auto states = run(kOpenEditor + tap("supplyMoreButton") + "key Escape\nwait 100\nstate -\nalert 2\nwait 100\nstate -\n" +
+    const auto states = run(kOpenEditor + tap(kSupplyMore) + "key Escape\nwait 100\nstate -\nalert 2\nwait 100\nstate -\n" +
                             "key Escape\nwait 100\nalert 1\nwait 1500\nstate -\n");
     ASSERT_EQ(states.size(), 3u);
     ASSERT_EQ(states[0]["alerts"].size(), 1u);
@@ -107,7 +125,7 @@ TEST_F(LevelEditor, ADamagedFileIsReportedAndNeverWrittenOver) {
     std::filesystem::create_directories(myLevels().parent_path());
     const std::string damaged = R"({"format": 1, "id": "my-levels", "levels": [{"base": 5}]})";
     std::ofstream(myLevels()) << damaged;
-    const auto states = run(kOpenEditor + "state -\nalert 1\n" + tap("supplyMoreButton") + tap("saveButton") + "state -\nalert 1\n");
+    const auto states = run(kOpenEditor + "state -\nalert 1\n" + tap(kSupplyMore) + tap(kSave) + "state -\nalert 1\n");
     ASSERT_EQ(states.size(), 2u);
     ASSERT_EQ(states[0]["alerts"].size(), 1u);
     EXPECT_EQ(states[1]["alerts"][0]["title"], "Note:");
@@ -122,7 +140,8 @@ TEST_F(LevelEditor, ADamagedFileIsReportedAndNeverWrittenOver) {
 namespace {
 
 TEST_F(LevelEditor, ATryPlaysTheLevelAsEditedAndLeadsBackWithNothingLost) {
-    const auto states = run(kOpenEditor + tap("supplyMoreButton", 3) + tap("tryButton") + "wait 1500\nstate -\nkey Escape\n" +
+    const char* const tryButton = "tryButton";
+    const auto states = run(kOpenEditor + tap(kSupplyMore, 3) + tap(tryButton) + "wait 1500\nstate -\nkey Escape\n" +
                             "wait 1500\ntap 160 331\nwait 1500\nstate -\nkey Escape\nwait 100\nstate -\n");
     ASSERT_EQ(states.size(), 3u);
     EXPECT_EQ(states[0]["scene"], "balance_packLevel");
