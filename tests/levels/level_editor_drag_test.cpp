@@ -1,6 +1,6 @@
 // The level editor's picture of the field: a line dragged by its grip lands on the nearest
-// height the checks allow, a drag that ends where it began or starts away from the lines
-// changes nothing, and the -/+ buttons move the pictured lines too.
+// height the checks allow; a drag that ends where it began, is cancelled or starts away
+// from the lines changes nothing; and the -/+ buttons move the pictured lines too.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,19 +87,23 @@ TEST_F(LevelEditor, ADragThatChangesNothingLeavesTheLevelAsSaved) {
                             "down " + there + "\nwait 50\nmove " + away + "\nwait 50\nstate -\nmove " + there +
                             "\nwait 50\nup " + there + "\nwait 50\nstate -\n" +
                             // A drag begun between the lines takes neither.
-                            "drag " + between + " " + away + " 200\nwait 50\nstate -\nkey Escape\nwait 1500\nstate -\n");
-    ASSERT_EQ(states.size(), 4u);
+                            "drag " + between + " " + away + " 200\nwait 50\nstate -\n" +
+                            // A touch cancelled mid-drag (a dialog of the system) puts the line back.
+                            "down " + there + "\nwait 50\nmove " + away + "\nwait 50\ncancel " + away + "\nwait 50\nstate -\n" +
+                            "key Escape\nwait 1500\nstate -\n");
+    ASSERT_EQ(states.size(), 5u);
     // Mid-drag the pictured line follows the finger; the level changes only at the release.
     EXPECT_EQ((*object(states[0], "name", "targetLineHandle"))["y"], target.y + 30);
     EXPECT_EQ(states[0]["editor"]["targetLine"], 150);
     EXPECT_TRUE(showsText(states[0], "Target line 225"));  // where it would land, 30 * 2.5 lower
     EXPECT_TRUE(showsText(states[1], "Target line 150"));
-    for (std::size_t i = 1; i <= 2; ++i) {
+    for (std::size_t i = 1; i <= 3; ++i) {
         EXPECT_EQ(states[i]["editor"]["targetLine"], 150) << i;
         EXPECT_EQ(states[i]["editor"]["bottomLine"], 400) << i;
         EXPECT_EQ(states[i]["editor"]["unsaved"], false) << i;
     }
-    EXPECT_EQ(states[3]["scene"], "balance_packs");  // nothing to save: Back asks nothing
+    EXPECT_EQ((*object(states[3], "name", "targetLineHandle"))["y"], target.y);
+    EXPECT_EQ(states[4]["scene"], "balance_packs");  // nothing to save: Back asks nothing
 }
 
 TEST_F(LevelEditor, ThePlusAndMinusButtonsMoveThePicturedLines) {

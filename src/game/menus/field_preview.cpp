@@ -47,8 +47,7 @@ float FieldPreview::fieldY(float screenY) const { return (screenY - top_) / scal
 
 void FieldPreview::show(const LevelRow& row) {
     row_ = row;
-    drag_.reset();
-    for (const auto& grip : {targetHandle_, bottomHandle_}) grip->xScale = grip->yScale = 1;
+    endDrag();
     base_->width = row.baseWidth * scale_;
     placeLine(LevelLine::target, row.targetLineY());
     placeLine(LevelLine::bottom, row.bottomLineY());
@@ -71,10 +70,16 @@ std::optional<LevelLine> FieldPreview::lineNear(float x, float y) const {
     return x < (left_ + right) / 2 ? LevelLine::target : LevelLine::bottom;
 }
 
+void FieldPreview::endDrag() {
+    engine::Input& input = ctx_.engine.input();
+    if (drag_ && input.focus() == group_.get()) input.setFocus(nullptr);
+    drag_.reset();
+    for (const auto& grip : {targetHandle_, bottomHandle_}) grip->xScale = grip->yScale = 1;
+}
+
 float FieldPreview::draggedFieldY(float touchY) const { return fieldY(touchY - drag_->grabOffset); }
 
 bool FieldPreview::handleTouch(const engine::TouchEvent& event) {
-    engine::Input& input = ctx_.engine.input();
     switch (event.phase) {
         case engine::TouchPhase::began: {
             const std::optional<LevelLine> line = lineNear(event.x, event.y);
@@ -82,7 +87,7 @@ bool FieldPreview::handleTouch(const engine::TouchEvent& event) {
             drag_ = Drag{*line, event.y - screenY(lineY(row_, *line))};
             const auto& grip = *line == LevelLine::target ? targetHandle_ : bottomHandle_;
             grip->xScale = grip->yScale = kHeldGripScale;
-            input.setFocus(group_.get());
+            ctx_.engine.input().setFocus(group_.get());
             return true;
         }
         case engine::TouchPhase::moved: {
@@ -97,15 +102,13 @@ bool FieldPreview::handleTouch(const engine::TouchEvent& event) {
             if (!drag_) return false;
             const Drag done = *drag_;
             const float landedAt = draggedFieldY(event.y);
-            input.setFocus(nullptr);
             show(row_);  // the owner shows the level as it stands after the drop
             if (handlers_.dropped) handlers_.dropped(done.line, landedAt);
             return true;
         }
         case engine::TouchPhase::cancelled:
             if (!drag_) return false;
-            input.setFocus(nullptr);
-            show(row_);
+            show(row_);  // the line back where it was
             return true;
     }
     return false;

@@ -28,7 +28,7 @@ public:
     // The picture's frame centred at (x, y); the field drawn at `scale` of its size.
     FieldPreview(GameContext& ctx, engine::Group& parent, float x, float y, float scale, Handlers handlers);
 
-    // Draws `row`'s base and lines; a drag in progress is given up.
+    // Draws `row`'s base and lines; a drag in progress is given up (the touch let go).
     void show(const LevelRow& row);
 
     // Where a field height shows on the screen, and back (content units).
@@ -50,6 +50,7 @@ private:
 
     bool handleTouch(const engine::TouchEvent& event);
     std::optional<LevelLine> lineNear(float x, float y) const;
+    void endDrag();
     float draggedFieldY(float touchY) const;
     void placeLine(LevelLine line, float fieldY);
 };
