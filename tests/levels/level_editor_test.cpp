@@ -9,83 +9,36 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "game/levels/pack_file.h"
-#include "harness/headless_game.h"
-#include "harness/temp_dir.h"
+#include "level_editor_fixture.h"
 
 namespace {
 
+using editor_test::kOpenEditor;
+using editor_test::LevelEditor;
+using harness::showsText;
 using nlohmann::json;
 
-// Where the editor's controls are drawn (content units).
-struct At {
-    int x, y;
-};
-constexpr At kMyLevels{160, 462};
-constexpr At kBase{160, 146};
-constexpr At kName{160, 70};
-constexpr At kAdd{46, 106};
-constexpr At kDelete{122, 106};
-constexpr At kTargetUp{40, 182}, kTargetDown{280, 182};
-constexpr At kBottomUp{40, 218}, kBottomDown{280, 218};
-constexpr At kDelayLonger{280, 254};
-constexpr At kSupplyLess{40, 290}, kSupplyMore{280, 290};
-constexpr At kShape1{27, 326}, kShape2{65, 326}, kShape3{103, 326}, kShape4{141, 326};
-constexpr At kSpecial{84, 398};
-constexpr At kBlue{236, 398};
-constexpr At kSave{100, 444};
-
-std::string tap(At at, int times = 1) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += "tap " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nwait 50\n";
-    return out;
-}
-
-// From the main menu to the editor.
-const std::string kOpenEditor = "wait 1500\ntap 118 160\nwait 1500\n" + tap(kMyLevels) + "wait 1500\n";
-
-class LevelEditor : public ::testing::Test {
-protected:
-    void SetUp() override {
-        settings_ = harness::writeTestSettings(temp_.path() / "links.json");
-    }
-    std::filesystem::path data() const { return temp_.path() / "data"; }
-    std::filesystem::path myLevels() const { return data() / "levels" / "my-levels.json"; }
-
-    std::vector<json> run(const std::string& script) {
-        last_ = harness::runBrimble({"--headless", "--data-dir", data().string(), "--settings", settings_.string(),
-                                     "--seed", "3", "--script", "-"},
-                                    script);
-        EXPECT_EQ(last_.exitCode, 0) << last_.err;
-        std::vector<json> states;
-        std::istringstream dumps(last_.out);
-        while ((dumps >> std::ws) && !dumps.eof()) {
-            json state;
-            dumps >> state;
-            states.push_back(std::move(state));
-        }
-        return states;
-    }
-    static bool showsText(const json& state, const std::string& text) {
-        for (const json& o : state["objects"]) {
-            if (o.value("text", "") == text) return true;
-        }
-        return false;
-    }
-    static bool hasButton(const json& state, const std::string& id) {
-        for (const json& o : state["objects"]) {
-            if (o.value("button", "") == id) return true;
-        }
-        return false;
-    }
-    game::PackRead readMyLevels() const { return game::readPackFile(myLevels()); }
-
-    harness::TempDir temp_;
-    std::filesystem::path settings_;
-    harness::ProcessResult last_;
-};
+// The editor's controls, by their dump ids (the fixture finds where they are drawn), and
+// the pack list's way into the editor.
+constexpr const char* kBase = "baseButton";
+constexpr const char* kName = "levelNameButton";
+constexpr const char* kAdd = "addLevelButton";
+constexpr const char* kDelete = "deleteLevelButton";
+constexpr const char* kTargetUp = "targetLessButton";
+constexpr const char* kTargetDown = "targetMoreButton";
+constexpr const char* kBottomUp = "bottomLessButton";
+constexpr const char* kDelayLonger = "delayMoreButton";
+constexpr const char* kSupplyLess = "supplyLessButton";
+constexpr const char* kSupplyMore = "supplyMoreButton";
+constexpr const char* kShape1 = "shape1Button";
+constexpr const char* kShape2 = "shape2Button";
+constexpr const char* kShape3 = "shape3Button";
+constexpr const char* kShape4 = "shape4Button";
+constexpr const char* kSpecial = "specialButton";
+constexpr const char* kBlue = "blueSquaresButton";
+constexpr const char* kSave = "saveButton";
+constexpr editor_test::At kMyLevels{160, 462};
 
 TEST_F(LevelEditor, ALevelMadeByTheControlsIsSavedAndReadBackAsMade) {
     // The name's field offers the next preset name on Right; the tap after it confirms.
@@ -103,7 +56,11 @@ TEST_F(LevelEditor, ALevelMadeByTheControlsIsSavedAndReadBackAsMade) {
     }
     ASSERT_EQ(states[1]["alerts"].size(), 1u);
     EXPECT_EQ(states[1]["alerts"][0]["title"], "Saved");
+    EXPECT_EQ(states[0]["editor"]["unsaved"], false);
+    EXPECT_EQ(states[1]["editor"]["unsaved"], false);  // saved
+    EXPECT_EQ(states[1]["editor"]["pool"], json({"2", "3", "4", "1"}));
     EXPECT_EQ(states[2]["scene"], "balance_packs");  // saved: Back asks nothing
+    EXPECT_FALSE(states[2].contains("editor"));     // the section leaves with the editor
     EXPECT_TRUE(showsText(states[2], "My levels"));   // and the pack is on the shelf
     EXPECT_TRUE(showsText(states[3], "1 / 1: Tall Order"));
     EXPECT_TRUE(showsText(states[3], "Supply 12"));
@@ -133,6 +90,9 @@ TEST_F(LevelEditor, ControlsStopWhereTheChecksWouldRefuse) {
     EXPECT_TRUE(showsText(states[0], "Bottom line 180"));
     EXPECT_TRUE(showsText(states[0], "Target line 150"));
     EXPECT_TRUE(showsText(states[0], "Supply 1"));
+    // A shape in the pool shows its switch lit, one out of it dark.
+    EXPECT_EQ((*object(states[0], "button", "shape4Button"))["image"], "editor-shape-on.png");
+    EXPECT_EQ((*object(states[0], "button", "shape2Button"))["image"], "editor-shape-off.png");
     const game::PackRead read = readMyLevels();
     ASSERT_TRUE(read.pack);
     EXPECT_EQ(read.pack->levels[0].row.pool, (std::vector<std::string>{"4"}));
@@ -181,7 +141,7 @@ TEST_F(LevelEditor, ADamagedFileIsReportedAndNeverWrittenOver) {
 namespace {
 
 TEST_F(LevelEditor, ATryPlaysTheLevelAsEditedAndLeadsBackWithNothingLost) {
-    const At tryButton{220, 444};
+    const char* const tryButton = "tryButton";
     const auto states = run(kOpenEditor + tap(kSupplyMore, 3) + tap(tryButton) + "wait 1500\nstate -\nkey Escape\n" +
                             "wait 1500\ntap 160 331\nwait 1500\nstate -\nkey Escape\nwait 100\nstate -\n");
     ASSERT_EQ(states.size(), 3u);

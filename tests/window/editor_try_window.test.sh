@@ -15,8 +15,8 @@ write_closed_links "$work/links.json"
 
 {
   printf 'wait 1500\ntap 118 160\nwait 1500\ntap 160 462\nwait 1500\n'  # the menu, the packs, the editor
-  for _ in $(seq 22); do printf 'tap 280 182\nwait 50\n'; done         # the target line down to 370
-  printf 'tap 220 444\nwait 1550\ndrag 160 60 160 330 300\nwait 9000\n'  # a try: one piece wins it
+  for _ in $(seq 22); do printf 'tap 306 176\nwait 50\n'; done         # the target line down to 370
+  printf 'tap 220 456\nwait 1550\ndrag 160 60 160 330 300\nwait 9000\n'  # a try: one piece wins it
   printf 'tap 105 338\nwait 1500\nstate -\n'                            # MENU: back to the editor
 } >"$work/script"
 "$binary" --headless --data-dir "$work/data" --settings "$work/links.json" --seed 4 \

@@ -154,7 +154,11 @@ double rimWidth(double h) { return std::max(1.0, h * 0.06); }
 }  // namespace
 
 void drawButtonFace(cairo_t* cr, double x, double y, double w, double h, double radius, Tone tone) {
-    const palette::ToneColors colors = palette::toneColors(tone);
+    drawButtonFace(cr, x, y, w, h, radius, palette::toneColors(tone));
+}
+
+void drawButtonFace(cairo_t* cr, double x, double y, double w, double h, double radius,
+                    const palette::ToneColors& colors) {
     const double rim = rimWidth(h);
     // The rim and a darker lip at the bottom give the face its depth.
     roundedRect(cr, x, y, w, h, radius);

@@ -38,6 +38,10 @@ void drawImage(const Canvas& canvas, const assets::ImageSpec& desc) {
         case Recipe::focusCorner: draw = drawFocusCorner; break;
         case Recipe::skyTile: draw = drawSkyTile; break;
         case Recipe::heightMark: draw = drawHeightMark; break;
+        case Recipe::editorButton: draw = drawEditorButton; break;
+        case Recipe::shapeToggle: draw = drawShapeToggle; break;
+        case Recipe::fieldFrame: draw = drawFieldFrame; break;
+        case Recipe::lineHandle: draw = drawLineHandle; break;
     }
     if (draw) draw(canvas, desc);
 }

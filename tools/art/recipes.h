@@ -3,6 +3,7 @@
 // the canvas, in display units.
 #include "../catalogue/asset_catalogue.h"
 #include "paint.h"
+#include "palette.h"
 
 namespace brimble::art {
 
@@ -16,6 +17,15 @@ void drawLabel(const Canvas& canvas, const assets::ImageSpec& desc);
 void drawHeading(const Canvas& canvas, const assets::ImageSpec& desc);
 // Shared with other recipes: the face of a button of `tone` filling (x, y, w, h).
 void drawButtonFace(cairo_t* cr, double x, double y, double w, double h, double radius, assets::Tone tone);
+// The same face in any three shades (the top of the face, its bottom, its rim).
+void drawButtonFace(cairo_t* cr, double x, double y, double w, double h, double radius,
+                    const palette::ToneColors& colors);
+
+// editor.cpp: the level editor's control faces, its field preview's frame and line handles.
+void drawEditorButton(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawShapeToggle(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawFieldFrame(const Canvas& canvas, const assets::ImageSpec& desc);
+void drawLineHandle(const Canvas& canvas, const assets::ImageSpec& desc);
 
 // pieces.cpp
 // A shape of the catalogue from its physics outline, or a help page's demonstration box.

@@ -42,6 +42,10 @@ enum class Recipe {
     focusCorner,    // the top-left corner of the keyboard's focus ring (turned for the others)
     skyTile,        // one screen of the endless run's sky above the field, its place (1 up) in `text`
     heightMark,     // a notch at the edge of the endless run's sky, a height marked beside it
+    editorButton,   // a level editor control's cream face, its label drawn over it by the game
+    shapeToggle,    // a level editor shape switch: lit and raised (green) or dark and sunken (off)
+    fieldFrame,     // the frame round the level editor's small picture of the field
+    lineHandle,     // a grip on a line of that picture: `text` names the line, target or bottom
 };
 
 // The colour family of a button or toggle; `off` draws a toggle in its off state.
@@ -89,6 +93,15 @@ inline constexpr std::array kImages = {
     ImageSpec{"star-active.png", 42, 38, Recipe::star, "gold"},
     ImageSpec{"star-deactive.png", 42, 38, Recipe::star, "grey"},
     ImageSpec{"back-btn.png", 36, 30, Recipe::iconButton, "back", Tone::orange},
+    // The level editor: its controls' faces, the frame of its field's picture, the lines' grips.
+    ImageSpec{"editor-wide.png", 200, 28, Recipe::editorButton},
+    ImageSpec{"editor-button.png", 110, 28, Recipe::editorButton},
+    ImageSpec{"editor-square.png", 28, 28, Recipe::editorButton},
+    ImageSpec{"editor-shape-on.png", 30, 30, Recipe::shapeToggle, {}, Tone::green},
+    ImageSpec{"editor-shape-off.png", 30, 30, Recipe::shapeToggle, {}, Tone::off},
+    ImageSpec{"editor-field.png", 136, 200, Recipe::fieldFrame},
+    ImageSpec{"target-handle.png", 24, 16, Recipe::lineHandle, "target"},
+    ImageSpec{"bottom-handle.png", 24, 16, Recipe::lineHandle, "bottom"},
     // Help and hints.
     ImageSpec{"help-back-ground.png", 320, 480, Recipe::helpBackground},
     ImageSpec{"1st.png", 47, 42, Recipe::helpPiece, "purple"},

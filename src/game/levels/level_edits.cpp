@@ -1,6 +1,7 @@
 #include "game/levels/level_edits.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/content_size.h"
 #include "game/levels/level_faults.h"
@@ -119,6 +120,33 @@ bool toggleShape(PackLevel& level, const std::string& key) {
     } else {
         pool.push_back(key);
     }
+    return keepIfSound(level, std::move(changed));
+}
+
+float lineY(const LevelRow& row, LevelLine line) {
+    return line == LevelLine::target ? row.targetLineY() : row.bottomLineY();
+}
+
+LineBounds lineBounds(const LevelRow& row, LevelLine line) {
+    if (line == LevelLine::target) {
+        return {kTargetLineBounds.top,
+                std::min(kTargetLineBounds.bottom, row.bottomLineY() - kShortestDistanceBetweenLines)};
+    }
+    return {std::max(kBottomLineBounds.top, row.targetLineY() + kShortestDistanceBetweenLines), kBottomLineBounds.bottom};
+}
+
+float landingY(const LevelRow& row, LevelLine line, float y) {
+    const LineBounds bounds = lineBounds(row, line);
+    if (bounds.top > bounds.bottom) return lineY(row, line);  // the lines already break the checks
+    return std::clamp(std::round(y), bounds.top, bounds.bottom);
+}
+
+bool setLineY(PackLevel& level, LevelLine line, float y) {
+    const float landed = landingY(level.row, line, y);
+    if (landed == lineY(level.row, line)) return false;
+    PackLevel changed = level;
+    if (line == LevelLine::target) changed.row.targetLineOffset = landed;
+    else changed.row.bottomLineOffset = kContentHeight - landed;
     return keepIfSound(level, std::move(changed));
 }
 

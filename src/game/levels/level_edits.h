@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/levels/level_pack.h"
+#include "game/levels/line_limits.h"
 
 namespace game {
 
@@ -48,5 +49,17 @@ bool toggleShape(PackLevel& level, const std::string& key);
 // How the editor names a level's special object and blue-square rule.
 std::string specialLabel(SpecialObjectKind kind);
 std::string blueSquaresLabel(BlueSquareForm form);
+
+// The level's two lines, as the editor's field picture drags them.
+enum class LevelLine { target, bottom };
+float lineY(const LevelRow& row, LevelLine line);
+// Where `line` may lie while the other line stays where it is.
+LineBounds lineBounds(const LevelRow& row, LevelLine line);
+// The allowed height nearest `y`: a whole unit within lineBounds (where the lines already
+// break the checks, the line's own height: no move of it mends them).
+float landingY(const LevelRow& row, LevelLine line, float y);
+// Sets `line` to landingY(y); false, the level unchanged, when the line is there already or
+// the checks refuse the result.
+bool setLineY(PackLevel& level, LevelLine line, float y);
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "game/levels/field_reader.h"
 #include "game/levels/level_shapes.h"
 #include "game/levels/level_vocabulary.h"
+#include "game/levels/line_limits.h"
 #include "game/levels/shape_catalogue.h"
 
 namespace game {
@@ -47,7 +48,6 @@ const Words<CollisionForm> kCollisions{{{CollisionForm::shared, "shared"},
                                         {CollisionForm::levelOne, "levelOne"},
                                         {CollisionForm::obstacleBand, "obstacleBand"}}};
 
-constexpr float kShortestDistanceBetweenLines = 30;
 constexpr std::size_t kLongestPool = 26;
 
 void readBase(FieldReader& fields, LevelRow& row) {
@@ -170,8 +170,8 @@ PackLevel readLevelJson(const json& value, int place, LevelFaults& faults) {
     FieldReader fields(value, place, "", faults);
     row.name = fields.text("name", kLongestLevelName, "Level " + std::to_string(place)).value_or("");
     readBase(fields, row);
-    row.bottomLineOffset = kContentHeight - static_cast<float>(fields.number("bottomLineY", 100, 440).value_or(kContentHeight));
-    row.targetLineOffset = static_cast<float>(fields.number("targetLineY", 40, 400).value_or(0));
+    row.bottomLineOffset = kContentHeight - static_cast<float>(fields.number("bottomLineY", kBottomLineBounds.top, kBottomLineBounds.bottom).value_or(kContentHeight));
+    row.targetLineOffset = static_cast<float>(fields.number("targetLineY", kTargetLineBounds.top, kTargetLineBounds.bottom).value_or(0));
     readPool(fields, fields.member("pool"), place, faults, row);
     row.dropDelayMs = fields.number("dropDelayMs", 500, 20000, 5000).value_or(5000);
     row.supply = static_cast<int>(fields.whole("supply", 1, 99, 10).value_or(10));

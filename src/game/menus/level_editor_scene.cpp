@@ -12,6 +12,8 @@
 #include "game/kit/pack_play.h"
 #include "game/kit/sound.h"
 #include "game/levels/shape_catalogue.h"
+#include "game/menus/editor_faces.h"
+#include "game/menus/editor_state.h"
 #include "game/menus/level_name_field.h"
 #include "game/menus/my_levels_file.h"
 #include "game/menus/pack_screens.h"
@@ -20,8 +22,10 @@ namespace game {
 namespace {
 
 constexpr ButtonLook kBackLook{"back-btn.png", {36, 30}, {32, 30}};
-constexpr float kControlHeight = 28;
-constexpr float kShapeWidth = 30;
+// The field's picture on the left under the level's row; the value rows on its right.
+constexpr engine::Vec2 kPreviewAt{72, 224};
+constexpr float kPreviewScale = 0.4f;
+constexpr float kValueColumnX = 232;
 
 std::string number(double value) { return std::to_string(static_cast<long long>(value)); }
 
@@ -39,8 +43,44 @@ void LevelEditorScene::create() {
     takeBackTriedPack();
     addEditButtons();
     addShapeButtons();
+    addFieldPreview();
+    showInDump();
     refresh();
     if (fileFault_) ctx_.ui.alerts().show("Note:", *fileFault_ + " (it is kept; SAVE is off until it is mended)", {"OK"});
+}
+
+void LevelEditorScene::unloadMe() {
+    ctx_.engine.setStateSection("editor", nullptr);
+    dumpToken_.reset();
+}
+
+void LevelEditorScene::showInDump() {
+    dumpToken_ = std::make_shared<bool>(true);
+    ctx_.engine.setStateSection("editor", [this, alive = std::weak_ptr<bool>(dumpToken_)](engine::JsonWriter& out) {
+        if (alive.expired()) {
+            out.null();
+            return;
+        }
+        writeEditorState(out, pack_, chosen_, unsaved_);
+    });
+}
+
+void LevelEditorScene::addFieldPreview() {
+    FieldPreview::Handlers handlers;
+    handlers.moved = [this](LevelLine line, float fieldY) { showLineLabel(line, fieldY); };
+    handlers.dropped = [this](LevelLine line, float fieldY) { dropLine(line, fieldY); };
+    preview_ = std::make_unique<FieldPreview>(ctx_, view(), kPreviewAt.x, kPreviewAt.y, kPreviewScale, std::move(handlers));
+}
+
+// The -/+ row's label of a line, showing `fieldY`: where the line is, or lands if let go now.
+void LevelEditorScene::showLineLabel(LevelLine line, float fieldY) {
+    if (line == LevelLine::target) labels_["target"]->text = "Target line " + number(fieldY);
+    else labels_["bottom"]->text = "Bottom line " + number(fieldY);
+}
+
+void LevelEditorScene::dropLine(LevelLine line, float fieldY) {
+    if (setLineY(level(), line, fieldY)) unsaved_ = true;
+    refresh();
 }
 
 engine::Button* LevelEditorScene::buttonFor(KeyRole role) const {
@@ -49,8 +89,7 @@ engine::Button* LevelEditorScene::buttonFor(KeyRole role) const {
 
 engine::ButtonPtr LevelEditorScene::addControl(const std::string& id, const std::string& label, float x, float y,
                                                float width, std::function<void()> action) {
-    const ButtonLook look{kControlImage, {width, kControlHeight}, {width - 4, kControlHeight - 2}};
-    engine::ButtonPtr button = makeButton(ctx_, view(), look, x, y, TapSound::onRelease, std::move(action), id);
+    engine::ButtonPtr button = makeButton(ctx_, view(), editorFace(width), x, y, TapSound::onRelease, std::move(action), id);
     labels_[id] = ctx_.engine.newText(view(), label, x, y, ctx_.session.font, kLabelSize);
     return button;
 }
@@ -64,28 +103,30 @@ void LevelEditorScene::addEditButtons() {
     addControl("deleteLevelButton", "DELETE", 122, 106, 74, [this] { askDelete(); });
     addControl("moveUpButton", "UP", 198, 106, 74, [this] { move(-1); });
     addControl("moveDownButton", "DOWN", 274, 106, 74, [this] { move(1); });
-    addControl("baseButton", "", 160, 146, 200, [this] { edit(LevelEdit::nextBase); });
+    addControl("baseButton", "", kValueColumnX, 140, 168, [this] { edit(LevelEdit::nextBase); });
     const struct {
         const char* id;
         float y;
         LevelEdit less, more;
     } steps[] = {
-        {"target", 182, LevelEdit::targetUp, LevelEdit::targetDown},
-        {"bottom", 218, LevelEdit::bottomUp, LevelEdit::bottomDown},
-        {"delay", 254, LevelEdit::shorterDelay, LevelEdit::longerDelay},
-        {"supply", 290, LevelEdit::lessSupply, LevelEdit::moreSupply},
+        {"target", 176, LevelEdit::targetUp, LevelEdit::targetDown},
+        {"bottom", 212, LevelEdit::bottomUp, LevelEdit::bottomDown},
+        {"delay", 248, LevelEdit::shorterDelay, LevelEdit::longerDelay},
+        {"supply", 284, LevelEdit::lessSupply, LevelEdit::moreSupply},
     };
     for (const auto& step : steps) {
         const std::string id = step.id;
-        addControl(id + "LessButton", "-", 40, step.y, 50, [this, change = step.less] { edit(change); });
-        labels_[id] = ctx_.engine.newText(view(), "", 160, step.y, ctx_.session.font, kLabelSize + 2);
-        addControl(id + "MoreButton", "+", 280, step.y, 50, [this, change = step.more] { edit(change); });
+        addControl(id + "LessButton", "-", kValueColumnX - 74, step.y, kEditorControlHeight,
+                   [this, change = step.less] { edit(change); });
+        labels_[id] = ctx_.engine.newText(view(), "", kValueColumnX, step.y, ctx_.session.font, kLabelSize);
+        addControl(id + "MoreButton", "+", kValueColumnX + 74, step.y, kEditorControlHeight,
+                   [this, change = step.more] { edit(change); });
     }
-    addControl("specialButton", "", 84, 398, 150, [this] { edit(LevelEdit::nextSpecial); });
-    addControl("blueSquaresButton", "", 236, 398, 150, [this] { edit(LevelEdit::nextBlueSquares); });
-    labels_["proof"] = ctx_.engine.newText(view(), "", 160, 423, ctx_.session.font, kLabelSize - 2);
-    addControl("saveButton", "SAVE", 100, 444, 110, [this] { save(); });
-    addControl("tryButton", "TRY", 220, 444, 110, [this] { tryLevel(); });
+    addControl("specialButton", "", 84, 404, 150, [this] { edit(LevelEdit::nextSpecial); });
+    addControl("blueSquaresButton", "", 236, 404, 150, [this] { edit(LevelEdit::nextBlueSquares); });
+    labels_["proof"] = ctx_.engine.newText(view(), "", 160, 431, ctx_.session.font, kLabelSize - 2);
+    addControl("saveButton", "SAVE", 100, 456, 110, [this] { save(); });
+    addControl("tryButton", "TRY", 220, 456, 110, [this] { tryLevel(); });
 }
 
 void LevelEditorScene::addShapeButtons() {
@@ -93,13 +134,17 @@ void LevelEditorScene::addShapeButtons() {
     const std::size_t perRow = 8;
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         const std::string key = shapes[i].key;
-        const float x = 160 + (static_cast<float>(i % perRow) - 3.5f) * (kShapeWidth + 8);
-        const float y = i < perRow ? 326 : 360;
+        // Each row centred: the last one may be short.
+        const std::size_t inRow = std::min(perRow, shapes.size() - i / perRow * perRow);
+        const float column = static_cast<float>(i % perRow) - static_cast<float>(inRow - 1) / 2;
+        const float x = kContentWidth / 2 + column * (kShapeSwitchSize + 8);
+        const float y = i < perRow ? 340 : 372;
         const std::string id = "shape" + key + "Button";
-        shapeButtons_[key] = addControl(id, key, x, y, kShapeWidth, [this, key] {
+        shapeButtons_[key] = makeButton(ctx_, view(), shapeSwitchFace(true), x, y, TapSound::onRelease, [this, key] {
             if (toggleShape(level(), key)) unsaved_ = true;
             refresh();
-        });
+        }, id);
+        labels_[id] = ctx_.engine.newText(view(), key, x, y, ctx_.session.font, kLabelSize);
     }
 }
 
@@ -107,18 +152,19 @@ void LevelEditorScene::refresh() {
     const LevelRow& row = level().row;
     nameField_->show(std::to_string(chosen_ + 1) + " / " + std::to_string(pack_.levels.size()) + ": ", row.name);
     labels_["baseButton"]->text = "Base " + number(row.baseWidth);
-    labels_["target"]->text = "Target line " + number(row.targetLineY());
-    labels_["bottom"]->text = "Bottom line " + number(row.bottomLineY());
-    labels_["delay"]->text = "Drop delay " + number(row.dropDelayMs) + " ms";
+    showLineLabel(LevelLine::target, row.targetLineY());
+    showLineLabel(LevelLine::bottom, row.bottomLineY());
+    labels_["delay"]->text = "Delay " + number(row.dropDelayMs) + " ms";
     labels_["supply"]->text = "Supply " + std::to_string(row.supply);
     labels_["specialButton"]->text = specialLabel(row.special);
     labels_["blueSquaresButton"]->text = blueSquaresLabel(row.blueSquares);
     labels_["proof"]->text = level().proof ? kProvenLevelLabel : kUnprovenLevelLabel;
     for (const auto& [key, button] : shapeButtons_) {
         const bool in = std::find(row.pool.begin(), row.pool.end(), key) != row.pool.end();
-        button->alpha = in ? 1.0f : 0.4f;
-        labels_["shape" + key + "Button"]->alpha = in ? 1.0f : 0.4f;
+        showShapeSwitch(*button, in);
+        labels_["shape" + key + "Button"]->alpha = in ? 1.0f : 0.6f;
     }
+    preview_->show(row);
 }
 
 void LevelEditorScene::edit(LevelEdit change) {

@@ -1,8 +1,9 @@
 #pragma once
 // The level editor: the player's own pack ("My levels") one level at a time. A row picks
-// the level (previous, next) and adds, deletes (after asking), and moves it; the controls
-// below change the chosen level within the checks a pack is read with. SAVE writes the
-// pack atomically; leaving with changes not saved asks first.
+// the level (previous, next) and adds, deletes (after asking), and moves it; below it a
+// picture of the level's field, whose lines a finger drags, and the controls that change
+// the chosen level within the checks a pack is read with. SAVE writes the pack atomically;
+// leaving with changes not saved asks first. The dump's `editor` section shows the level.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 #include "game/kit/key_targets.h"
 #include "game/levels/level_edits.h"
 #include "game/levels/level_pack.h"
+#include "game/menus/field_preview.h"
 #include "game/menus/my_levels_entry.h"
 
 namespace game {
@@ -28,6 +30,7 @@ class LevelEditorScene : public engine::Scene, public KeyTargets {
 public:
     explicit LevelEditorScene(GameContext& ctx) : ctx_(ctx) {}
     void create() override;
+    void unloadMe() override;
     engine::Button* buttonFor(KeyRole role) const override;
 
 private:
@@ -36,6 +39,8 @@ private:
     std::optional<std::string> fileFault_;
     std::size_t chosen_ = 0;
     bool unsaved_ = false;
+    std::unique_ptr<FieldPreview> preview_;
+    std::shared_ptr<bool> dumpToken_;  // the dump's section writes the editor only while it lives
     std::map<std::string, std::shared_ptr<engine::Text>> labels_;
     std::map<std::string, engine::ButtonPtr> shapeButtons_;
     std::unique_ptr<engine::TextField> nameField_;
@@ -46,6 +51,10 @@ private:
                     std::function<void()> action);
     void addEditButtons();
     void addShapeButtons();
+    void addFieldPreview();
+    void showInDump();
+    void showLineLabel(LevelLine line, float fieldY);
+    void dropLine(LevelLine line, float fieldY);
     void refresh();
     void edit(LevelEdit change);
     void rename(const std::string& name);

@@ -1,6 +1,6 @@
 #pragma once
 // The way into the level editor: its scene's name and the pack list's "MY LEVELS" button,
-// and the look the editor's own controls share with it (the pack row, small, with a label).
+// and its look (the pack row, small, with a label).
 #include "engine/core/engine.h"
 #include "game/kit/game_context.h"
 

@@ -7,6 +7,7 @@
 #include "engine/base/random.h"
 #include "engine/render/renderer.h"
 #include "game/play/rules/timer_set.h"
+#include "game/levels/base_placement.h"
 #include "game/levels/shape_catalogue.h"
 #include "game/kit/sound.h"
 #include "game/kit/start_button_look.h"
@@ -18,8 +19,6 @@ namespace {
 
 constexpr float kW = game::kContentWidth;
 constexpr float kH = game::kContentHeight;
-constexpr float kBaseHeight = 20;
-constexpr float kBaseOffsetFromBottom = 58;
 constexpr float kBaseFriction = 1.5f;
 constexpr engine::Vec2 kPreviewPoint{55, 18};
 constexpr double kFallOffPeriodMs = 100;
