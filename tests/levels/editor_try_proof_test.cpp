@@ -4,17 +4,9 @@
 // a won try takes the proof away again; a try's win keeps no record.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <map>
 #include <string>
-#include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "game/levels/pack_file.h"
-#include "harness/headless_game.h"
-#include "harness/state_dumps.h"
-#include "harness/temp_dir.h"
+#include "level_editor_fixture.h"
 
 namespace {
 
@@ -25,7 +17,7 @@ constexpr const char* kUnproven = "Not proven yet: win a try to prove it";
 
 // From the main menu to the pack list, and on to the editor.
 const std::string kOpenPackList = "wait 1500\ntap 118 160\nwait 1500\n";
-const std::string kOpenEditor = kOpenPackList + "tap 160 462\nwait 1500\n";
+using editor_test::kOpenEditor;
 
 // Inside a try of the editor's first level with its target line lowered to 370: one piece
 // dropped on the base crosses the line, and the countdown wins the level.
@@ -36,51 +28,12 @@ const std::string kBackFromTheWin = "wait 3000\ntap 105 338\nwait 1500\n";
 // The pause card's Retry, once it has slid down.
 const std::string kRetryFromPause = "key Escape\nwait 1200\ntap 160 227\nwait 1500\n";
 
-class EditorTryProof : public ::testing::Test {
+class EditorTryProof : public editor_test::LevelEditor {
 protected:
-    void SetUp() override {
-        settings_ = harness::writeTestSettings(temp_.path() / "links.json");
-        // The editor's controls, where it draws them.
-        const auto states = run(kOpenEditor + "state -\n");
-        ASSERT_EQ(states.size(), 1u);
-        for (const json& o : states[0]["objects"]) {
-            if (o.contains("button")) places_[o["button"]] = {o["x"].get<float>(), o["y"].get<float>()};
-        }
-        ASSERT_EQ(places_.count("tryButton"), 1u);
-        std::filesystem::remove_all(data());
-    }
-    std::filesystem::path data() const { return temp_.path() / "data"; }
-    std::filesystem::path myLevels() const { return data() / "levels" / "my-levels.json"; }
-
-    std::vector<json> run(const std::string& script) {
-        last_ = harness::runBrimble({"--headless", "--data-dir", data().string(), "--settings", settings_.string(),
-                                     "--seed", "3", "--script", "-"},
-                                    script);
-        EXPECT_EQ(last_.exitCode, 0) << last_.err;
-        return harness::readStateDumps(last_.out);
-    }
-
-    std::string tap(const std::string& id, int times = 1) const {
-        const harness::ContentPoint at = places_.at(id);
-        std::string out;
-        for (int i = 0; i < times; ++i) {
-            out += "tap " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nwait 50\n";
-        }
-        return out;
-    }
     // The first level's target line from 150 down to 370, 30 above the bottom line.
-    std::string easyLevel() const { return tap("targetMoreButton", 22); }
-    std::string save() const { return tap("saveButton") + "alert 1\nwait 50\n"; }
-
-    game::PackRead readMyLevels() const { return game::readPackFile(myLevels()); }
-    int checkLevelExit() const {
-        return harness::runBrimble({"--check-level", myLevels().string(), "--settings", settings_.string()}).exitCode;
-    }
-
-    harness::TempDir temp_;
-    std::filesystem::path settings_;
-    std::map<std::string, harness::ContentPoint> places_;
-    harness::ProcessResult last_;
+    static std::string easyLevel() { return tap("targetMoreButton", 22); }
+    static std::string save() { return tap("saveButton") + "alert 1\nwait 50\n"; }
+    int checkLevelExit() const { return harness::runBrimble({"--check-level", myLevels().string()}).exitCode; }
 };
 
 TEST_F(EditorTryProof, AWonTryIsSavedAsTheProofAndAFreshRunShowsTheLevelProven) {

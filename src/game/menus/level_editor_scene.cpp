@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/base/diagnostics.h"
 #include "engine/platform/storage.h"
 #include "engine/ui/alerts.h"
 #include "engine/ui/ui.h"
@@ -12,6 +13,7 @@
 #include "game/kit/pack_play.h"
 #include "game/kit/sound.h"
 #include "game/levels/shape_catalogue.h"
+#include "game/menus/editor_draft.h"
 #include "game/menus/editor_faces.h"
 #include "game/menus/editor_state.h"
 #include "game/menus/level_name_field.h"
@@ -40,7 +42,7 @@ void LevelEditorScene::create() {
     MyLevelsRead read = readMyLevels(dataDir());
     pack_ = std::move(read.pack);
     fileFault_ = std::move(read.fault);
-    takeBackTriedPack();
+    if (!takeBackTriedPack()) takeBackDraft();
     addEditButtons();
     addShapeButtons();
     addFieldPreview();
@@ -79,7 +81,7 @@ void LevelEditorScene::showLineLabel(LevelLine line, float fieldY) {
 }
 
 void LevelEditorScene::dropLine(LevelLine line, float fieldY) {
-    if (setLineY(level(), line, fieldY)) unsaved_ = true;
+    if (setLineY(level(), line, fieldY)) changed();
     refresh();
 }
 
@@ -141,7 +143,7 @@ void LevelEditorScene::addShapeButtons() {
         const float y = i < perRow ? 340 : 372;
         const std::string id = "shape" + key + "Button";
         shapeButtons_[key] = makeButton(ctx_, view(), shapeSwitchFace(true), x, y, TapSound::onRelease, [this, key] {
-            if (toggleShape(level(), key)) unsaved_ = true;
+            if (toggleShape(level(), key)) changed();
             refresh();
         }, id);
         labels_[id] = ctx_.engine.newText(view(), key, x, y, ctx_.session.font, kLabelSize);
@@ -168,12 +170,12 @@ void LevelEditorScene::refresh() {
 }
 
 void LevelEditorScene::edit(LevelEdit change) {
-    if (applyLevelEdit(level(), change)) unsaved_ = true;
+    if (applyLevelEdit(level(), change)) changed();
     refresh();
 }
 
 void LevelEditorScene::rename(const std::string& name) {
-    if (renameLevel(level(), name)) unsaved_ = true;
+    if (renameLevel(level(), name)) changed();
     refresh();
 }
 
@@ -191,7 +193,7 @@ void LevelEditorScene::addLevel() {
     pack_.levels.insert(pack_.levels.begin() + static_cast<std::ptrdiff_t>(chosen_ + 1),
                         newEditedLevel(static_cast<int>(chosen_) + 2));
     ++chosen_;
-    unsaved_ = true;
+    changed();
     refresh();
 }
 
@@ -205,7 +207,7 @@ void LevelEditorScene::askDelete() {
                               if (button != 1) return;
                               pack_.levels.erase(pack_.levels.begin() + static_cast<std::ptrdiff_t>(chosen_));
                               chosen_ = std::min(chosen_, pack_.levels.size() - 1);
-                              unsaved_ = true;
+                              changed();
                               refresh();
                           });
 }
@@ -215,7 +217,7 @@ void LevelEditorScene::move(int by) {
     if (to < 0 || to >= static_cast<int>(pack_.levels.size())) return;
     std::swap(pack_.levels[chosen_], pack_.levels[static_cast<std::size_t>(to)]);
     chosen_ = static_cast<std::size_t>(to);
-    unsaved_ = true;
+    changed();
     refresh();
 }
 
@@ -229,6 +231,7 @@ void LevelEditorScene::save() {
         return;
     }
     unsaved_ = false;
+    dropEditorDraft(dataDir());
     ctx_.ui.alerts().show("Saved", "My levels are saved.", {"OK"});
 }
 
@@ -243,10 +246,34 @@ void LevelEditorScene::tryLevel() {
     changeScene(ctx_, kPackLevelScene);
 }
 
+// Every change is kept in the draft at once, so that no quit or crash loses it.
+void LevelEditorScene::changed() {
+    unsaved_ = true;
+    if (!keepEditorDraft(dataDir(), pack_) && !draftFailureTold_) {
+        draftFailureTold_ = true;
+        engine::Diagnostic() << "cannot keep the level editor's changes in " << editorDraftFile(dataDir()).string()
+                             << "; they are lost if the game ends before SAVE";
+    }
+}
+
+// Changes not saved when the game last ended come back, and stay changes not saved.
+void LevelEditorScene::takeBackDraft() {
+    EditorDraftRead draft = readEditorDraft(dataDir());
+    if (draft.damaged) {
+        ctx_.ui.alerts().show("Note:", kDamagedDraftMessage, {"OK"});
+        return;
+    }
+    if (!draft.pack || draft.pack->levels.empty()) return;
+    pack_ = std::move(*draft.pack);
+    pack_.id = kMyLevelsId;
+    unsaved_ = true;
+    ctx_.ui.alerts().show("Note:", kDraftBackMessage, {"OK"});
+}
+
 // Back from a try: the pack as it was being edited, not as saved, and a won try's proof on
 // a level that had none (a change not saved yet).
-void LevelEditorScene::takeBackTriedPack() {
-    if (!ctx_.packPlay || !ctx_.packPlay->editorTry) return;
+bool LevelEditorScene::takeBackTriedPack() {
+    if (!ctx_.packPlay || !ctx_.packPlay->editorTry) return false;
     const EditorTry tried = *ctx_.packPlay->editorTry;
     pack_ = *ctx_.packPlay->pack;
     chosen_ = std::min(static_cast<std::size_t>(std::max(ctx_.packPlay->place, 1) - 1), pack_.levels.size() - 1);
@@ -254,14 +281,16 @@ void LevelEditorScene::takeBackTriedPack() {
     const std::optional<LevelProof> won = tried.proof.valid() ? tried.proof.get() : std::nullopt;
     if (won && !level().proof) {
         level().proof = won;
-        unsaved_ = true;
+        changed();
     }
     ctx_.packPlay.reset();
+    return true;
 }
 
 void LevelEditorScene::leave() {
     auto go = [this] {
         if (!sceneChangeAllowed(ctx_)) return;
+        dropEditorDraft(dataDir());  // left without saving: the changes go
         changeScene(ctx_, kPackListScene);
     };
     if (!unsaved_) {

@@ -3,7 +3,9 @@
 // the level (previous, next) and adds, deletes (after asking), and moves it; below it a
 // picture of the level's field, whose lines a finger drags, and the controls that change
 // the chosen level within the checks a pack is read with. SAVE writes the pack atomically;
-// leaving with changes not saved asks first. The dump's `editor` section shows the level.
+// leaving with changes not saved asks first, and until then each change is kept in a draft
+// that the next opening takes back if the game ended. The dump's `editor` section shows the
+// level.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -23,6 +25,11 @@
 namespace game {
 
 // Whether the chosen level holds a proof, which a won try gives it and any edit takes away.
+inline constexpr const char* kDraftBackMessage =
+    "Your changes not saved when the game last ended are back: SAVE keeps them.";
+inline constexpr const char* kDamagedDraftMessage =
+    "Your changes not saved when the game last ended could not be read; they are kept in "
+    "my-levels-draft.json.damaged beside the saves.";
 inline constexpr const char* kProvenLevelLabel = "Proven: a won try is kept with it";
 inline constexpr const char* kUnprovenLevelLabel = "Not proven yet: win a try to prove it";
 
@@ -39,6 +46,7 @@ private:
     std::optional<std::string> fileFault_;
     std::size_t chosen_ = 0;
     bool unsaved_ = false;
+    bool draftFailureTold_ = false;
     std::unique_ptr<FieldPreview> preview_;
     std::shared_ptr<bool> dumpToken_;  // the dump's section writes the editor only while it lives
     std::map<std::string, std::shared_ptr<engine::Text>> labels_;
@@ -64,7 +72,9 @@ private:
     void move(int by);
     void save();
     void tryLevel();
-    void takeBackTriedPack();
+    void changed();
+    void takeBackDraft();
+    bool takeBackTriedPack();
     void leave();
 };
 
