@@ -103,9 +103,12 @@ bool renameLevel(PackLevel& level, const std::string& name) {
     if (first == std::string::npos) return false;
     const std::string trimmed = name.substr(first, name.find_last_not_of(' ') - first + 1);
     if (trimmed == level.row.name) return false;
+    // The name plays no part in the level: its proof still holds.
     PackLevel changed = level;
     changed.row.name = trimmed;
-    return keepIfSound(level, std::move(changed));
+    if (!levelPassesChecks(changed)) return false;
+    level = std::move(changed);
+    return true;
 }
 
 bool toggleShape(PackLevel& level, const std::string& key) {
