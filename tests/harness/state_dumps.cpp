@@ -22,11 +22,4 @@ bool showsText(const nlohmann::json& state, const std::string& text) {
     return false;
 }
 
-std::optional<ContentPoint> buttonPlace(const nlohmann::json& state, const std::string& id) {
-    for (const nlohmann::json& o : state["objects"]) {
-        if (o.value("button", "") == id) return ContentPoint{o["x"].get<float>(), o["y"].get<float>()};
-    }
-    return std::nullopt;
-}
-
 }  // namespace harness

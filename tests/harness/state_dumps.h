@@ -1,7 +1,6 @@
 #pragma once
 // Reading what a headless script's `state -` lines wrote: each dump in order, and the
-// questions the screen tests ask of one (a text shown, a button and where it is).
-#include <optional>
+// question the screen tests ask of one most (a text shown).
 #include <string>
 #include <vector>
 
@@ -13,12 +12,5 @@ namespace harness {
 std::vector<nlohmann::json> readStateDumps(const std::string& out);
 
 bool showsText(const nlohmann::json& state, const std::string& text);
-
-struct ContentPoint {
-    float x = 0, y = 0;
-};
-
-// Where the button with dump id `id` is drawn (content units); nothing when it is not shown.
-std::optional<ContentPoint> buttonPlace(const nlohmann::json& state, const std::string& id);
 
 }  // namespace harness

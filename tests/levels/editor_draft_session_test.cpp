@@ -67,8 +67,7 @@ TEST_F(EditorDraftSession, ADamagedDraftIsSaidAndKeptAside) {
               std::string::npos);
     EXPECT_EQ(states[0]["editor"]["supply"], 10);  // a fresh level
     EXPECT_EQ(states[0]["editor"]["unsaved"], false);
-    std::ifstream kept(data() / "my-levels-draft.json.damaged");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);
+    EXPECT_EQ(harness::readFile(data() / "my-levels-draft.json.damaged"), damaged);
 }
 
 }  // namespace

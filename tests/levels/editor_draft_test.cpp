@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "game/levels/level_edits.h"
@@ -14,13 +13,6 @@
 namespace {
 
 using game::EditorDraftRead;
-
-std::string contentOf(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 game::LevelPack twoLevels() {
     game::LevelPack pack;
@@ -62,7 +54,7 @@ TEST(EditorDraft, ADamagedDraftIsMovedAsideWithItsBytes) {
     EXPECT_FALSE(read.pack);
     EXPECT_TRUE(read.damaged);
     EXPECT_FALSE(std::filesystem::exists(game::editorDraftFile(dir.path())));
-    EXPECT_EQ(contentOf(dir.path() / "my-levels-draft.json.damaged"), damaged);
+    EXPECT_EQ(harness::readFile(dir.path() / "my-levels-draft.json.damaged"), damaged);
 
     const EditorDraftRead again = game::readEditorDraft(dir.path());  // said once, not at every opening
     EXPECT_FALSE(again.pack);

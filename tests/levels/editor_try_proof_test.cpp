@@ -15,9 +15,8 @@ using nlohmann::json;
 constexpr const char* kProven = "Proven: a won try is kept with it";
 constexpr const char* kUnproven = "Not proven yet: win a try to prove it";
 
-// From the main menu to the pack list, and on to the editor.
-const std::string kOpenPackList = "wait 1500\ntap 118 160\nwait 1500\n";
 using editor_test::kOpenEditor;
+using editor_test::kOpenPackList;
 
 // Inside a try of the editor's first level with its target line lowered to 370: one piece
 // dropped on the base crosses the line, and the countdown wins the level.
@@ -44,8 +43,8 @@ TEST_F(EditorTryProof, AWonTryIsSavedAsTheProofAndAFreshRunShowsTheLevelProven) 
     EXPECT_TRUE(harness::showsText(states[0], "Target line 370"));
 
     EXPECT_EQ(states[1]["level"]["state"], "won");
-    EXPECT_TRUE(harness::buttonPlace(states[1], "replayButton"));  // a try offers another go
-    EXPECT_FALSE(harness::buttonPlace(states[1], "nextButton"));   // and no level after it
+    EXPECT_TRUE(hasButton(states[1], "replayButton"));  // a try offers another go
+    EXPECT_FALSE(hasButton(states[1], "nextButton"));   // and no level after it
 
     EXPECT_EQ(states[2]["scene"], "balance_levelEditor");
     EXPECT_TRUE(harness::showsText(states[2], kProven));

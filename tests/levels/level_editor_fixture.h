@@ -31,8 +31,10 @@ inline std::string tap(At at, int times = 1) {
     return out;
 }
 
-// From the main menu through MORE LEVELS and MY LEVELS to the editor.
-inline const std::string kOpenEditor = "wait 1500\ntap 118 160\nwait 1500\ntap 160 462\nwait 1500\n";
+// From the main menu through MORE LEVELS to the pack list, and on through MY LEVELS to the
+// editor.
+inline const std::string kOpenPackList = "wait 1500\ntap 118 160\nwait 1500\n";
+inline const std::string kOpenEditor = kOpenPackList + "tap 160 462\nwait 1500\n";
 
 class LevelEditor : public ::testing::Test {
 protected:

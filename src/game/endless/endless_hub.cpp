@@ -14,7 +14,6 @@
 namespace game {
 namespace {
 
-constexpr ButtonLook kBackLook{"back-btn.png", {36, 30}, {32, 30}};
 constexpr ButtonLook kRunLook{"endless-run.png", {164, 48}, {160, 46}};
 constexpr ButtonLook kDailyLook{"daily.png", {164, 48}, {160, 46}};
 constexpr ButtonLook kScoresLook{"scores.png", {164, 48}, {160, 46}};
@@ -27,7 +26,7 @@ void buildEndlessScreenTop(GameContext& ctx, engine::Group& group, const char* h
                         game::kContentHeight / 2);
     ctx.engine.newImage(group, heading, 230, 50, 160, 70);
     const std::string target = backTo;
-    makeButton(ctx, group, kBackLook, 30, 28, TapSound::onRelease, [&ctx, target] { changeScene(ctx, target); },
+    makeButton(ctx, group, kBackButtonLook, 30, 28, TapSound::onRelease, [&ctx, target] { changeScene(ctx, target); },
                "backButton");
 }
 

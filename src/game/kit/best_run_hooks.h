@@ -26,7 +26,8 @@ struct BestRunHooks {
     // The runs kept under keys starting with `prefix` that are not in `live` are dropped.
     std::function<void(const std::string& prefix, const std::set<std::string>& live)> forgetRunsBut;
     // The editor's try `play` was won: its inputs from the level's start, with the try's
-    // seed, as a proof that replays to the win; nothing when they do not.
+    // seed, as a proof that replays to the win; nothing when they do not, and no future at
+    // all when the try was not recorded.
     std::function<std::shared_future<std::optional<LevelProof>>(const PackPlay& play)> tryWon;
     // Whether a run that can be watched is kept under `key`.
     std::function<bool(const std::string& key)> hasRun;

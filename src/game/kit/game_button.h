@@ -15,6 +15,10 @@ struct ButtonLook {
     engine::Vec2 pressedSize;
 };
 
+// The back button of a screen's top left corner, and where most screens put it.
+inline constexpr ButtonLook kBackButtonLook{"back-btn.png", {36, 30}, {32, 30}};
+inline constexpr engine::Vec2 kBackButtonAt{22, 30};
+
 enum class TapSound {
     onPress,    // clicks at touch-down, enabled or not
     onRelease,  // clicks at an enabled release, before the action

@@ -19,7 +19,7 @@ std::string nextSceneName(GameContext& ctx) {
 }
 
 std::string leaveSceneName(const GameContext& ctx, const std::string& otherwise) {
-    return ctx.packPlay && !ctx.packPlay->returnScene.empty() ? ctx.packPlay->returnScene : otherwise;
+    return playsEditorTry(ctx) ? ctx.packPlay->editorTry->returnScene : otherwise;
 }
 
 bool playsLastLevel(const GameContext& ctx, int level) {

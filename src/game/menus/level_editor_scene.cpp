@@ -23,7 +23,6 @@
 namespace game {
 namespace {
 
-constexpr ButtonLook kBackLook{"back-btn.png", {36, 30}, {32, 30}};
 // The field's picture on the left under the level's row; the value rows on its right.
 constexpr engine::Vec2 kPreviewAt{72, 224};
 constexpr float kPreviewScale = 0.4f;
@@ -38,7 +37,7 @@ std::filesystem::path LevelEditorScene::dataDir() const { return ctx_.engine.sto
 void LevelEditorScene::create() {
     ctx_.engine.newImage(view(), "back.png", kContentWidth, kContentHeight, kContentWidth / 2, kContentHeight / 2);
     ctx_.engine.newText(view(), kMyLevelsName, kContentWidth / 2, 30, ctx_.session.font, 20);
-    makeButton(ctx_, view(), kBackLook, 22, 30, TapSound::onRelease, [this] { leave(); }, "backButton");
+    makeButton(ctx_, view(), kBackButtonLook, kBackButtonAt.x, kBackButtonAt.y, TapSound::onRelease, [this] { leave(); }, "backButton");
     MyLevelsRead read = readMyLevels(dataDir());
     pack_ = std::move(read.pack);
     fileFault_ = std::move(read.fault);
@@ -238,11 +237,8 @@ void LevelEditorScene::save() {
 // A try plays the chosen level as it stands, saved or not, and leads back here.
 void LevelEditorScene::tryLevel() {
     if (!sceneChangeAllowed(ctx_)) return;
-    LevelPack tried = pack_;
-    int place = 0;
-    for (PackLevel& level : tried.levels) level.row.number = ++place;
-    ctx_.packPlay = PackPlay{std::make_shared<const LevelPack>(std::move(tried)), static_cast<int>(chosen_) + 1,
-                             kLevelEditorScene, EditorTry{0, unsaved_, {}}};
+    ctx_.packPlay = PackPlay{std::make_shared<const LevelPack>(numberedInOrder(pack_)), static_cast<int>(chosen_) + 1,
+                             EditorTry{kLevelEditorScene, 0, unsaved_, {}}};
     changeScene(ctx_, kPackLevelScene);
 }
 

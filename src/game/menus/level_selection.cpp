@@ -20,8 +20,6 @@
 namespace game {
 namespace {
 
-constexpr ButtonLook kBackLook{"back-btn.png", {36, 30}, {32, 30}};
-constexpr engine::Vec2 kBackAt{22, 30};
 constexpr engine::Vec2 kTitleAt{160, 30};
 constexpr engine::Vec2 kBannerAt{160, 455};
 constexpr engine::Vec2 kTileSize{59, 44};
@@ -57,7 +55,7 @@ void LevelSelectionScene::create() {
         }
     }
 
-    auto back = makeButton(ctx_, group, kBackLook, kBackAt.x, kBackAt.y, TapSound::onRelease,
+    auto back = makeButton(ctx_, group, kBackButtonLook, kBackButtonAt.x, kBackButtonAt.y, TapSound::onRelease,
                            [this](engine::Button& self) {
                                // Ignored while the grid still fades in, so Back stays usable.
                                if (!sceneChangeAllowed(ctx_)) return;

@@ -34,11 +34,14 @@ MyLevelsRead readMyLevels(const std::filesystem::path& dataDir) {
     return read;
 }
 
-bool writeNumberedPack(const std::filesystem::path& file, const LevelPack& pack) {
-    LevelPack numbered = pack;
+LevelPack numberedInOrder(LevelPack pack) {
     int place = 0;
-    for (PackLevel& level : numbered.levels) level.row.number = ++place;
-    return engine::Storage::writeFileAtomic(file, writePackText(numbered));
+    for (PackLevel& level : pack.levels) level.row.number = ++place;
+    return pack;
+}
+
+bool writeNumberedPack(const std::filesystem::path& file, const LevelPack& pack) {
+    return engine::Storage::writeFileAtomic(file, writePackText(numberedInOrder(pack)));
 }
 
 bool writeMyLevels(const std::filesystem::path& dataDir, const LevelPack& pack) {

@@ -23,6 +23,8 @@ struct MyLevelsRead {
 MyLevelsRead readMyLevels(const std::filesystem::path& dataDir);
 // Writes the pack (its levels numbered in order) atomically; false when it cannot.
 bool writeMyLevels(const std::filesystem::path& dataDir, const LevelPack& pack);
+// The pack with its levels numbered by their places, as a reader of its file numbers them.
+LevelPack numberedInOrder(LevelPack pack);
 // The same into any `file`.
 bool writeNumberedPack(const std::filesystem::path& file, const LevelPack& pack);
 

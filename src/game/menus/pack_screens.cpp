@@ -19,11 +19,9 @@
 namespace game {
 namespace {
 
-constexpr ButtonLook kBackLook{"back-btn.png", {36, 30}, {32, 30}};
 constexpr ButtonLook kRowLook{"pack-row.png", {280, 58}, {272, 56}};
 constexpr ButtonLook kPrevLook{"page-prev.png", {64, 30}, {60, 28}};
 constexpr ButtonLook kNextLook{"page-next.png", {64, 30}, {60, 28}};
-constexpr engine::Vec2 kBackAt{22, 30};
 constexpr engine::Vec2 kTitleAt{160, 30};
 constexpr float kFirstRowY = 100;
 constexpr float kRowStep = 66;
@@ -50,7 +48,7 @@ void showBackground(GameContext& ctx, engine::Group& group, const char* title) {
 }
 
 void addBackButton(GameContext& ctx, engine::Group& group, const char* scene) {
-    makeButton(ctx, group, kBackLook, kBackAt.x, kBackAt.y, TapSound::onRelease,
+    makeButton(ctx, group, kBackButtonLook, kBackButtonAt.x, kBackButtonAt.y, TapSound::onRelease,
                [&ctx, scene](engine::Button& self) {
                    if (!sceneChangeAllowed(ctx)) return;
                    self.isActive = false;

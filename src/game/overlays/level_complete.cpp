@@ -138,20 +138,25 @@ private:
             setButtonEnabled(*button, false);
             exitButtons_.push_back(button);
         };
+        auto menu = [&](float x) {
+            add(kMenuLook, x, TapSound::onPress, [this] { leaveTo(leaveSceneName(ctx_, kMenuScene), true); }, "menuButton");
+        };
+        auto replay = [&](float x) {
+            add(kReplayLook, x, TapSound::onPress, [this] { leaveTo(retrySceneName(ctx_), true); }, "replayButton");
+        };
         if (playsEditorTry(ctx_)) {  // back to the editor, or try again
-            add(kMenuLook, 105, TapSound::onPress, [this] { leaveTo(leaveSceneName(ctx_, kMenuScene), true); }, "menuButton");
-            add(kReplayLook, 215, TapSound::onPress, [this] { leaveTo(retrySceneName(ctx_), true); }, "replayButton");
+            menu(105);
+            replay(215);
             return;
         }
         if (playsLastLevel(ctx_, level)) {
-            add(kMenuLook, 105, TapSound::onPress, [this] { leaveTo(leaveSceneName(ctx_, kMenuScene), true); }, "menuButton");
+            menu(105);
             add(kMoreAppsLook, 215, TapSound::onRelease, [this] { openPublisherPage(ctx_); }, "moreAppsButton");
             return;
         }
         // Menu, Replay, Next from left to right, Replay in the middle.
-        add(kMenuLook, 52, TapSound::onPress, [this] { leaveTo(leaveSceneName(ctx_, kMenuScene), true); }, "menuButton");
-        add(kReplayLook, 160, TapSound::onPress,
-            [this] { leaveTo(retrySceneName(ctx_), true); }, "replayButton");
+        menu(52);
+        replay(160);
         add(kNextLook, 267, TapSound::onRelease,
             [this] { leaveTo(nextSceneName(ctx_), false); }, "nextButton");
     }

@@ -168,7 +168,7 @@ std::shared_future<std::optional<LevelProof>> BestRunKeeper::tryWon(const PackPl
     } else {
         dropRun();
     }
-    if (!inputs) return std::async(std::launch::deferred, [] { return std::optional<LevelProof>(); }).share();
+    if (!inputs) return {};
     LevelPack pack = *play.pack;
     PackLevel& level = pack.levels.at(static_cast<std::size_t>(play.place - 1));
     level.proof = LevelProof{play.editorTry->seed, *inputs};
